@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "level/temp_dir.h"
+
+namespace pondara {
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetPersistentDataPath(dir.path());
+        ASSERT_TRUE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
+    }
+    void TearDown() override { PlayerPrefs::Close(); }
+    test::TempDir dir;
+};
+
+TEST_F(PlayerPrefsTest, ValuesKeepTheirKindAndSurviveReopening) {
+    PlayerPrefs::SetInt("music_on", 1);
+    PlayerPrefs::SetInt("negative", -42);
+    PlayerPrefs::SetFloat("volume", 0.75f);
+    PlayerPrefs::SetString("DateDaily", "12/23/2026 04:00:00");
+    PlayerPrefs::SetString("weird key ' ; DROP TABLE prefs; --", "value with 'quotes' and \"more\"");
+    PlayerPrefs::SetString("utf8", "gr\xC3\xBC\xC3\x9F" "e");
+
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("negative"), -42);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("DateDaily"), "12/23/2026 04:00:00");
+    EXPECT_EQ(PlayerPrefs::GetString("weird key ' ; DROP TABLE prefs; --"), "value with 'quotes' and \"more\"");
+    EXPECT_EQ(PlayerPrefs::GetString("utf8"), "gr\xC3\xBC\xC3\x9F" "e");
+}
+
+TEST_F(PlayerPrefsTest, MissingKeysAndOtherKindsGiveTheDefault) {
+    PlayerPrefs::SetInt("i", 7);
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetString("s", "12");
+    EXPECT_FALSE(PlayerPrefs::HasKey("nothing"));
+    EXPECT_EQ(PlayerPrefs::GetInt("nothing", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("nothing", "x"), "x");
+    // A key read as another kind behaves as absent for that kind.
+    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("i", -1.f), -1.f);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "d");
+    // Overwriting with another kind replaces the value and its kind.
+    PlayerPrefs::SetString("i", "now text");
+    EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("i", 5), 5);
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_TRUE(PlayerPrefs::All().empty());
+}
+
+TEST_F(PlayerPrefsTest, AllGivesNumbersAndStrings) {
+    PlayerPrefs::SetInt("TUTORIAL_HOCA", 3);
+    PlayerPrefs::SetFloat("f", 0.5f);
+    PlayerPrefs::SetString("SAVEBUYFISH_HOCA", "1,0,1");
+    auto all = PlayerPrefs::All();
+    EXPECT_EQ(all.dump(), R"({"SAVEBUYFISH_HOCA":"1,0,1","TUTORIAL_HOCA":3,"f":0.5})");
+}
+
+TEST_F(PlayerPrefsTest, EachWriteIsVisibleToAnotherConnectionAtOnce) {
+    // Committed at once: a second reader (as after a crash) sees the row without any close.
+    PlayerPrefs::SetInt("numbershowAdsWin", 2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("prefs.sqlite").c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'numbershowAdsWin'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+    sqlite3_finalize(st);
+    sqlite3_close(other);
+}
+
+TEST(PlayerPrefsImplicit, OpensItselfInTheDataFolderAndFollowsItWhenItChanges) {
+    PlayerPrefs::Close();
+    test::TempDir first, second;
+    Application::SetPersistentDataPath(first.path());
+    PlayerPrefs::SetInt("sound_on", 0);
+    EXPECT_TRUE(std::filesystem::exists(first.file("prefs.sqlite")));
+    EXPECT_EQ(PlayerPrefs::OpenPath(), first.file("prefs.sqlite"));
+
+    Application::SetPersistentDataPath(second.path());
+    EXPECT_FALSE(PlayerPrefs::HasKey("sound_on"));
+    EXPECT_TRUE(std::filesystem::exists(second.file("prefs.sqlite")));
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsFailure, UnusableDatabaseLogsOnceAndGivesDefaults) {
+    PlayerPrefs::Close();
+    test::TempDir dir;
+    // A folder where the database file should be: SQLite can not open it.
+    std::filesystem::create_directories(dir.file("prefs.sqlite"));
+    Debug::ClearLines();
+    EXPECT_FALSE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
+    EXPECT_TRUE(Debug::HasLine("PlayerPrefs: can not open"));
+
+    // Implicit opening in a bad folder: defaults, no crash, one diagnostic for many calls.
+    Application::SetPersistentDataPath(dir.path());
+    Debug::ClearLines();
+    for (int i = 0; i < 5; ++i) {
+        PlayerPrefs::SetInt("k", i);
+        EXPECT_EQ(PlayerPrefs::GetInt("k", -3), -3);
+    }
+    size_t failures = 0;
+    for (const auto& l : Debug::Lines())
+        if (l.find("can not open") != std::string::npos) ++failures;
+    EXPECT_EQ(failures, 1u);
+    PlayerPrefs::Close();
+}
+
+}  // namespace
+}  // namespace pondara
