@@ -1,0 +1,241 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace pondara {
+
+namespace {
+struct Timer {
+    Ref<Object> target;
+    bool owned = false;
+    int64_t at = 0;
+    std::function<void()> call;  // empty: destroy the target
+};
+
+struct System {
+    int id;
+    std::function<void()> run;
+};
+
+struct EngineState {
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<Timer> timers;
+    std::map<EnginePhase, std::vector<System>> systems;
+    int nextSystemId = 1;
+    int64_t fixedAccumulator = 0;
+    bool changed = true;
+};
+
+EngineState& E() {
+    static EngineState e;
+    return e;
+}
+
+void RunSystems(EnginePhase phase) {
+    auto it = E().systems.find(phase);
+    if (it == E().systems.end()) return;
+    // Copy: a system may add or remove systems.
+    auto list = it->second;
+    for (auto& s : list) s.run();
+}
+
+void CollectComponents(std::vector<Ref<Component>>& out) {
+    out.clear();
+    for (Scene* scene : {SceneManager::persistentScene(), SceneManager::activeScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i)
+            scene->roots[i]->Visit([&](GameObject& go) {
+                for (auto& c : go.components())
+                    if (c->enabled()) out.emplace_back(c.get());
+            }, false);
+    }
+}
+
+template <class F>
+void ForEachLiveComponent(F call) {
+    static std::vector<Ref<Component>> scratch;
+    std::vector<Ref<Component>> list;
+    list.swap(scratch);
+    CollectComponents(list);
+    for (auto& ref : list) {
+        Component* c = ref.get();
+        if (c && c->isActiveAndEnabled()) call(*c);
+    }
+    list.clear();
+    list.swap(scratch);
+}
+
+}  // namespace
+
+void Engine::RunStarts() {
+    ForEachLiveComponent([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+    });
+}
+
+void Engine::Tick(double dtSeconds) {
+    int64_t dt = std::max<int64_t>(0, Time::ToMicroseconds(dtSeconds));
+    Time::frameCount_++;
+    Time::delta_ = dt;
+    Time::now_ += dt;
+    E().changed = false;
+
+    RunSystems(EnginePhase::FrameStart);
+    RunStarts();
+
+    E().fixedAccumulator += dt;
+    int64_t fixed = std::max<int64_t>(1, Time::fixedDelta_);
+    while (E().fixedAccumulator >= fixed) {
+        E().fixedAccumulator -= fixed;
+        Time::fixedNow_ += fixed;
+        Time::inFixedStep_ = true;
+        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        RunSystems(EnginePhase::FixedStep);
+        Routines::RunFixedStepPass();
+        Time::inFixedStep_ = false;
+    }
+
+    RunStarts();
+    ForEachLiveComponent([](Component& c) { c.Update(); });
+    RunTimers();
+    Routines::RunTimePass();
+    Tweens::Update(static_cast<float>(dt / 1e6));
+    RunSystems(EnginePhase::AfterUpdate);
+    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    RunSystems(EnginePhase::Render);
+    Routines::RunEndOfFramePass();
+    ProcessDestroyQueue();
+    SceneManager::ProcessPendingLoad();
+    RunSystems(EnginePhase::FrameEnd);
+}
+
+void Engine::Advance(double seconds, double dtSeconds) {
+    int64_t end = Time::now_ + Time::ToMicroseconds(seconds);
+    while (Time::now_ < end) Tick(dtSeconds);
+}
+
+int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
+    int id = E().nextSystemId++;
+    E().systems[phase].push_back({id, std::move(run)});
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    for (auto& [phase, list] : E().systems)
+        std::erase_if(list, [id](const System& s) { return s.id == id; });
+}
+
+bool Engine::frameChanged() { return E().changed; }
+void Engine::MarkChanged() { E().changed = true; }
+
+void Engine::QueueDestroy(Object* object) { E().destroyQueue.emplace_back(object); }
+
+void Engine::ScheduleDestroy(Object* object, float delay) {
+    E().timers.push_back({Ref<Object>(object), true, Time::now_ + Time::ToMicroseconds(delay), {}});
+}
+
+void Engine::CallLater(Component* owner, std::function<void()> call, float delay) {
+    E().timers.push_back({Ref<Object>(owner), owner != nullptr, Time::now_ + Time::ToMicroseconds(delay), std::move(call)});
+}
+
+int64_t Engine::NextTimerDue() {
+    int64_t best = INT64_MAX;
+    for (auto& t : E().timers) best = std::min(best, t.at);
+    if (!E().destroyQueue.empty()) best = std::min(best, Time::now_);
+    return best;
+}
+
+void Engine::RunTimers() {
+    auto& timers = E().timers;
+    std::vector<Timer> due;
+    for (auto it = timers.begin(); it != timers.end();) {
+        if (it->at <= Time::now_) {
+            due.push_back(std::move(*it));
+            it = timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : due) {
+        Object* target = t.target.get();
+        if (t.owned && !target) continue;
+        if (!t.call) {
+            Object::Destroy(target);
+        } else {
+            t.call();
+        }
+    }
+}
+
+void Engine::NotifyDestroy(GameObject& go, bool wasActive) {
+    // Children first, so a parent's OnDestroy still sees a consistent object below it.
+    for (size_t i = 0; i < go.children().size(); ++i)
+        NotifyDestroy(*go.children()[i], wasActive && go.children()[i]->activeSelf());
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component* c = go.components()[i].get();
+        if (!c->awakened_) continue;
+        if (wasActive && c->enabled()) c->OnDisable();
+        c->OnDestroy();
+    }
+}
+
+void Engine::DestroySceneObjects(Scene& scene) {
+    for (size_t i = 0; i < scene.roots.size(); ++i) NotifyDestroy(*scene.roots[i], scene.roots[i]->activeSelf());
+    auto roots = std::move(scene.roots);
+    scene.roots.clear();
+    roots.clear();
+    Routines::StopInactive();
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        NotifyDestroy(*go, go->activeInHierarchy());
+        auto owned = go->DetachFromParent();
+        owned.reset();
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        GameObject* owner = c->gameObject();
+        if (c->isActiveAndEnabled() && c->awakened_) c->OnDisable();
+        c->OnDestroy();
+        auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    Routines::StopInactive();
+}
+
+void Engine::ProcessDestroyQueue() {
+    // OnDestroy may destroy more; keep going until the queue is empty (bounded against loops).
+    for (int round = 0; round < 64 && !E().destroyQueue.empty(); ++round) {
+        auto queue = std::move(E().destroyQueue);
+        E().destroyQueue.clear();
+        for (auto& ref : queue)
+            if (Object* o = ref.get()) DestroyNow(o);
+    }
+}
+
+void Engine::Reset() {
+    Routines::StopAll();
+    Tweens::KillAll();
+    Tweens::Update(0);
+    SceneManager::Reset();
+    E().destroyQueue.clear();
+    E().timers.clear();
+    E().fixedAccumulator = 0;
+    Time::now_ = 0;
+    Time::delta_ = 0;
+    Time::fixedNow_ = 0;
+    Time::frameCount_ = 0;
+}
+
+}  // namespace pondara

@@ -1,0 +1,56 @@
+#pragma once
+// The frame loop. One clock drives everything; a window feeds real frame times, headless runs
+// feed a fixed step as fast as the CPU allows.
+//
+// Tick(dt): systems' frame start (input) → starts → fixed steps (physics, FixedUpdate, fixed-step
+// waits) → Update → routines whose wait ended → tweens → LateUpdate → render → end-of-frame
+// waits → deferred destruction → pending scene load.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pondara {
+
+class Object;
+class Component;
+class GameObject;
+class Scene;
+
+enum class EnginePhase { FrameStart, FixedStep, AfterUpdate, Render, FrameEnd };
+
+class Engine {
+public:
+    // Runs one frame of `dtSeconds` game time.
+    static void Tick(double dtSeconds);
+    // Runs frames of `dtSeconds` until `seconds` of game time have passed.
+    static void Advance(double seconds, double dtSeconds = 1.0 / 60.0);
+    // Engine services (rendering, physics, input, audio) hook into the frame here.
+    static int AddSystem(EnginePhase phase, std::function<void()> run);
+    static void RemoveSystem(int id);
+    // Whether something happened in the last frame that changes what is on screen.
+    static bool frameChanged();
+    static void MarkChanged();
+
+    // Clears every scene, object, routine, tween and timer and resets the clock (tests, tools).
+    static void Reset();
+
+    // Used by Object and Component.
+    static void QueueDestroy(Object* object);
+    static void ScheduleDestroy(Object* object, float delay);
+    static void DestroyNow(Object* object);
+    static void CallLater(Component* owner, std::function<void()> call, float delay);
+    // Game time (microseconds) of the next timed destroy or delayed call; INT64_MAX if none.
+    static int64_t NextTimerDue();
+
+    // Removes every object of a scene, with their OnDisable / OnDestroy.
+    static void DestroySceneObjects(Scene& scene);
+
+private:
+    static void NotifyDestroy(GameObject& go, bool wasActive);
+    static void RunStarts();
+    static void ProcessDestroyQueue();
+    static void RunTimers();
+};
+
+}  // namespace pondara

@@ -1,0 +1,442 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace pondara {
+
+// ---------------------------------------------------------------- Object
+
+Object::Object() : cell_(std::make_shared<Object*>(this)) {}
+
+Object::~Object() { *cell_ = nullptr; }
+
+void Object::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0.f) {
+        Engine::ScheduleDestroy(object, delay);
+        return;
+    }
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    Engine::QueueDestroy(object);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object) return;
+    Engine::DestroyNow(object);
+}
+
+void Object::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    // Only root objects can survive; a child takes its root along.
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    Scene* persistent = SceneManager::persistentScene();
+    if (root->scene_ == persistent) return;
+    auto owned = root->DetachFromParent();
+    if (!owned) return;
+    root->Visit([persistent](GameObject& go) { go.scene_ = persistent; });
+    persistent->roots.push_back(std::move(owned));
+}
+
+// ---------------------------------------------------------------- Transform
+
+namespace {
+Vec3 RotateZ(Vec3 v, float degrees) {
+    if (degrees == 0.f) return v;
+    float r = degrees * Mathf::Deg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = RotateZ(Vec3::Scale(local, localScale), localRotation) + localPosition;
+    if (Transform* up = parent()) return up->TransformPoint(p);
+    return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = world;
+    if (Transform* up = parent()) p = up->InverseTransformPoint(world);
+    p = RotateZ(p - localPosition, -localRotation);
+    return {localScale.x != 0 ? p.x / localScale.x : 0.f, localScale.y != 0 ? p.y / localScale.y : 0.f,
+            localScale.z != 0 ? p.z / localScale.z : 0.f};
+}
+
+Vec3 Transform::position() const {
+    if (Transform* up = parent()) return up->TransformPoint(localPosition);
+    return localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    if (Transform* up = parent())
+        localPosition = up->InverseTransformPoint(world);
+    else
+        localPosition = world;
+}
+
+float Transform::rotation() const {
+    float r = localRotation;
+    for (Transform* up = parent(); up; up = up->parent()) r += up->localRotation;
+    return r;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    float parentRotation = parent() ? parent()->rotation() : 0.f;
+    localRotation = worldDegrees - parentRotation;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale;
+    for (Transform* up = parent(); up; up = up->parent()) s = Vec3::Scale(s, up->localScale);
+    return s;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* self = owner_;
+    GameObject* target = newParent ? newParent->owner_ : nullptr;
+    if (target == self->parent_ && target) return;
+    // Refuse cycles: a parent cannot move under its own descendant.
+    for (GameObject* p = target; p; p = p->parent_)
+        if (p == self) {
+            Debug::LogError("Transform.SetParent: cannot parent an object under its own child");
+            return;
+        }
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    bool wasActive = self->activeInHierarchy();
+    auto owned = self->DetachFromParent();
+    if (!owned) return;
+    if (target) {
+        self->parent_ = target;
+        target->children_.push_back(std::move(owned));
+        if (self->scene_ != target->scene_) {
+            Scene* s = target->scene_;
+            self->Visit([s](GameObject& go) { go.scene_ = s; });
+        }
+    } else {
+        Scene* s = self->scene_ ? self->scene_ : SceneManager::activeScene();
+        if (s == SceneManager::persistentScene() || !s) s = SceneManager::activeScene();
+        self->Visit([s](GameObject& go) { go.scene_ = s; });
+        s->roots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 parentScale = target ? target->transform_.lossyScale() : Vec3::one();
+        localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0.f,
+                      parentScale.y != 0 ? worldScale.y / parentScale.y : 0.f,
+                      parentScale.z != 0 ? worldScale.z / parentScale.z : 0.f};
+    }
+    bool nowActive = self->activeInHierarchy();
+    if (wasActive != nowActive) self->PropagateActive(nowActive);
+}
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* self) {
+    if (self->parentObject()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&self->parentObject()->children());
+    if (self->scene()) return &self->scene()->roots;
+    return nullptr;
+}
+}  // namespace
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &owner_->children_[static_cast<size_t>(index)]->transform_;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto* list = SiblingList(owner_);
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == owner_) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto* list = SiblingList(owner_);
+    if (!list || list->empty()) return;
+    int from = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+    if (from == index) return;
+    auto owned = std::move((*list)[static_cast<size_t>(from)]);
+    list->erase(list->begin() + from);
+    list->insert(list->begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() {
+    if (auto* list = SiblingList(owner_)) SetSiblingIndex(static_cast<int>(list->size()) - 1);
+}
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (const auto& child : owner_->children_) {
+        if (child->name == head) {
+            if (slash == std::string_view::npos) return &child->transform_;
+            if (Transform* t = child->transform_.Find(name.substr(slash + 1))) return t;
+        }
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() const {
+    GameObject* o = owner_;
+    while (o->parent_) o = o->parent_;
+    return &o->transform_;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == other) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+
+GameObject::~GameObject() {
+    // Children before components, so nothing below sees a half-dead parent.
+    children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* go = owned.get();
+    if (parent) {
+        go->parent_ = parent->gameObject();
+        go->scene_ = go->parent_->scene_;
+        go->parent_->children_.push_back(std::move(owned));
+    } else {
+        Scene* s = SceneManager::activeScene();
+        go->scene_ = s;
+        s->roots.push_back(std::move(owned));
+    }
+    return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+bool GameObject::dontDestroyOnLoad() const { return scene_ && scene_ == SceneManager::persistentScene(); }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool before = activeInHierarchy();
+    activeSelf_ = active;
+    bool after = activeInHierarchy();
+    if (before != after) PropagateActive(after);
+}
+
+void GameObject::PropagateActive(bool becameActive) {
+    if (becameActive) {
+        // Awake everything first, then enable, as a freshly loaded scene would.
+        std::vector<GameObject*> objects;
+        Visit([&](GameObject& go) { objects.push_back(&go); }, false);
+        for (GameObject* go : objects) {
+            go->awakened_ = true;
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Component* c = go->components_[i].get();
+                if (!c->awakened_) {
+                    c->awakened_ = true;
+                    c->Awake();
+                }
+            }
+        }
+        for (GameObject* go : objects)
+            for (size_t i = 0; i < go->components_.size(); ++i)
+                if (go->components_[i]->enabled_ && go->activeInHierarchy()) go->components_[i]->OnEnable();
+    } else {
+        std::vector<GameObject*> objects;
+        // Objects that were active under this one: those whose own flag is set.
+        std::function<void(GameObject&)> walk = [&](GameObject& go) {
+            if (&go != this && !go.activeSelf_) return;
+            objects.push_back(&go);
+            for (auto& child : go.children_) walk(*child);
+        };
+        walk(*this);
+        for (GameObject* go : objects)
+            for (size_t i = 0; i < go->components_.size(); ++i)
+                if (go->components_[i]->enabled_ && go->components_[i]->awakened_) go->components_[i]->OnDisable();
+        Routines::StopInactive();
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    auto* list = SiblingList(this);
+    if (!list) return nullptr;
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        if (it->get() == this) {
+            auto owned = std::move(*it);
+            list->erase(it);
+            parent_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy()) {
+        c->awakened_ = true;
+        c->Awake();
+        // Awake may have destroyed or disabled it.
+        if (c->enabled_ && activeInHierarchy() && !c->isDestroyPending()) c->OnEnable();
+    }
+}
+
+Component* GameObject::AddComponentByName(std::string_view typeName) { return ComponentRegistry::Create(typeName, *this); }
+
+std::string GameObject::path() const {
+    std::string p = name;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+void GameObject::Visit(const std::function<void(GameObject&)>& visitor, bool includeInactive) {
+    if (!includeInactive && !activeSelf_) return;
+    visitor(*this);
+    // Index loop: the visitor may add children.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Visit(visitor, includeInactive);
+}
+
+namespace {
+template <class Pred>
+GameObject* FindFirst(Pred pred, bool includeInactive) {
+    GameObject* found = nullptr;
+    auto search = [&](Scene* scene) {
+        if (!scene) return;
+        for (size_t i = 0; i < scene->roots.size() && !found; ++i) {
+            GameObject* root = scene->roots[i].get();
+            if (!includeInactive && !root->activeSelf()) continue;
+            std::function<void(GameObject&)> walk = [&](GameObject& go) {
+                if (found) return;
+                if (!includeInactive && !go.activeSelf()) return;
+                if (pred(go)) {
+                    found = &go;
+                    return;
+                }
+                for (size_t k = 0; k < go.children().size() && !found; ++k) walk(*go.children()[k]);
+            };
+            walk(*root);
+        }
+    };
+    search(SceneManager::activeScene());
+    if (!found) search(SceneManager::persistentScene());
+    return found;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        auto slash = nameOrPath.find('/');
+        std::string_view head = nameOrPath.substr(0, slash);
+        GameObject* root = FindFirst([&](GameObject& go) { return !go.parent_ && go.name == head; }, false);
+        if (!root) return nullptr;
+        Transform* t = root->transform().Find(nameOrPath.substr(slash + 1));
+        return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+    }
+    return FindFirst([&](GameObject& go) { return go.name == nameOrPath; }, false);
+}
+
+GameObject* GameObject::FindIncludingInactive(std::string_view name) {
+    return FindFirst([&](GameObject& go) { return go.name == name; }, true);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return FindFirst([&](GameObject& go) { return go.tag == tag; }, false);
+}
+
+GameObject* GameObject::FindWithTagIncludingInactive(std::string_view tag) {
+    return FindFirst([&](GameObject& go) { return go.tag == tag; }, true);
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i)
+            scene->roots[i]->Visit([&](GameObject& go) {
+                if (go.tag == tag) out.push_back(&go);
+            }, false);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || !awakened_) return;
+    if (enabled)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
+
+void Component::StopCoroutine(const RoutineHandle& handle) { Routines::Stop(handle); }
+
+void Component::StopAllCoroutines() { Routines::StopOwnedBy(gameObject_); }
+
+void Component::Invoke(std::function<void()> method, float delay) {
+    Engine::CallLater(this, std::move(method), delay);
+}
+
+// ---------------------------------------------------------------- ComponentRegistry
+
+namespace ComponentRegistry {
+namespace {
+std::map<std::string, Factory, std::less<>>& Factories() {
+    static std::map<std::string, Factory, std::less<>> factories;
+    return factories;
+}
+}  // namespace
+
+void Register(std::string typeName, Factory factory) { Factories()[std::move(typeName)] = std::move(factory); }
+
+Component* Create(std::string_view typeName, GameObject& on) {
+    auto it = Factories().find(typeName);
+    if (it == Factories().end()) {
+        Debug::LogError(Format("Unknown component type \"%.*s\" on \"%s\"", static_cast<int>(typeName.size()),
+                               typeName.data(), on.name.c_str()));
+        return nullptr;
+    }
+    return it->second(on);
+}
+
+bool Has(std::string_view typeName) { return Factories().count(typeName) > 0; }
+}  // namespace ComponentRegistry
+
+}  // namespace pondara

@@ -1,0 +1,292 @@
+#pragma once
+// Scene objects and their components: the engine's object model.
+//
+// A GameObject owns its children and its components. Destruction is deferred to the end of the
+// frame; a destroyed object reads as null through every Ref to it from then on.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace pondara {
+
+class GameObject;
+class Component;
+class Transform;
+class Scene;
+class RoutineHandle;
+class Routine;
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const AliveCell& aliveCell() const { return cell_; }
+    // Destroyed objects keep existing (and answering) until the end of the frame.
+    bool isDestroyPending() const { return destroyPending_; }
+
+    // Schedules the object (a GameObject with everything under it, or one component) for removal
+    // at the end of the frame, or after `delay` seconds.
+    static void Destroy(Object* object, float delay = 0.f);
+    static void DestroyImmediate(Object* object);
+    static void DontDestroyOnLoad(GameObject* object);
+
+protected:
+    friend class Engine;
+    friend class GameObject;
+    bool destroyPending_ = false;
+
+private:
+    AliveCell cell_;
+};
+
+template <class T>
+Ref<T>::Ref(T* target) : cell_(target ? static_cast<const Object*>(target)->aliveCell() : nullptr) {}
+
+// Position, rotation (degrees about z) and scale relative to the parent; the hierarchy lives here.
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+
+    Vec3 localPosition{};
+    float localRotation = 0.f;  // degrees, counter-clockwise
+    Vec3 localScale{1, 1, 1};
+
+    Vec3 position() const;  // world
+    void SetPosition(Vec3 world);
+    float rotation() const;  // world degrees
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const;
+    // Re-parents, keeping the world position (like a drag in an editor) or the local values.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // Direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view name) const;
+    Transform* root() const;
+    bool IsChildOf(const Transform* other) const;
+
+private:
+    GameObject* owner_;
+};
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    // Creates an object at the root of the active scene, or under `parent`.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Ref<GameObject> ref() { return Ref<GameObject>(this); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool dontDestroyOnLoad() const;
+    Scene* scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    Component* AddComponentByName(std::string_view typeName);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parentObject() const { return parent_; }
+
+    // Path from the scene root, "Canvas/StartButton".
+    std::string path() const;
+
+    // Scene queries. Find/FindWithTag see active objects only, like the engines players know.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindIncludingInactive(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindWithTagIncludingInactive(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Visits this object and everything below it, parents before children.
+    void Visit(const std::function<void(GameObject&)>& visitor, bool includeInactive = true);
+
+private:
+    friend class Transform;
+    friend class Engine;
+    friend class Scene;
+    friend class Object;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+    }
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool becameActive);
+    std::unique_ptr<GameObject> DetachFromParent();
+
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool awakened_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A behaviour attached to a GameObject. The engine calls the entry points in this order:
+// Awake (when the object is first active), OnEnable, Start (before its first Update),
+// FixedUpdate / Update / LateUpdate every frame, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    template <class T>
+    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+
+    // Settings given to the component by a data-defined template.
+    virtual void Load(const nlohmann::json& params) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics trigger callbacks (the other object's collider owner).
+    virtual void OnTriggerEnter2D(GameObject* other) {}
+    virtual void OnTriggerStay2D(GameObject* other) {}
+    virtual void OnTriggerExit2D(GameObject* other) {}
+
+    // Routines run on the owning object: they stop when it is destroyed or deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+    // Calls `method` after `delay` seconds unless the component is gone by then.
+    void Invoke(std::function<void()> method, float delay);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool awakened_ = false;
+};
+
+// Components that templates can name in their data, by type name.
+namespace ComponentRegistry {
+using Factory = std::function<Component*(GameObject&)>;
+void Register(std::string typeName, Factory factory);
+template <class T>
+void Register(std::string typeName) {
+    Register(std::move(typeName), [](GameObject& go) -> Component* { return go.AddComponent<T>(); });
+}
+Component* Create(std::string_view typeName, GameObject& on);
+bool Has(std::string_view typeName);
+}  // namespace ComponentRegistry
+
+}  // namespace pondara
+
+#include "platform/scene.h"
+
+namespace pondara {
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i) {
+            auto found = scene->roots[i]->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i)
+            if (T* t = scene->roots[i]->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace pondara

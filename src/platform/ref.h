@@ -1,0 +1,39 @@
+#pragma once
+// Weak references to engine objects. A Ref reads as null once its target has been destroyed, so
+// "if it still exists" is a plain null test and a stale pointer is never followed.
+#include <memory>
+
+namespace pondara {
+
+class Object;
+
+// One liveness cell per object, shared by every Ref to it; the object clears it when it dies.
+using AliveCell = std::shared_ptr<Object*>;
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target);  // defined in object.h, where Object is complete
+    template <class U>
+    Ref(const Ref<U>& other) : cell_(other.cell_) {
+        static_assert(std::is_base_of_v<T, U>, "Ref conversion only toward a base class");
+    }
+
+    T* get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    void reset() { cell_.reset(); }
+
+private:
+    template <class U>
+    friend class Ref;
+    AliveCell cell_;
+};
+
+}  // namespace pondara

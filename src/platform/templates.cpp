@@ -1,0 +1,141 @@
+#include "platform/templates.h"
+
+#include <map>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+
+namespace pondara {
+
+Vec3 JsonVec3(const nlohmann::json& j, Vec3 fallback) {
+    if (!j.is_array() || j.size() < 2) return fallback;
+    auto num = [&](size_t i, float def) { return i < j.size() && j[i].is_number() ? j[i].get<float>() : def; };
+    return {num(0, fallback.x), num(1, fallback.y), num(2, fallback.z)};
+}
+
+Vec2 JsonVec2(const nlohmann::json& j, Vec2 fallback) {
+    Vec3 v = JsonVec3(j, Vec3{fallback.x, fallback.y, 0});
+    return {v.x, v.y};
+}
+
+Color JsonColor(const nlohmann::json& j, Color fallback) {
+    if (!j.is_array() || j.size() < 3) return fallback;
+    auto num = [&](size_t i, float def) { return i < j.size() && j[i].is_number() ? j[i].get<float>() : def; };
+    return {num(0, fallback.r), num(1, fallback.g), num(2, fallback.b), num(3, 1.f)};
+}
+
+namespace Templates {
+namespace {
+std::map<std::string, std::unique_ptr<Prefab>, std::less<>>& Cache() {
+    static std::map<std::string, std::unique_ptr<Prefab>, std::less<>> cache;
+    return cache;
+}
+std::map<std::string, std::function<void(GameObject&)>, std::less<>>& Code() {
+    static std::map<std::string, std::function<void(GameObject&)>, std::less<>> code;
+    return code;
+}
+std::string LastSegment(std::string_view path) {
+    auto slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+}  // namespace
+
+void Register(const std::string& path, std::function<void(GameObject&)> build) {
+    Code()[path] = std::move(build);
+    Cache().erase(path);
+}
+
+const Prefab* Load(std::string_view path) {
+    auto cached = Cache().find(path);
+    if (cached != Cache().end()) return cached->second.get();
+    auto prefab = std::make_unique<Prefab>();
+    prefab->path = std::string(path);
+    prefab->name = LastSegment(path);
+    auto code = Code().find(path);
+    if (code != Code().end()) {
+        prefab->build = code->second;
+    } else {
+        auto text = Resources::LoadText(std::string(path) + ".json");
+        if (!text) {
+            Debug::LogError(Format("Template not found: \"%.*s\"", static_cast<int>(path.size()), path.data()));
+            return nullptr;
+        }
+        auto data = nlohmann::json::parse(*text, nullptr, false);
+        if (data.is_discarded() || !data.is_object()) {
+            Debug::LogError(Format("Template \"%.*s\" is not a JSON object", static_cast<int>(path.size()), path.data()));
+            return nullptr;
+        }
+        if (data.contains("name") && data["name"].is_string()) prefab->name = data["name"].get<std::string>();
+        prefab->data = std::move(data);
+    }
+    Prefab* raw = prefab.get();
+    Cache()[std::string(path)] = std::move(prefab);
+    return raw;
+}
+
+bool Exists(std::string_view path) {
+    return Code().count(path) > 0 || Resources::Exists(std::string(path) + ".json");
+}
+
+void BuildFromData(GameObject& go, const nlohmann::json& data) {
+    if (!data.is_object()) return;
+    if (data.contains("tag") && data["tag"].is_string()) go.tag = data["tag"].get<std::string>();
+    auto& t = go.transform();
+    if (data.contains("position")) t.localPosition = JsonVec3(data["position"], t.localPosition);
+    if (data.contains("rotation") && data["rotation"].is_number()) t.localRotation = data["rotation"].get<float>();
+    if (data.contains("scale")) t.localScale = JsonVec3(data["scale"], Vec3{1, 1, 1});
+    if (data.contains("sprite") && data["sprite"].is_object()) {
+        if (Component* c = ComponentRegistry::Create("SpriteRenderer", go)) c->Load(data["sprite"]);
+    }
+    if (data.contains("components") && data["components"].is_array()) {
+        for (const auto& entry : data["components"]) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
+            if (Component* c = ComponentRegistry::Create(entry["type"].get<std::string>(), go)) c->Load(entry);
+        }
+    }
+    if (data.contains("children") && data["children"].is_array()) {
+        for (const auto& childData : data["children"]) {
+            std::string childName = childData.contains("name") && childData["name"].is_string()
+                                        ? childData["name"].get<std::string>()
+                                        : "GameObject";
+            GameObject* child = GameObject::Create(childName, &go.transform());
+            BuildFromData(*child, childData);
+            if (childData.contains("active") && childData["active"].is_boolean() && !childData["active"].get<bool>())
+                child->SetActive(false);
+        }
+    }
+}
+
+GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
+    if (!prefab) {
+        Debug::LogError("Instantiate: no template");
+        return nullptr;
+    }
+    GameObject* go = GameObject::Create(prefab->name + "(Clone)", parent);
+    // Build the whole tree before anything in it wakes up.
+    go->SetActive(false);
+    bool active = true;
+    if (prefab->build) {
+        prefab->build(*go);
+    } else {
+        BuildFromData(*go, prefab->data);
+        if (prefab->data.contains("active") && prefab->data["active"].is_boolean())
+            active = prefab->data["active"].get<bool>();
+    }
+    go->SetActive(active);
+    return go;
+}
+
+GameObject* Instantiate(const Prefab* prefab, Vec3 worldPosition, Transform* parent) {
+    GameObject* go = Instantiate(prefab, parent);
+    if (go) go->transform().SetPosition(worldPosition);
+    return go;
+}
+
+GameObject* Instantiate(std::string_view path, Transform* parent) { return Instantiate(Load(path), parent); }
+
+void ClearCache() { Cache().clear(); }
+}  // namespace Templates
+
+}  // namespace pondara

@@ -1,0 +1,369 @@
+#include "platform/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/object.h"
+
+namespace pondara {
+
+float Evaluate(Ease ease, float t) {
+    t = Mathf::Clamp01(t);
+    constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1.f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InSine: return 1 - std::cos(t * Mathf::PI / 2);
+        case Ease::OutSine: return std::sin(t * Mathf::PI / 2);
+        case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1) / 2;
+        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.f, 10 * t - 10);
+        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.f, -10 * t);
+        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+        case Ease::InOutBack:
+            return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
+                            : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+        case Ease::OutElastic: {
+            if (t == 0 || t == 1) return t;
+            constexpr float c4 = (2 * Mathf::PI) / 3;
+            return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+        }
+        case Ease::OutBounce: {
+            constexpr float n1 = 7.5625f, d1 = 2.75f;
+            if (t < 1 / d1) return n1 * t * t;
+            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
+            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            t -= 2.625f / d1;
+            return n1 * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+Ease EaseFromName(std::string_view name) {
+    static const std::pair<const char*, Ease> names[] = {
+        {"Linear", Ease::Linear}, {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
+        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine},
+        {"InOutSine", Ease::InOutSine}, {"InExpo", Ease::InExpo}, {"OutExpo", Ease::OutExpo},
+        {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack}, {"InOutBack", Ease::InOutBack},
+        {"OutElastic", Ease::OutElastic}, {"OutBounce", Ease::OutBounce}};
+    for (auto& [n, e] : names)
+        if (name == n) return e;
+    return Ease::Linear;
+}
+
+struct TweenSystem {
+    std::vector<std::unique_ptr<Tween>> tweens;
+    uint64_t nextUid = 1;
+
+    static TweenSystem& Get() {
+        static TweenSystem s;
+        return s;
+    }
+
+    Tween& Add(Object* target, float duration, Tween::Apply apply) {
+        auto t = std::make_unique<Tween>();
+        if (target) {
+            t->target_ = Ref<Object>(target);
+            t->hasTarget_ = true;
+        }
+        t->duration_ = std::max(0.f, duration);
+        t->apply_ = std::move(apply);
+        t->uid_ = nextUid++;
+        tweens.push_back(std::move(t));
+        return *tweens.back();
+    }
+
+    static void Finish(Tween& t, bool fireComplete) {
+        t.finished_ = true;
+        if (fireComplete && t.onComplete_) {
+            auto done = std::move(t.onComplete_);
+            done();
+        }
+    }
+
+    static void Step(Tween& t, float dt) {
+        if (t.finished_) return;
+        if (t.hasTarget_ && !t.target_) {
+            t.finished_ = true;
+            return;
+        }
+        t.elapsed_ += dt;
+        if (t.elapsed_ < t.delay_) return;
+        if (!t.started_) {
+            t.started_ = true;
+            if (t.captureStart) t.captureStart();
+            if (t.onStart_) t.onStart_();
+            if (t.finished_) return;
+        }
+        float local = t.elapsed_ - t.delay_;
+        float d = t.duration_;
+        int loopIndex = d > 0 ? static_cast<int>(std::floor(local / d)) : std::numeric_limits<int>::max();
+        bool ended = t.loops_ >= 0 && loopIndex >= std::max(1, t.loops_);
+        float raw;
+        if (ended) {
+            int last = std::max(1, t.loops_) - 1;
+            raw = (t.loopType_ == LoopType::Yoyo && (last % 2 == 1)) ? 0.f : 1.f;
+        } else {
+            raw = d > 0 ? (local - static_cast<float>(loopIndex) * d) / d : 1.f;
+            if (t.loopType_ == LoopType::Yoyo && (loopIndex % 2 == 1)) raw = 1.f - raw;
+        }
+        if (t.apply_) t.apply_(Evaluate(t.ease_, raw), raw);
+        if (t.onUpdate_) t.onUpdate_();
+        if (ended) Finish(t, true);
+    }
+};
+
+void Tween::Kill(bool complete) {
+    if (finished_) return;
+    if (complete) {
+        if (!started_) {
+            started_ = true;
+            if (captureStart) captureStart();
+        }
+        if (apply_ && (!hasTarget_ || target_)) apply_(1.f, 1.f);
+        TweenSystem::Finish(*this, true);
+    } else {
+        finished_ = true;
+    }
+}
+
+namespace {
+uint32_t Hash(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return static_cast<uint32_t>(x);
+}
+// A repeatable pseudo-random value in -1..1 for shake step k of a tween (never the game's stream).
+float ShakeNoise(uint64_t uid, int k, int axis) {
+    return static_cast<float>(Hash(uid * 131 + static_cast<uint64_t>(k) * 7 + static_cast<uint64_t>(axis))) /
+               4294967295.f * 2.f - 1.f;
+}
+}  // namespace
+
+Tween& Tweens::Move(GameObject* go, Vec3 worldTo, float duration) {
+    auto from = std::make_shared<Vec3>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, worldTo](float e, float) {
+        go->transform().SetPosition(Vec3::Lerp(*from, worldTo, e));
+    });
+    t.captureStart = [go, from] { *from = go->transform().position(); };
+    return t;
+}
+
+Tween& Tweens::MoveLocal(GameObject* go, Vec3 localTo, float duration) {
+    auto from = std::make_shared<Vec3>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, localTo](float e, float) {
+        go->transform().localPosition = Vec3::Lerp(*from, localTo, e);
+    });
+    t.captureStart = [go, from] { *from = go->transform().localPosition; };
+    return t;
+}
+
+Tween& Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration) {
+    auto path = std::make_shared<std::vector<Vec3>>(std::move(points));
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, path](float e, float) {
+        const auto& p = *path;
+        if (p.empty()) return;
+        if (p.size() == 1) {
+            go->transform().SetPosition(p[0]);
+            return;
+        }
+        float total = 0;
+        for (size_t i = 1; i < p.size(); ++i) total += Vec3::Distance(p[i - 1], p[i]);
+        float want = e * total;
+        for (size_t i = 1; i < p.size(); ++i) {
+            float seg = Vec3::Distance(p[i - 1], p[i]);
+            if (want <= seg || i + 1 == p.size()) {
+                float k = seg > 0 ? std::min(1.f, want / seg) : 1.f;
+                go->transform().SetPosition(Vec3::Lerp(p[i - 1], p[i], k));
+                return;
+            }
+            want -= seg;
+        }
+    });
+    // A path starts where the object is.
+    t.captureStart = [go, path] { path->insert(path->begin(), go->transform().position()); };
+    t.SetEase(Ease::Linear);
+    return t;
+}
+
+Tween& Tweens::Scale(GameObject* go, Vec3 to, float duration) {
+    auto from = std::make_shared<Vec3>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, to](float e, float) {
+        go->transform().localScale = Vec3::Lerp(*from, to, e);
+    });
+    t.captureStart = [go, from] { *from = go->transform().localScale; };
+    return t;
+}
+
+Tween& Tweens::Rotate(GameObject* go, float toDegrees, float duration) {
+    auto from = std::make_shared<float>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, toDegrees](float e, float) {
+        go->transform().localRotation = Mathf::Lerp(*from, toDegrees, e);
+    });
+    t.captureStart = [go, from] { *from = go->transform().localRotation; };
+    return t;
+}
+
+namespace {
+float PunchCurve(float raw, int vibrato, float elasticity) {
+    float decay = std::pow(1.f - raw, 1.f + std::max(0.f, elasticity));
+    return std::sin(raw * Mathf::PI * static_cast<float>(std::max(1, vibrato))) * decay;
+}
+}  // namespace
+
+Tween& Tweens::PunchScale(GameObject* go, Vec3 punch, float duration, int vibrato, float elasticity) {
+    auto from = std::make_shared<Vec3>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, punch, vibrato, elasticity](float, float raw) {
+        go->transform().localScale = *from + punch * PunchCurve(raw, vibrato, elasticity);
+    });
+    t.captureStart = [go, from] { *from = go->transform().localScale; };
+    return t.SetEase(Ease::Linear);
+}
+
+Tween& Tweens::PunchPosition(GameObject* go, Vec3 punch, float duration, int vibrato, float elasticity) {
+    auto from = std::make_shared<Vec3>();
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, punch, vibrato, elasticity](float, float raw) {
+        go->transform().localPosition = *from + punch * PunchCurve(raw, vibrato, elasticity);
+    });
+    t.captureStart = [go, from] { *from = go->transform().localPosition; };
+    return t.SetEase(Ease::Linear);
+}
+
+Tween& Tweens::ShakePosition(GameObject* go, float duration, float strength, int vibrato) {
+    auto from = std::make_shared<Vec3>();
+    auto uid = std::make_shared<uint64_t>(0);
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, uid, strength, vibrato](float, float raw) {
+        int k = static_cast<int>(raw * static_cast<float>(std::max(1, vibrato)));
+        float fade = 1.f - raw;
+        Vec3 offset{ShakeNoise(*uid, k, 0), ShakeNoise(*uid, k, 1), 0};
+        go->transform().localPosition = raw >= 1.f ? *from : *from + offset * (strength * fade);
+    });
+    *uid = t.uid();
+    t.captureStart = [go, from] { *from = go->transform().localPosition; };
+    return t.SetEase(Ease::Linear);
+}
+
+Tween& Tweens::ShakeRotation(GameObject* go, float duration, float strength, int vibrato) {
+    auto from = std::make_shared<float>();
+    auto uid = std::make_shared<uint64_t>(0);
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, uid, strength, vibrato](float, float raw) {
+        int k = static_cast<int>(raw * static_cast<float>(std::max(1, vibrato)));
+        go->transform().localRotation = raw >= 1.f ? *from : *from + ShakeNoise(*uid, k, 2) * strength * (1.f - raw);
+    });
+    *uid = t.uid();
+    t.captureStart = [go, from] { *from = go->transform().localRotation; };
+    return t.SetEase(Ease::Linear);
+}
+
+Tween& Tweens::ShakeScale(GameObject* go, float duration, float strength, int vibrato) {
+    auto from = std::make_shared<Vec3>();
+    auto uid = std::make_shared<uint64_t>(0);
+    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, uid, strength, vibrato](float, float raw) {
+        int k = static_cast<int>(raw * static_cast<float>(std::max(1, vibrato)));
+        float n = ShakeNoise(*uid, k, 3) * strength * (1.f - raw);
+        go->transform().localScale = raw >= 1.f ? *from : *from + Vec3{n, n, 0};
+    });
+    *uid = t.uid();
+    t.captureStart = [go, from] { *from = go->transform().localScale; };
+    return t.SetEase(Ease::Linear);
+}
+
+Tween& Tweens::Value(float from, float to, float duration, std::function<void(float)> setter, Object* owner) {
+    return TweenSystem::Get().Add(owner, duration, [from, to, setter = std::move(setter)](float e, float) {
+        if (setter) setter(Mathf::Lerp(from, to, e));
+    });
+}
+
+Tween& Tweens::DelayedCall(float delay, std::function<void()> call, Object* owner) {
+    Tween& t = TweenSystem::Get().Add(owner, 0.f, nullptr);
+    t.SetDelay(delay).OnComplete(std::move(call));
+    return t;
+}
+
+Tween& Tweens::Custom(Object* owner, float duration, Tween::Apply apply) {
+    return TweenSystem::Get().Add(owner, duration, std::move(apply));
+}
+
+int Tweens::Kill(Object* target, bool complete) {
+    int n = 0;
+    auto& all = TweenSystem::Get().tweens;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Tween& t = *all[i];
+        if (!t.finished_ && t.hasTarget_ && t.target_.get() == target) {
+            t.Kill(complete);
+            ++n;
+        }
+    }
+    return n;
+}
+
+int Tweens::Kill(const std::string& id, bool complete) {
+    int n = 0;
+    auto& all = TweenSystem::Get().tweens;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Tween& t = *all[i];
+        if (!t.finished_ && t.id_ == id) {
+            t.Kill(complete);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Tweens::KillAll() {
+    for (auto& t : TweenSystem::Get().tweens) t->finished_ = true;
+}
+
+bool Tweens::IsTweening(Object* target) {
+    for (auto& t : TweenSystem::Get().tweens)
+        if (!t->finished_ && t->hasTarget_ && t->target_.get() == target) return true;
+    return false;
+}
+
+bool Tweens::IsActive(uint64_t uid) {
+    for (auto& t : TweenSystem::Get().tweens)
+        if (t->uid_ == uid) return !t->finished_;
+    return false;
+}
+
+size_t Tweens::ActiveCount() {
+    size_t n = 0;
+    for (auto& t : TweenSystem::Get().tweens) n += t->finished_ ? 0 : 1;
+    return n;
+}
+
+void Tweens::Update(float dt) {
+    auto& sys = TweenSystem::Get();
+    // Tweens created during this pass start next frame.
+    size_t count = sys.tweens.size();
+    for (size_t i = 0; i < count; ++i) TweenSystem::Step(*sys.tweens[i], dt);
+    std::erase_if(sys.tweens, [](const std::unique_ptr<Tween>& t) { return t->finished_; });
+}
+
+float Tweens::NextEventIn() {
+    float best = std::numeric_limits<float>::infinity();
+    for (auto& t : TweenSystem::Get().tweens) {
+        if (t->finished_) continue;
+        if (!t->started_) {
+            best = std::min(best, std::max(0.f, t->delay_ - t->elapsed_));
+        } else if (t->loops_ >= 0) {
+            float end = t->delay_ + t->duration_ * static_cast<float>(std::max(1, t->loops_));
+            best = std::min(best, std::max(0.f, end - t->elapsed_));
+        }
+    }
+    return best;
+}
+
+}  // namespace pondara

@@ -1,0 +1,106 @@
+#pragma once
+// Tweens: values animated over time with easing, owned by the object they move. A tween whose
+// target object has been destroyed ends silently (no completion callback).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace pondara {
+
+class GameObject;
+class Object;
+
+enum class Ease {
+    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
+    InExpo, OutExpo, InBack, OutBack, InOutBack, OutElastic, OutBounce
+};
+float Evaluate(Ease ease, float t);
+// "OutBack" → Ease::OutBack; unknown names give Linear.
+Ease EaseFromName(std::string_view name);
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tween {
+public:
+    using Apply = std::function<void(float easedT, float rawT)>;
+
+    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    // loops: total number of plays; -1 plays for ever.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
+    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
+    Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
+    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
+    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    // Uses game time that ignores pausing (reserved; the game has no time scale yet).
+    Tween& SetUpdate(bool unscaled) { return *this; }
+
+    uint64_t uid() const { return uid_; }
+    const std::string& id() const { return id_; }
+    float duration() const { return duration_; }
+    bool isActive() const { return !finished_; }
+    // Ends the tween; with `complete` it first jumps to its end and fires its completion.
+    void Kill(bool complete = false);
+    // Called when the tween actually starts (after its delay): captures start values.
+    std::function<void()> captureStart;
+
+private:
+    friend class Tweens;
+    friend struct TweenSystem;
+    Ref<Object> target_;
+    bool hasTarget_ = false;
+    float duration_ = 0;
+    float delay_ = 0;
+    float elapsed_ = 0;
+    int loops_ = 1;
+    int loopsDone_ = 0;
+    LoopType loopType_ = LoopType::Restart;
+    Ease ease_ = Ease::OutQuad;
+    bool started_ = false;
+    bool finished_ = false;
+    bool completeOnKill_ = false;
+    std::string id_;
+    uint64_t uid_ = 0;
+    Apply apply_;
+    std::function<void()> onStart_, onUpdate_, onComplete_, onLoopIncrement_;
+};
+
+// Creation helpers. Each returns the new tween for chaining (valid until it ends; store uid()).
+class Tweens {
+public:
+    static Tween& Move(GameObject* go, Vec3 worldTo, float duration);
+    static Tween& MoveLocal(GameObject* go, Vec3 localTo, float duration);
+    // Through every point in order, in straight segments of equal time per unit length.
+    static Tween& MovePath(GameObject* go, std::vector<Vec3> worldPoints, float duration);
+    static Tween& Scale(GameObject* go, Vec3 to, float duration);
+    static Tween& Rotate(GameObject* go, float toDegrees, float duration);
+    // Swings the scale / position by `punch` and back, `vibrato` times, settling on the start.
+    static Tween& PunchScale(GameObject* go, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween& PunchPosition(GameObject* go, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween& ShakePosition(GameObject* go, float duration, float strength = 0.3f, int vibrato = 10);
+    static Tween& ShakeRotation(GameObject* go, float duration, float strength = 20.f, int vibrato = 10);
+    static Tween& ShakeScale(GameObject* go, float duration, float strength = 0.2f, int vibrato = 10);
+    // A number from `from` to `to`, handed to `setter` each frame. `owner` (optional) ends it.
+    static Tween& Value(float from, float to, float duration, std::function<void(float)> setter, Object* owner = nullptr);
+    static Tween& DelayedCall(float delay, std::function<void()> call, Object* owner = nullptr);
+    // Any property: apply(eased t in 0..1) each frame.
+    static Tween& Custom(Object* owner, float duration, Tween::Apply apply);
+
+    static int Kill(Object* target, bool complete = false);
+    static int Kill(const std::string& id, bool complete = false);
+    static void KillAll();
+    static bool IsTweening(Object* target);
+    static bool IsActive(uint64_t uid);
+    static size_t ActiveCount();
+
+    // The engine advances every tween by the frame time.
+    static void Update(float dt);
+    // Seconds until the soonest tween event (a start after a delay or an end); +inf if none.
+    static float NextEventIn();
+};
+
+}  // namespace pondara
