@@ -1,0 +1,104 @@
+#include "level/level_loader.h"
+
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace pondara {
+
+void LevelLoader::Awake() {
+    if (!instance) {
+        instance = this;
+        Object::DontDestroyOnLoad(gameObject());
+    } else if (instance != this) {
+        Object::Destroy(gameObject());
+    }
+}
+
+void LevelLoader::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool LevelLoader::LoadLevel(bool debug) {
+    if (debug) level = 1;
+    std::string path = "Levels/" + std::to_string(level);
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        // Nothing changes: the previous definition stays.
+        Debug::LogError("Can not load level data: " + path);
+        loaded_ = false;
+        loadError_ = "no such level";
+        return false;
+    }
+    return LoadLevelFromText(*text, path);
+}
+
+bool LevelLoader::LoadLevelFromText(std::string_view text, const std::string& label) {
+    LevelDefinition next = static_cast<const LevelDefinition&>(*this);
+    std::string error;
+    std::vector<std::string> warnings;
+    bool ok = ParseLevelDocument(text, names, next, error, &warnings);
+    for (const auto& w : warnings) Debug::Log(label + ": " + w);
+    if (!ok) {
+        // A half-read definition must never reach the board: leave the loader empty.
+        Clear();
+        column = 0;
+        row = 0;
+        loaded_ = false;
+        loadError_ = error;
+        Debug::LogError("Can not load level data: " + label + ": " + error);
+        return false;
+    }
+    static_cast<LevelDefinition&>(*this) = std::move(next);
+    loaded_ = true;
+    loadError_.clear();
+    return true;
+}
+
+std::string LevelLoader::NameOfKey(int32_t key) const {
+    if (key <= 0) return "";
+    auto it = names.find(std::to_string(key - 1));
+    return it == names.end() ? "" : it->second;
+}
+
+TILE_TYPE LevelLoader::DataToTileType(int32_t key) const {
+    return key == 0 ? TILE_TYPE::NONE : TileTypeFromName(NameOfKey(key));
+}
+WAFFLE_TYPE LevelLoader::DataToWaffleType(int32_t key) const {
+    return key == 0 ? WAFFLE_TYPE::NONE : WaffleTypeFromName(NameOfKey(key));
+}
+ITEM_TYPE LevelLoader::DataToItemType(int32_t key) const {
+    return key == 0 ? ITEM_TYPE::NONE : ItemTypeFromName(NameOfKey(key));
+}
+CAGE_TYPE LevelLoader::DataToCageType(int32_t key) const {
+    return key == 0 ? CAGE_TYPE::NONE : CageTypeFromName(NameOfKey(key));
+}
+
+ITEM_TYPE LevelLoader::RandomCookie() const {
+    std::vector<ITEM_TYPE> kinds;
+    std::vector<int32_t> weights;
+    for (size_t k = 0; k < usingCookies.size() && k < cookieWeight.size(); ++k) {
+        if (!IsPlainCookieType(usingCookies[k])) continue;
+        kinds.push_back(usingCookies[k]);
+        weights.push_back(cookieWeight[k]);
+    }
+    return WeightedPick(kinds, weights, [](int32_t n) { return Random::Range(0, n); });
+}
+
+int32_t LevelLoader::RandomColor() const {
+    ITEM_TYPE cookie = RandomCookie();
+    return IsPlainCookieType(cookie) ? ColorOfItemType(cookie) : 0;
+}
+
+ITEM_TYPE LevelLoader::RandomGingerbread() const {
+    std::vector<ITEM_TYPE> kinds;
+    std::vector<int32_t> weights;
+    for (size_t k = 0; k < usingGingerbreads.size() && k < gingerbreadWeight.size(); ++k) {
+        if (!IsGingerbreadType(usingGingerbreads[k])) continue;
+        kinds.push_back(usingGingerbreads[k]);
+        weights.push_back(gingerbreadWeight[k]);
+    }
+    return WeightedPick(kinds, weights, [](int32_t n) { return Random::Range(0, n); });
+}
+
+}  // namespace pondara
