@@ -1,0 +1,258 @@
+#include "level/game_data.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "level/configure.h"
+#include "level/progress_file.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "platform/resources.h"
+
+namespace pondara {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A value through its text form, parsed as a 32-bit decimal integer: 12 and "12" load, 12.5,
+// 1e3, 2^31 and anything else do not.
+std::optional<int32_t> ParseInt32(const ordered_json& v) {
+    std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    int32_t out = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return out;
+}
+
+std::optional<int32_t> RecordValue(const ordered_json& record, const std::string& key) {
+    auto it = record.find(key);
+    if (it == record.end()) return std::nullopt;
+    return ParseInt32(*it);
+}
+
+struct Failure {
+    std::string message;
+};
+
+}  // namespace
+
+void GameData::Awake() {
+    bool first = !instance;
+    if (first) instance = this;
+    else if (instance != this) Object::Destroy(gameObject());
+    Object::DontDestroyOnLoad(gameObject());
+    // A duplicate is on its way out; it must not read or write the player's file.
+    if (first) Initialise();
+}
+
+void GameData::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameData::Initialise() {
+    ApplyNewPlayerValues();
+    if (!LoadGameData()) Save();
+}
+
+void GameData::ApplyNewPlayerValues() {
+    auto text = Resources::LoadText(kNewPlayerResource);
+    if (!text) {
+        Debug::LogError(Format("GameData: no %s; a new player starts with nothing", kNewPlayerResource));
+        return;
+    }
+    auto values = ordered_json::parse(*text, nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+        Debug::LogError(Format("GameData: %s is not a JSON object; a new player starts with nothing", kNewPlayerResource));
+        return;
+    }
+    struct Entry { const std::string& key; int32_t* field; };
+    const Entry entries[] = {
+        {Configure::player_coin, &playerCoin}, {Configure::opened_level, &openedLevel},
+        {Configure::single_breaker, &singleBreaker}, {Configure::row_breaker, &rowBreaker},
+        {Configure::column_breaker, &columnBreaker}, {Configure::rainbow_breaker, &rainbowBreaker},
+        {Configure::oven_breaker, &ovenBreaker}, {Configure::begin_five_moves, &beginFiveMoves},
+        {Configure::begin_rainbow, &beginRainbow}, {Configure::begin_bomb_breaker, &beginBombBreaker},
+    };
+    for (const auto& e : entries) {
+        auto it = values.find(e.key);
+        if (it == values.end()) continue;
+        if (auto v = ParseInt32(*it)) *e.field = *v;
+        else Debug::LogError(Format("GameData: \"%s\" in %s is not an integer; ignored", e.key.c_str(), kNewPlayerResource));
+    }
+}
+
+std::string GameData::FilePath() { return Application::persistentDataPath() + "/" + Configure::game_data; }
+
+std::optional<std::string> GameData::LoadGameData() {
+    std::string path = FilePath();
+    std::string bytes, error;
+    auto status = ProgressFile::ReadFile(path, bytes, error);
+    if (status == ProgressFile::ReadStatus::Missing) return std::nullopt;
+
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        fileUnreadable_ = true;
+        loadError_ = why;
+        Debug::LogError(Format("GameData: can not read %s: %s", path.c_str(), why.c_str()));
+        return std::string();
+    };
+    if (status == ProgressFile::ReadStatus::Failed) return fail(error);
+    auto text = ProgressFile::Unwrap(bytes, error);
+    if (!text) return fail(error);
+
+    ordered_json doc;
+    try {
+        doc = ordered_json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        std::string msg = e.what();
+        for (char& c : msg)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        return fail("the text is not JSON (" + msg.substr(0, 160) + ")");
+    }
+    if (!doc.is_object()) return fail("the JSON text is not an object");
+
+    try {
+        auto read = [&](const std::string& key) -> int32_t {
+            auto it = doc.find(key);
+            if (it == doc.end()) throw Failure{"missing \"" + key + "\""};
+            auto v = ParseInt32(*it);
+            if (!v) throw Failure{"\"" + key + "\" is not a 32-bit integer"};
+            return *v;
+        };
+        playerCoin = read(Configure::player_coin);
+        int32_t opened = read(Configure::opened_level);
+        openedLevel = opened <= 1 ? 1 : opened;
+        singleBreaker = read(Configure::single_breaker);
+        rowBreaker = read(Configure::row_breaker);
+        columnBreaker = read(Configure::column_breaker);
+        rainbowBreaker = read(Configure::rainbow_breaker);
+        ovenBreaker = read(Configure::oven_breaker);
+        beginFiveMoves = read(Configure::begin_five_moves);
+        beginRainbow = read(Configure::begin_rainbow);
+        beginBombBreaker = read(Configure::begin_bomb_breaker);
+        auto stats = doc.find(Configure::level_statistics);
+        if (stats == doc.end()) throw Failure{"missing \"level_statistics\""};
+        if (!stats->is_array()) throw Failure{"\"level_statistics\" is not an array"};
+        for (const auto& record : *stats)
+            if (!record.is_object()) throw Failure{"\"level_statistics\" holds something other than objects"};
+        levelStatistics.clear();
+        for (const auto& record : *stats) levelStatistics.push_back(record);
+    } catch (const Failure& f) {
+        return fail(f.message);
+    }
+    fileUnreadable_ = false;
+    loadError_.clear();
+    return *text;
+}
+
+std::string GameData::PrepareGameData() {
+    if (openedLevel == 0) openedLevel = 1;
+    ordered_json doc = ordered_json::object();
+    doc[Configure::player_coin] = playerCoin;
+    doc[Configure::opened_level] = openedLevel;
+    doc[Configure::single_breaker] = singleBreaker;
+    doc[Configure::row_breaker] = rowBreaker;
+    doc[Configure::column_breaker] = columnBreaker;
+    doc[Configure::rainbow_breaker] = rainbowBreaker;
+    doc[Configure::oven_breaker] = ovenBreaker;
+    doc[Configure::begin_five_moves] = beginFiveMoves;
+    doc[Configure::begin_rainbow] = beginRainbow;
+    doc[Configure::begin_bomb_breaker] = beginBombBreaker;
+    ordered_json stats = ordered_json::array();
+    for (const auto& record : levelStatistics) stats.push_back(record);
+    doc[Configure::level_statistics] = std::move(stats);
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool GameData::SaveGameData(const std::string& jsonString) {
+    std::string path = FilePath();
+    std::string error;
+    if (fileUnreadable_) {
+        // Keep what could not be read: it may be the player's only copy of their progress.
+        if (auto moved = ProgressFile::MoveAside(path, error)) {
+            movedAside_ = *moved;
+            Debug::Log(Format("GameData: the unreadable %s was moved to %s", path.c_str(), moved->c_str()));
+            fileUnreadable_ = false;
+        } else if (std::filesystem::exists(path)) {
+            Debug::LogError(Format("GameData: %s; not writing over the unreadable file", error.c_str()));
+            return false;
+        } else {
+            fileUnreadable_ = false;
+        }
+    }
+    if (!ProgressFile::WriteFileAtomically(path, ProgressFile::Wrap(jsonString), error)) {
+        Debug::LogError("GameData: " + error);
+        return false;
+    }
+    return true;
+}
+
+void GameData::SavePlayerCoin(int coin) { playerCoin = coin; Save(); }
+void GameData::SaveOpendedLevel(int level) { openedLevel = level; Save(); }
+void GameData::SaveSingleBreaker(int number) { singleBreaker = number; Save(); }
+void GameData::SaveRowBreaker(int number) { rowBreaker = number; Save(); }
+void GameData::SaveColumnBreaker(int number) { columnBreaker = number; Save(); }
+void GameData::SaveRainbowBreaker(int number) { rainbowBreaker = number; Save(); }
+void GameData::SaveOvenBreaker(int number) { ovenBreaker = number; Save(); }
+void GameData::SaveBeginFiveMoves(int number) { beginFiveMoves = number; Save(); }
+void GameData::SaveBeginRainbow(int number) { beginRainbow = number; Save(); }
+void GameData::SaveBeginBombBreaker(int number) { beginBombBreaker = number; Save(); }
+
+int GameData::GetLevelScore(int level) const {
+    for (const auto& record : levelStatistics)
+        if (RecordValue(record, Configure::level_number) == level)
+            return RecordValue(record, Configure::level_score).value_or(0);
+    return 0;
+}
+
+int GameData::GetLevelStar(int level) const {
+    for (const auto& record : levelStatistics)
+        if (RecordValue(record, Configure::level_number) == level)
+            return RecordValue(record, Configure::level_star).value_or(0);
+    return 0;
+}
+
+void GameData::SaveLevelStatistics(int level, int score, int star) {
+    ordered_json* found = nullptr;
+    for (auto& record : levelStatistics)
+        if (RecordValue(record, Configure::level_number) == level) {
+            found = &record;
+            break;
+        }
+    if (found) {
+        // Best score and best stars are kept independently.
+        if (RecordValue(*found, Configure::level_score).value_or(INT32_MIN) < score) (*found)[Configure::level_score] = score;
+        if (RecordValue(*found, Configure::level_star).value_or(INT32_MIN) < star) (*found)[Configure::level_star] = star;
+    } else {
+        ordered_json record = ordered_json::object();
+        record[Configure::level_number] = level;
+        record[Configure::level_score] = score;
+        record[Configure::level_star] = star;
+        levelStatistics.push_back(std::move(record));
+    }
+    Save();
+}
+
+nlohmann::ordered_json GameData::DumpState() {
+    if (!instance) return nullptr;
+    return ordered_json::parse(instance->PrepareGameData(), nullptr, false);
+}
+
+void InitialPreferences::Awake() { Seed(); }
+
+void InitialPreferences::Seed() {
+    if (!PlayerPrefs::HasKey("music_on")) PlayerPrefs::SetInt("music_on", 1);
+    if (!PlayerPrefs::HasKey("sound_on")) PlayerPrefs::SetInt("sound_on", 1);
+}
+
+}  // namespace pondara

@@ -1,0 +1,212 @@
+#include "level/progress_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace pondara::ProgressFile {
+
+namespace {
+constexpr uint8_t kSerializedStreamHeader = 0x00;
+constexpr uint8_t kBinaryObjectString = 0x06;
+constexpr uint8_t kMessageEnd = 0x0B;
+
+void PutInt32(std::string& out, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+int32_t GetInt32(std::string_view in, size_t at) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+std::string Errno(const char* what, const std::string& path) {
+    return Format("%s %s: %s", what, path.c_str(), std::strerror(errno));
+}
+}  // namespace
+
+std::string Wrap(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 32);
+    out.push_back(static_cast<char>(kSerializedStreamHeader));
+    PutInt32(out, 1);   // root object id
+    PutInt32(out, -1);  // header id
+    PutInt32(out, 1);   // major version
+    PutInt32(out, 0);   // minor version
+    out.push_back(static_cast<char>(kBinaryObjectString));
+    PutInt32(out, 1);  // object id
+    auto length = static_cast<uint32_t>(text.size());
+    do {
+        uint8_t group = length & 0x7F;
+        length >>= 7;
+        if (length) group |= 0x80;
+        out.push_back(static_cast<char>(group));
+    } while (length);
+    out.append(text);
+    out.push_back(static_cast<char>(kMessageEnd));
+    return out;
+}
+
+std::optional<std::string> Unwrap(std::string_view in, std::string& error) {
+    constexpr size_t kHeader = 17, kStringHead = 5;
+    if (in.size() < kHeader + kStringHead + 2) {
+        error = Format("too short for the wrapped format (%zu bytes)", in.size());
+        return std::nullopt;
+    }
+    if (static_cast<uint8_t>(in[0]) != kSerializedStreamHeader || GetInt32(in, 1) != 1 || GetInt32(in, 5) != -1 ||
+        GetInt32(in, 9) != 1 || GetInt32(in, 13) != 0) {
+        error = "not the wrapped format (bad stream header)";
+        return std::nullopt;
+    }
+    if (static_cast<uint8_t>(in[17]) != kBinaryObjectString) {
+        error = "the wrapped object is not a string";
+        return std::nullopt;
+    }
+    if (GetInt32(in, 18) != 1) {
+        error = "the wrapped string is not the root object";
+        return std::nullopt;
+    }
+    size_t at = 22;
+    uint64_t length = 0;
+    for (int shift = 0, count = 0;; shift += 7, ++count) {
+        if (count == 5) {
+            error = "the string length prefix is longer than 5 bytes";
+            return std::nullopt;
+        }
+        if (at >= in.size()) {
+            error = "the file ends inside the string length";
+            return std::nullopt;
+        }
+        auto byte = static_cast<uint8_t>(in[at++]);
+        length |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    if (length > static_cast<uint64_t>(INT32_MAX)) {
+        error = "the string length is out of range";
+        return std::nullopt;
+    }
+    if (length > in.size() - at || in.size() - at - length < 1) {
+        error = Format("the string length %llu runs past the end of the file", static_cast<unsigned long long>(length));
+        return std::nullopt;
+    }
+    size_t end = at + static_cast<size_t>(length);
+    if (static_cast<uint8_t>(in[end]) != kMessageEnd) {
+        error = "no message end after the string";
+        return std::nullopt;
+    }
+    if (end + 1 != in.size()) {
+        error = Format("%zu unexpected bytes after the message end", in.size() - end - 1);
+        return std::nullopt;
+    }
+    return std::string(in.substr(at, static_cast<size_t>(length)));
+}
+
+ReadStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = Errno("can not open", path);
+        return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = path + " is a folder";
+        return ReadStatus::Failed;
+    }
+    char buffer[8192];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = Errno("can not read", path);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<size_t>(got) > kMaxFileBytes) {
+            error = Format("%s is larger than %zu bytes", path.c_str(), kMaxFileBytes);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ReadStatus::Read;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Errno("can not create", tmp);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Errno("can not write", tmp);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    // The data must be on disk before the name points at it, or a power cut could leave the new
+    // name on an empty file.
+    if (::fsync(fd) != 0) {
+        error = Errno("can not flush", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Errno("can not close", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = Errno("can not replace", path);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".unreadable-" + stamp;
+    std::string target = base;
+    for (int n = 2; std::filesystem::exists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = Errno("can not move aside", path);
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace pondara::ProgressFile
