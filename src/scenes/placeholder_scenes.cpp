@@ -1,0 +1,15 @@
+// Scenes whose subsystems have not landed yet: a titled background so a transition has somewhere
+// to go. Each builder moves to its own file when its scene is built for real.
+#include "scenes/scenes.h"
+
+#include "platform/object.h"
+
+namespace pondara {
+
+void BuildMapScene() { GameObject::Create("MapScene"); }
+void BuildPlayScene() { GameObject::Create("Board"); }
+void BuildMainMenuScene() { GameObject::Create("GameControl"); }
+void RegisterBoardExtensions() {}
+void RegisterAquariumExtensions() {}
+
+}  // namespace pondara
