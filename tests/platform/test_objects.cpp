@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/templates.h"
+
+namespace pondara {
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void Note(const char* what) {
+        if (log) log->push_back(id + what);
+    }
+    void Awake() override { Note(":Awake"); }
+    void OnEnable() override { Note(":OnEnable"); }
+    void Start() override { Note(":Start"); }
+    void Update() override { Note(":Update"); }
+    void OnDisable() override { Note(":OnDisable"); }
+    void OnDestroy() override { Note(":OnDestroy"); }
+};
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
+    Recorder* AddRecorder(GameObject* go, std::string id) {
+        auto* r = go->AddComponent<Recorder>();
+        // Awake already ran with a null log for active objects; use inactive objects for order.
+        r->log = &log;
+        r->id = std::move(id);
+        return r;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(ObjectTest, LifecycleOrderFromActivationToDestruction) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    AddRecorder(go, "a");
+    EXPECT_TRUE(log.empty()) << "nothing runs on an inactive object";
+    go->SetActive(true);
+    Engine::Tick(1 / 60.0);
+    Engine::Tick(1 / 60.0);
+    Object::Destroy(go);
+    EXPECT_EQ(log.back(), "a:Update") << "destruction waits for the end of the frame";
+    Engine::Tick(1 / 60.0);
+    std::vector<std::string> expected = {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update",
+                                         "a:Update", "a:OnDisable", "a:OnDestroy"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(ObjectTest, RefReadsNullOnlyAfterDeferredDestruction) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    auto* comp = child->AddComponent<Recorder>();
+    comp->log = &log;
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<Recorder> compRef(comp);
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(parentRef->isDestroyPending());
+    Engine::Tick(1 / 60.0);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children die with their parent";
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyWithDelayAndDestroyComponent) {
+    GameObject* go = GameObject::Create("Timed");
+    auto* comp = go->AddComponent<Recorder>();
+    comp->log = &log;
+    Ref<Recorder> compRef(comp);
+    Object::Destroy(comp);
+    Engine::Tick(1 / 60.0);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(go->components().size(), 0u);
+    Ref<GameObject> ref(go);
+    Object::Destroy(go, 0.5f);
+    Engine::Advance(0.45);
+    EXPECT_TRUE(ref);
+    Engine::Advance(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, FindByNameTagAndInactive) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* button = GameObject::Create("StartButton", &canvas->transform());
+    GameObject* cover = GameObject::Create("Cover");
+    cover->tag = "Splash";
+    cover->SetActive(false);
+    EXPECT_EQ(GameObject::Find("StartButton"), button);
+    EXPECT_EQ(GameObject::Find("Canvas/StartButton"), button);
+    EXPECT_EQ(button->path(), "Canvas/StartButton");
+    EXPECT_EQ(GameObject::FindWithTag("Splash"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(GameObject::FindWithTagIncludingInactive("Splash"), cover);
+    canvas->SetActive(false);
+    EXPECT_EQ(GameObject::Find("StartButton"), nullptr) << "inactive parent hides the child";
+    EXPECT_EQ(GameObject::FindIncludingInactive("StartButton"), button);
+}
+
+TEST_F(ObjectTest, SurvivorsKeepTheirStateAcrossSceneLoads) {
+    SceneManager::Register("One", [] { GameObject::Create("OnlyInOne"); });
+    SceneManager::Register("Two", [] { GameObject::Create("OnlyInTwo"); });
+    SceneManager::LoadSceneNow("One");
+    GameObject* keeper = GameObject::Create("Keeper");
+    Object::DontDestroyOnLoad(keeper);
+    Ref<GameObject> one(GameObject::Find("OnlyInOne"));
+    SceneManager::LoadScene("Two");
+    EXPECT_EQ(SceneManager::activeSceneName(), "One") << "loads at the end of the frame";
+    Engine::Tick(1 / 60.0);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Two");
+    EXPECT_FALSE(one);
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+    EXPECT_NE(GameObject::Find("OnlyInTwo"), nullptr);
+}
+
+TEST_F(ObjectTest, TransformWorldAndLocalAgree) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform().localPosition = {1, 2, 0};
+    parent->transform().localScale = {2, 2, 1};
+    parent->transform().localRotation = 90;
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    child->transform().localPosition = {1, 0, 0};
+    Vec3 world = child->transform().position();
+    EXPECT_NEAR(world.x, 1, 1e-5);
+    EXPECT_NEAR(world.y, 4, 1e-5);
+    child->transform().SetPosition({5, 5, 0});
+    EXPECT_NEAR(child->transform().position().x, 5, 1e-5);
+    EXPECT_NEAR(child->transform().position().y, 5, 1e-5);
+    // Re-parenting to the root keeps the world position.
+    child->transform().SetParent(nullptr);
+    EXPECT_NEAR(child->transform().localPosition.x, 5, 1e-5);
+    EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-5);
+}
+
+TEST_F(ObjectTest, SiblingOrder) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("a", &root->transform());
+    GameObject* b = GameObject::Create("b", &root->transform());
+    GameObject* c = GameObject::Create("c", &root->transform());
+    c->transform().SetSiblingIndex(0);
+    EXPECT_EQ(root->transform().GetChild(0)->gameObject(), c);
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(root->transform().GetChild(2)->gameObject(), a);
+    EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(ObjectTest, TemplatesInstantiateWithCloneNameAndMissingPathLogs) {
+    Templates::Register("Prefabs/Test/Thing", [](GameObject& go) {
+        GameObject::Create("Child", &go.transform())->transform().localPosition = {0, 1, 0};
+    });
+    GameObject* parent = GameObject::Create("Holder");
+    GameObject* copy = Templates::Instantiate("Prefabs/Test/Thing", &parent->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "Thing(Clone)");
+    EXPECT_EQ(copy->transform().childCount(), 1);
+    EXPECT_EQ(Templates::Load("Prefabs/Test/DoesNotExist"), nullptr);
+    EXPECT_EQ(Templates::Instantiate("Prefabs/Test/DoesNotExist"), nullptr);
+}
+
+struct Probe : Component {
+    static inline int childrenSeenAtAwake = -1;
+    void Awake() override { childrenSeenAtAwake = gameObject()->transform().childCount(); }
+};
+
+TEST_F(ObjectTest, DataTemplateBuildsTreeBeforeAwake) {
+    ComponentRegistry::Register<Probe>("Probe");
+    nlohmann::json data = {{"components", {{{"type", "Probe"}}}},
+                           {"children", {{{"name", "x"}}, {{"name", "y"}, {"active", false}}}}};
+    GameObject* go = GameObject::Create("T");
+    go->SetActive(false);
+    Templates::BuildFromData(*go, data);
+    go->SetActive(true);
+    EXPECT_EQ(Probe::childrenSeenAtAwake, 2);
+    EXPECT_FALSE(go->transform().Find("y")->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace pondara

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/tween.h"
+
+namespace pondara {
+namespace {
+
+class TweenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        go = GameObject::Create("Mover");
+    }
+    void TearDown() override { Engine::Reset(); }
+    GameObject* go = nullptr;
+};
+
+TEST_F(TweenTest, MoveReachesTargetAndFiresCallbacksOnce) {
+    int starts = 0, completes = 0;
+    Tweens::Move(go, {2, 0, 0}, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.1f)
+        .OnStart([&] { ++starts; })
+        .OnComplete([&] { ++completes; });
+    Engine::Advance(0.1 + 0.25, 0.01);
+    EXPECT_EQ(starts, 1);
+    EXPECT_NEAR(go->transform().position().x, 1.0f, 0.03f);
+    Engine::Advance(0.5, 0.01);
+    EXPECT_FLOAT_EQ(go->transform().position().x, 2.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds) {
+    Tweens::MoveLocal(go, {1, 0, 0}, 0.2f).SetDelay(0.2f).SetEase(Ease::Linear);
+    go->transform().localPosition = {0.5f, 0, 0};  // moved before the tween begins
+    Engine::Advance(0.3, 0.01);
+    EXPECT_NEAR(go->transform().localPosition.x, 0.75f, 0.03f);
+}
+
+TEST_F(TweenTest, EndsSilentlyWhenTargetDies) {
+    int completes = 0;
+    Tweens::Scale(go, {2, 2, 1}, 0.5f).OnComplete([&] { ++completes; });
+    Object::Destroy(go);
+    Engine::Advance(1.0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, KillByTargetAndByIdWithAndWithoutCompletion) {
+    int completes = 0;
+    Tweens::Rotate(go, 90, 1.0f).SetId("spin").OnComplete([&] { ++completes; });
+    Tweens::Value(0, 1, 1.0f, [](float) {}).SetId("other");
+    EXPECT_EQ(Tweens::Kill("spin", true), 1);
+    EXPECT_FLOAT_EQ(go->transform().localRotation, 90.f) << "killing with completion jumps to the end";
+    EXPECT_EQ(completes, 1);
+    Tweens::Scale(go, {3, 3, 1}, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(go));
+    EXPECT_EQ(Tweens::Kill(go), 1);
+    EXPECT_FALSE(Tweens::IsTweening(go));
+    EXPECT_EQ(Tweens::Kill("other"), 1);
+}
+
+TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
+    int completes = 0;
+    Tweens::MoveLocal(go, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    Engine::Advance(0.5, 0.01);
+    EXPECT_NEAR(go->transform().localPosition.x, 1.f, 0.03f);
+    Engine::Advance(0.25, 0.01);
+    EXPECT_NEAR(go->transform().localPosition.x, 0.5f, 0.03f);
+    Engine::Advance(0.3, 0.01);
+    EXPECT_FLOAT_EQ(go->transform().localPosition.x, 0.f);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, InfiniteLoopKeepsRunning) {
+    Tweens::MoveLocal(go, {0, 0.2f, 0}, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    Engine::Advance(10.0, 0.05);
+    EXPECT_TRUE(Tweens::IsTweening(go));
+}
+
+TEST_F(TweenTest, PunchAndShakeSettleOnTheStartValue) {
+    go->transform().localScale = {1, 1, 1};
+    Tweens::PunchScale(go, {0.3f, 0.3f, 0}, 0.4f);
+    Tweens::ShakePosition(go, 0.4f, 0.5f);
+    Engine::Advance(0.1, 0.01);
+    EXPECT_NE(go->transform().localScale, (Vec3{1, 1, 1}));
+    Engine::Advance(0.4, 0.01);
+    EXPECT_EQ(go->transform().localScale, (Vec3{1, 1, 1}));
+    EXPECT_EQ(go->transform().localPosition, (Vec3{0, 0, 0}));
+}
+
+TEST_F(TweenTest, PathVisitsEveryPoint) {
+    std::vector<Vec3> seen;
+    Tweens::MovePath(go, {{1, 0, 0}, {1, 1, 0}}, 1.0f).OnUpdate([&] { seen.push_back(go->transform().position()); });
+    Engine::Advance(1.1, 0.01);
+    EXPECT_EQ(go->transform().position(), (Vec3{1, 1, 0}));
+    bool passedCorner = false;
+    for (auto p : seen) passedCorner |= (std::fabs(p.x - 1) < 0.02f && std::fabs(p.y) < 0.02f);
+    EXPECT_TRUE(passedCorner);
+}
+
+TEST_F(TweenTest, DelayedCallAndOwnerDeath) {
+    int calls = 0;
+    Tweens::DelayedCall(0.3f, [&] { ++calls; });
+    Tweens::DelayedCall(0.3f, [&] { ++calls; }, go);
+    Object::Destroy(go);
+    Engine::Advance(0.5);
+    EXPECT_EQ(calls, 1) << "the owned call dies with its owner";
+}
+
+TEST(Easing, EndpointsAreExact) {
+    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::InBack, Ease::OutBack,
+                   Ease::InOutBack, Ease::OutElastic, Ease::OutBounce, Ease::InOutSine, Ease::OutExpo}) {
+        EXPECT_NEAR(Evaluate(e, 0), 0, 1e-5) << static_cast<int>(e);
+        EXPECT_NEAR(Evaluate(e, 1), 1, 1e-5) << static_cast<int>(e);
+    }
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f) << "out-back overshoots";
+    EXPECT_EQ(EaseFromName("InOutBack"), Ease::InOutBack);
+}
+
+}  // namespace
+}  // namespace pondara
