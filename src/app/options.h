@@ -1,0 +1,36 @@
+#pragma once
+// The game binary's command line.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pondara {
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string scene;
+    std::string script;
+    std::string screenshot;
+    std::string dumpState;
+    std::vector<std::pair<std::string, std::string>> setPrefs;
+    std::optional<int> level;
+    std::string levelFile;
+    int width = 0, height = 0;  // window / headless view size; 0 = default
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace pondara

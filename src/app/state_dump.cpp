@@ -1,0 +1,47 @@
+#include "app/state_dump.h"
+
+#include <fstream>
+#include <map>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/player_prefs.h"
+#include "platform/scene.h"
+#include "platform/script_commands.h"
+#include "platform/time.h"
+
+namespace pondara {
+
+nlohmann::json BuildStateDump() {
+    nlohmann::json out;
+    out["scene"] = SceneManager::activeSceneName();
+    out["time"] = Time::timeAsDouble();
+    out["frame"] = Time::frameCount();
+    out["prefs"] = PlayerPrefs::All();
+    nlohmann::json objects = nlohmann::json::array();
+    std::map<std::string, int> tags;
+    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i)
+            scene->roots[i]->Visit([&](GameObject& go) {
+                objects.push_back(go.path());
+                if (go.tag != "Untagged" && !go.tag.empty()) ++tags[go.tag];
+            }, false);
+    }
+    out["objects"] = std::move(objects);
+    out["tags"] = tags;
+    for (auto& [key, value] : StateDump::Build().items()) out[key] = value;
+    return out;
+}
+
+bool WriteStateDump(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        Debug::LogError(Format("Can not write the state to \"%s\"", path.c_str()));
+        return false;
+    }
+    file << BuildStateDump().dump(2) << "\n";
+    return static_cast<bool>(file);
+}
+
+}  // namespace pondara

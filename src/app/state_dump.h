@@ -1,0 +1,13 @@
+#pragma once
+// The --dump-state record: scene, game time, settings, active objects and tags, plus the
+// sections subsystems register (progress, board, …).
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace pondara {
+
+nlohmann::json BuildStateDump();
+bool WriteStateDump(const std::string& path);
+
+}  // namespace pondara
