@@ -157,6 +157,18 @@ int64_t Engine::NextTimerDue() {
     return best;
 }
 
+int64_t Engine::NextEventTime() {
+    int64_t now = Time::now_;
+    int64_t best = std::min(Routines::NextDueTime(), NextTimerDue());
+    float tweenIn = Tweens::NextEventIn();
+    if (tweenIn < 1e9f) best = std::min(best, now + Time::ToMicroseconds(tweenIn));
+    if (best <= now && Routines::WaitingForFixedStep()) {
+        int64_t fixed = std::max<int64_t>(1, Time::fixedDelta_);
+        best = now + (fixed - E().fixedAccumulator);
+    }
+    return best;
+}
+
 void Engine::RunTimers() {
     auto& timers = E().timers;
     std::vector<Timer> due;

@@ -42,6 +42,10 @@ public:
     static void CallLater(Component* owner, std::function<void()> call, float delay);
     // Game time (microseconds) of the next timed destroy or delayed call; INT64_MAX if none.
     static int64_t NextTimerDue();
+    // Game time (microseconds) of the next moment anything is due: a routine's wait, a timer, a
+    // tween's start or end, the next fixed step when something waits for one. A headless clock
+    // may jump straight there; INT64_MAX when nothing at all is pending.
+    static int64_t NextEventTime();
 
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);

@@ -306,6 +306,16 @@ int64_t NextDueTime() {
 
 size_t RunningCount() { return S().roots.size(); }
 
+bool WaitingForFixedStep() {
+    auto& s = S();
+    if (!s.endOfFrame.empty()) return false;
+    for (auto& weak : s.timed) {
+        auto st = weak.lock();
+        if (st && !st->done && st->kind == WaitAwaiter::Kind::NextFrame) return false;
+    }
+    return !s.fixedStep.empty();
+}
+
 }  // namespace Routines
 
 }  // namespace pondara

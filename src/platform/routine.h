@@ -118,6 +118,8 @@ void RunFixedStepPass();   // fixed-step waits
 // Frame-bound waits (next frame, end of frame, fixed step) report the current time.
 int64_t NextDueTime();
 size_t RunningCount();
+// Whether a routine waits for a fixed step (and nothing frame-bound is pending).
+bool WaitingForFixedStep();
 }  // namespace Routines
 
 }  // namespace pondara
