@@ -102,6 +102,10 @@ int Configure::LoadTuning() {
 }
 
 int Configure::ApplyTuning(const nlohmann::json& values, const std::string& origin) {
+    if (!values.is_object()) {
+        Debug::LogError(Format("Configure: %s is not a JSON object; every tuning value keeps its code default", origin.c_str()));
+        return static_cast<int>(TuningFields().size());
+    }
     int fallbacks = 0;
     for (const auto& f : TuningFields()) {
         auto it = values.find(f.name);
