@@ -366,8 +366,8 @@ def colrow_icon(doc):
 # ---- board -------------------------------------------------------------------------------------
 
 def floor(doc, dark):
-    base = '#1d4f86' if dark else '#2b6aa8'
-    top = '#2a639e' if dark else '#3b80c2'
+    base = '#1a4a82' if dark else '#3282c8'
+    top = '#225a96' if dark else '#4596d8'
     paint = doc.lin([(0, top), (1, base)], 0, 0, 0, 100)
     o = [rect(0, 0, 100, 100, 0, fill=paint, fill_opacity=0.82)]
     o.append(rect(0, 0, 100, 3, 0, fill='#ffffff', fill_opacity=0.08))

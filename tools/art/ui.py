@@ -271,7 +271,7 @@ def cake(doc, n, stage):
          ellipse(100, 170, 86, 18, fill='#ffffff', stroke='#4a6a8a', stroke_width=5),
          ellipse(100, 166, 70, 10, fill='#e8f4ff')]
     layers = min(stage, 3)
-    tiers = [(100, 146, 70, 34), (100, 112, 54, 32), (100, 80, 38, 30)]
+    tiers = [(100, 160, 72, 46), (100, 114, 56, 40), (100, 74, 40, 34)]
     for k in range(layers):
         cx, cy, rx, h = tiers[k]
         paint = doc.lin([(0, lighten(base, 0.2)), (1, darken(base, 0.15))], cx - rx, 0, cx + rx, 0)
@@ -296,11 +296,11 @@ def cake(doc, n, stage):
             o.append(circle(x, y - 20, 6, fill='#ffffff', stroke=line_col, stroke_width=2.5))
     if stage >= 4:
         # topping: a starfish, pearls and a candle
-        o.append(rect(96, 24, 8, 28, 3, fill='#ffffff', stroke=line_col, stroke_width=3))
-        o.append(path('M100 4 Q110 16 100 24 Q90 16 100 4 Z', fill='#ffd630', stroke='#d86a00', stroke_width=3))
-        o.append(fish.scaled(items._collectible(doc, 2), 0.3, 50, 50, 130 - 50, 44 - 50))
+        o.append(rect(96, 14, 8, 28, 3, fill='#ffffff', stroke=line_col, stroke_width=3))
+        o.append(path('M100 -6 Q110 6 100 14 Q90 6 100 -6 Z', fill='#ffd630', stroke='#d86a00', stroke_width=3))
+        o.append(fish.scaled(items._collectible(doc, 2), 0.3, 50, 50, 130 - 50, 36 - 50))
         for x in (76, 90, 110, 124):
-            o.append(circle(x, 52, 4.5, fill='#ffffff', stroke='#8a8ab8', stroke_width=2))
+            o.append(circle(x, 44, 4.5, fill='#ffffff', stroke='#8a8ab8', stroke_width=2))
         for (x, y, r) in [(30, 40, 10), (176, 60, 8), (160, 20, 6)]:
             o.append(path(rounded_star_path(x, y, r, r * 0.33, 4, -90, 0.08), fill='#fff6a0', stroke='#ffb000', stroke_width=2))
     return o
@@ -533,7 +533,7 @@ def generate(svg, prefab, sprite, data):
     # cakes (HUD and popups show the four stages)
     for n in range(1, 11):
         for s in range(1, 5):
-            svg('Cakes/cake_%d_%d' % (n, s), lambda d, n=n, s=s: cake(d, n, s), (0, 0, 200, 200))
+            svg('Cakes/cake_%d_%d' % (n, s), lambda d, n=n, s=s: cake(d, n, s), (0, -10, 200, 200))
 
     # StarGold: the star that flies to the bar when a star is earned
     prefab('Prefabs/PlayScene/UI/StarGold', {'sprite': sprite('Art/UI/star_gold', (0.7, 0.7), 'UI', 5),
