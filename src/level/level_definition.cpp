@@ -143,6 +143,25 @@ std::string ItemNameOf(ITEM_TYPE t) {
     return (v >= 0 && v < kItemTypeCount) ? ItemNameTable()[static_cast<size_t>(v)] : "";
 }
 
+const std::vector<std::string>& StandardTileNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"none_tile", "pass_through_tile", "light_tile", "dark_tile",
+                                      "waffle_1", "waffle_2", "waffle_3", "cage_1",
+                                      "random_item", "rainbow", "marshmallow", "generic_gingerbread",
+                                      "generic_rock_candy"};
+        for (int c = 1; c <= 6; ++c) {
+            std::string colour = kColorNames[c];
+            for (const char* suffix : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker",
+                                       "_gingerbread", "_rock_candy"})
+                n.push_back(colour + suffix);
+        }
+        for (int k = 1; k <= 6; ++k) n.push_back("chocolate_" + std::to_string(k));
+        for (int k = 1; k <= 20; ++k) n.push_back("collectible_" + std::to_string(k));
+        return n;
+    }();
+    return names;
+}
+
 TARGET_TYPE DataToTargetType(int32_t data) {
     return (data >= 1 && data <= 13) ? static_cast<TARGET_TYPE>(data) : TARGET_TYPE::NONE;
 }

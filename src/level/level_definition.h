@@ -72,6 +72,9 @@ std::string TileNameOf(TILE_TYPE t);
 std::string WaffleNameOf(WAFFLE_TYPE t);
 std::string CageNameOf(CAGE_TYPE t);
 std::string ItemNameOf(ITEM_TYPE t);
+// The shipped tileset, by tile id: every level numbers its tiles this way (the loader keeps the
+// first name read for an id, so one map numbered otherwise would change the next ones).
+const std::vector<std::string>& StandardTileNames();
 // 1..13 -> that TARGET_TYPE, anything else NONE.
 TARGET_TYPE DataToTargetType(int32_t data);
 // "../tiles/blue_bomb_breaker.png" -> "blue_bomb_breaker".

@@ -1,0 +1,388 @@
+#include "level/level_check.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/log.h"
+
+namespace pondara {
+
+const std::vector<TutorialSwap>& TutorialSwaps() {
+    using D = SWAP_DIRECTION;
+    static const std::vector<TutorialSwap> swaps = {
+        {1, 2, 5, D::BOTTOM},  {2, 1, 10, D::BOTTOM}, {2, 2, 19, D::BOTTOM}, {3, 1, 14, D::BOTTOM},
+        {3, 2, 38, D::BOTTOM}, {3, 3, 18, D::BOTTOM}, {3, 4, 26, D::BOTTOM}, {4, 1, 36, D::RIGHT},
+        {4, 2, 52, D::RIGHT},  {5, 1, 42, D::RIGHT},  {6, 1, 45, D::RIGHT},
+    };
+    return swaps;
+}
+
+namespace {
+
+// Pieces that make runs, and their colour; 0 for the rest.
+int MatchColor(ITEM_TYPE t) {
+    if (IsCookieFamilyType(t) || IsGingerbreadType(t)) return ColorOfItemType(t);
+    return 0;
+}
+bool IsBreakerType(ITEM_TYPE t) {
+    return IsColumnBreakerType(t) || IsRowBreakerType(t) || IsBombBreakerType(t) || IsXBreakerType(t);
+}
+bool Storable(TILE_TYPE t) { return t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE; }
+
+std::string CellList(const std::vector<int>& cells) {
+    std::string s;
+    for (int c : cells) s += (s.empty() ? "" : ", ") + std::to_string(c);
+    return s;
+}
+
+// What the checker knows of the board: the pieces the level fixes, and cells whose content
+// depends on random draws (placeholders, refills).
+struct Sim {
+    int rows = 0, cols = 0;
+    std::vector<TILE_TYPE> tiles;
+    std::vector<ITEM_TYPE> item;
+    std::vector<bool> known;
+    std::vector<bool> caged;
+
+    bool In(int i, int j) const { return i >= 0 && j >= 0 && i < rows && j < cols; }
+    int At(int i, int j) const { return i * cols + j; }
+    int ColorAt(int c) const { return known[c] && Storable(tiles[c]) ? MatchColor(item[c]) : 0; }
+
+    // Every run of three or more known pieces of one colour, as lists of cells.
+    std::vector<std::vector<int>> Runs() const {
+        std::vector<std::vector<int>> runs;
+        for (int pass = 0; pass < 2; ++pass) {
+            int outer = pass == 0 ? rows : cols, inner = pass == 0 ? cols : rows;
+            for (int a = 0; a < outer; ++a) {
+                int b = 0;
+                while (b < inner) {
+                    int first = pass == 0 ? At(a, b) : At(b, a);
+                    int colour = ColorAt(first);
+                    int e = b + 1;
+                    while (e < inner && colour != 0 && ColorAt(pass == 0 ? At(a, e) : At(e, a)) == colour) ++e;
+                    if (colour != 0 && e - b >= 3) {
+                        std::vector<int> run;
+                        for (int k = b; k < e; ++k) run.push_back(pass == 0 ? At(a, k) : At(k, a));
+                        runs.push_back(run);
+                    }
+                    b = e;
+                }
+            }
+        }
+        return runs;
+    }
+
+    void ForgetColumnFrom(int lowestRow, int j) {
+        for (int i = 0; i <= lowestRow && i < rows; ++i) known[At(i, j)] = false;
+    }
+    void ForgetAll() { std::fill(known.begin(), known.end(), false); }
+
+    // Removes the pieces of the runs (and what their destruction breaks next to them), then lets
+    // the columns fall. Returns false once nothing can be predicted any more.
+    bool Resolve(std::vector<std::vector<int>> runs, std::set<int> specialCells) {
+        for (int cascade = 0; !runs.empty() && cascade < 30; ++cascade) {
+            std::set<int> removed, uncertain;
+            for (const auto& run : runs)
+                for (int c : run) {
+                    if (IsBreakerType(item[c]) || item[c] == ITEM_TYPE::COOKIE_RAINBOW) {
+                        // Explosions reach far; what follows is beyond a static check.
+                        ForgetAll();
+                        return false;
+                    }
+                    if (caged[c]) {
+                        caged[c] = false;  // the cage breaks, the piece stays
+                        continue;
+                    }
+                    removed.insert(c);
+                }
+            // A line of four or more leaves a special piece in one of its cells.
+            for (const auto& run : runs)
+                if (run.size() >= 4) {
+                    int keep = run[0];
+                    for (int c : run)
+                        if (specialCells.count(c)) keep = c;
+                    removed.erase(keep);
+                    uncertain.insert(keep);
+                }
+            // Neighbours that a destruction breaks.
+            for (int c : std::set<int>(removed)) {
+                int i = c / cols, j = c % cols;
+                const int di[4] = {-1, 0, 1, 0}, dj[4] = {0, 1, 0, -1};
+                for (int d = 0; d < 4; ++d) {
+                    int ni = i + di[d], nj = j + dj[d];
+                    if (!In(ni, nj)) continue;
+                    int n = At(ni, nj);
+                    if (!known[n]) continue;
+                    ITEM_TYPE t = item[n];
+                    if (t == ITEM_TYPE::MARSHMALLOW || t == ITEM_TYPE::CHOCOLATE_1_LAYER ||
+                        (IsRockCandyType(t) && ColorOfItemType(t) == ColorOfItemType(item[c])))
+                        removed.insert(n);
+                    else if (IsChocolateType(t))
+                        item[n] = static_cast<ITEM_TYPE>(ToInt(t) - 1);
+                }
+            }
+            for (int c : removed) item[c] = ITEM_TYPE::NONE;
+            // Fall, column by column.
+            for (int j = 0; j < cols; ++j) {
+                int lowest = -1;
+                bool unsure = false;
+                for (int i = 0; i < rows; ++i) {
+                    int c = At(i, j);
+                    if (removed.count(c) || uncertain.count(c)) lowest = i;
+                    if (uncertain.count(c)) unsure = true;
+                }
+                if (lowest < 0) continue;
+                bool simple = !unsure;
+                for (int i = 0; i <= lowest && simple; ++i) {
+                    int c = At(i, j);
+                    if (!Storable(tiles[c]) || caged[c] || IsChocolateType(item[c]) || IsRockCandyType(item[c]) ||
+                        (!known[c] && !removed.count(c)))
+                        simple = false;
+                }
+                if (!simple) {
+                    ForgetColumnFrom(lowest, j);
+                    continue;
+                }
+                std::vector<ITEM_TYPE> stack;  // surviving pieces from the bottom up
+                for (int i = lowest; i >= 0; --i)
+                    if (item[At(i, j)] != ITEM_TYPE::NONE) stack.push_back(item[At(i, j)]);
+                for (int i = lowest, k = 0; i >= 0; --i, ++k) {
+                    int c = At(i, j);
+                    if (k < static_cast<int>(stack.size())) {
+                        item[c] = stack[static_cast<size_t>(k)];
+                        known[c] = true;
+                    } else {
+                        item[c] = ITEM_TYPE::NONE;
+                        known[c] = false;  // a new random piece
+                    }
+                }
+            }
+            runs = Runs();
+            specialCells.clear();
+        }
+        return true;
+    }
+};
+
+void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::string>& problems) {
+    Sim sim;
+    sim.rows = l.row;
+    sim.cols = l.column;
+    size_t cells = static_cast<size_t>(l.row * l.column);
+    sim.tiles = l.tileLayerData;
+    sim.item = l.itemLayerData;
+    sim.known.assign(cells, true);
+    sim.caged.assign(cells, false);
+    for (size_t c = 0; c < cells; ++c) {
+        if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
+        ITEM_TYPE t = sim.item[c];
+        if (t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM || t == ITEM_TYPE::ROCK_CANDY_RANDOM)
+            sim.known[c] = false;
+        sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
+    }
+    bool predictable = true;
+    for (const auto& swap : TutorialSwaps()) {
+        if (swap.level != levelNumber) continue;
+        std::string where = Format("tutorial step %d (cell %d %s)", swap.step, swap.cell, ToString(swap.direction));
+        int i = swap.cell / std::max(1, l.column), j = swap.cell % std::max(1, l.column);
+        int ni = i, nj = j;
+        switch (swap.direction) {
+            case SWAP_DIRECTION::TOP: --ni; break;
+            case SWAP_DIRECTION::BOTTOM: ++ni; break;
+            case SWAP_DIRECTION::LEFT: --nj; break;
+            case SWAP_DIRECTION::RIGHT: ++nj; break;
+            default: break;
+        }
+        if (!sim.In(i, j) || !sim.In(ni, nj)) {
+            problems.push_back(Format("%s: the swap leaves the %dx%d board", where.c_str(), l.column, l.row));
+            return;
+        }
+        int a = sim.At(i, j), b = sim.At(ni, nj);
+        if (!predictable) {
+            problems.push_back(where + ": can not be checked, an earlier taught swap sets off a special piece");
+            return;
+        }
+        for (int c : {a, b}) {
+            if (!sim.known[c]) {
+                problems.push_back(Format("%s: cell %d holds a random piece at this step; the taught swap must use fixed pieces",
+                                          where.c_str(), c));
+                return;
+            }
+            ITEM_TYPE t = sim.item[c];
+            if (!Storable(sim.tiles[c]) || t == ITEM_TYPE::NONE) {
+                problems.push_back(Format("%s: cell %d holds no piece", where.c_str(), c));
+                return;
+            }
+            if (sim.caged[c] || IsChocolateType(t) || IsRockCandyType(t)) {
+                problems.push_back(Format("%s: the piece in cell %d can not be moved", where.c_str(), c));
+                return;
+            }
+        }
+        std::swap(sim.item[a], sim.item[b]);
+        ITEM_TYPE ta = sim.item[a], tb = sim.item[b];
+        bool rainbowSwap = (ta == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(tb) || tb == ITEM_TYPE::COOKIE_RAINBOW)) ||
+                           (tb == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(ta) || ta == ITEM_TYPE::COOKIE_RAINBOW));
+        bool combination = rainbowSwap || (IsBreakerType(ta) && IsBreakerType(tb));
+        if (combination) {
+            sim.ForgetAll();
+            predictable = false;
+            continue;
+        }
+        auto runs = sim.Runs();
+        bool through = false;
+        for (const auto& run : runs)
+            if (std::find(run.begin(), run.end(), a) != run.end() || std::find(run.begin(), run.end(), b) != run.end())
+                through = true;
+        if (!through) {
+            problems.push_back(where + ": the taught swap makes no match");
+            return;
+        }
+        predictable = sim.Resolve(runs, {a, b});
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional<int> levelNumber) {
+    std::vector<std::string> problems;
+    size_t cells = static_cast<size_t>(l.row) * static_cast<size_t>(l.column);
+    if (l.tileLayerData.size() != cells || l.itemLayerData.size() != cells || l.waffleLayerData.size() != cells ||
+        l.cageLayerData.size() != cells) {
+        problems.push_back("the layers do not cover the board");
+        return problems;
+    }
+    if (l.moves < 1) problems.push_back(Format("\"moves\" is %d; a level needs at least one move", l.moves));
+    if (!(l.score1Star < l.score2Star && l.score2Star < l.score3Star))
+        problems.push_back(Format("star scores %d, %d, %d do not increase", l.score1Star, l.score2Star, l.score3Star));
+    if (l.score1Star < 0) problems.push_back("\"score_1_star\" is below 0");
+
+    size_t playable = 0;
+    for (auto t : l.tileLayerData)
+        if (Storable(t)) ++playable;
+    if (playable == 0) problems.push_back("the board has no light or dark cell");
+
+    // Pieces the level places on cells that can not hold one are never created.
+    for (size_t c = 0; c < cells; ++c)
+        if (!Storable(l.tileLayerData[c]) && l.itemLayerData[c] != ITEM_TYPE::NONE)
+            problems.push_back(Format("cell %zu holds %s on a floor that holds no piece", c, ItemNameOf(l.itemLayerData[c]).c_str()));
+
+    // A ready-made run of fixed pieces can not be recoloured away.
+    Sim fixed;
+    fixed.rows = l.row;
+    fixed.cols = l.column;
+    fixed.tiles = l.tileLayerData;
+    fixed.item = l.itemLayerData;
+    fixed.known.assign(cells, true);
+    fixed.caged.assign(cells, false);
+    for (size_t c = 0; c < cells; ++c)
+        if (l.itemLayerData[c] == ITEM_TYPE::COOKIE_RAMDOM || l.itemLayerData[c] == ITEM_TYPE::GINGERBREAD_RANDOM)
+            fixed.known[c] = false;
+    for (const auto& run : fixed.Runs())
+        problems.push_back(Format("fixed pieces form a ready-made run at cells %s", CellList(run).c_str()));
+
+    // What the board holds of each target kind (obstacles that never enter later).
+    int waffleLayers = 0, cages = 0, chocolateLayers = 0, rockCandies = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        if (!Storable(l.tileLayerData[c])) continue;
+        waffleLayers += static_cast<int>(l.waffleLayerData[c]);
+        if (l.cageLayerData[c] == CAGE_TYPE::CAGE_1) ++cages;
+        ITEM_TYPE t = l.itemLayerData[c];
+        if (IsChocolateType(t)) chocolateLayers += ToInt(t) - 34;
+        if (IsRockCandyType(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM) ++rockCandies;
+    }
+    bool anyTarget = false;
+    for (int k = 1; k <= 4; ++k) {
+        TARGET_TYPE type = l.TargetType(k);
+        int amount = l.TargetAmount(k), colour = l.TargetColor(k);
+        std::string slot = Format("target_%d", k);
+        if (amount < 0) {
+            problems.push_back(Format("%s: amount %d can never be reached", slot.c_str(), amount));
+            continue;
+        }
+        if (amount == 0) continue;
+        anyTarget = true;
+        switch (type) {
+            case TARGET_TYPE::NONE:
+                problems.push_back(Format("%s: no valid target type, but amount %d: the level can never be won", slot.c_str(), amount));
+                break;
+            case TARGET_TYPE::SCORE:
+            case TARGET_TYPE::BOMB_BREAKER:
+            case TARGET_TYPE::X_BREAKER:
+                problems.push_back(Format("%s: %s targets are never counted; amount %d can never be met (use 0)", slot.c_str(),
+                                          ToString(type), amount));
+                break;
+            case TARGET_TYPE::COOKIE:
+                if (std::find(l.usingColors.begin(), l.usingColors.end(), colour) == l.usingColors.end())
+                    problems.push_back(Format("%s: colour %d is not in play (\"cookies\")", slot.c_str(), colour));
+                break;
+            case TARGET_TYPE::WAFFLE:
+                if (amount > waffleLayers)
+                    problems.push_back(Format("%s: %d waffle layers wanted, the board has %d", slot.c_str(), amount, waffleLayers));
+                break;
+            case TARGET_TYPE::CAGE:
+                if (amount > cages) problems.push_back(Format("%s: %d cages wanted, the board has %d", slot.c_str(), amount, cages));
+                break;
+            case TARGET_TYPE::CHOCOLATE:
+                if (amount > chocolateLayers)
+                    problems.push_back(Format("%s: %d chocolate layers wanted, the board has %d", slot.c_str(), amount, chocolateLayers));
+                break;
+            case TARGET_TYPE::ROCK_CANDY:
+                if (amount > rockCandies)
+                    problems.push_back(Format("%s: %d rock candies wanted, the board has %d", slot.c_str(), amount, rockCandies));
+                break;
+            case TARGET_TYPE::COLLECTIBLE: {
+                if (colour < 1 || colour > 20) problems.push_back(Format("%s: collectible number %d is not 1 to 20", slot.c_str(), colour));
+                bool point = !l.collectibleCollectNodeMarkers.empty();
+                for (int column : l.collectibleCollectColumnMarkers) {
+                    size_t bottom = static_cast<size_t>((l.row - 1) * l.column + column);
+                    if (column >= 0 && column < l.column && Storable(l.tileLayerData[bottom])) point = true;
+                }
+                if (!point) problems.push_back(Format("%s: collectibles but no collection point", slot.c_str()));
+                break;
+            }
+            case TARGET_TYPE::GINGERBREAD: {
+                bool any = l.maxGingerbread > 0;
+                for (auto t : l.itemLayerData)
+                    if (IsGingerbreadType(t) || t == ITEM_TYPE::GINGERBREAD_RANDOM) any = true;
+                if (!any) problems.push_back(Format("%s: gingerbreads wanted, but none stands or can enter", slot.c_str()));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (!anyTarget) problems.push_back("no target has an amount above 0: the level is won by the first move");
+
+    if (levelNumber) CheckTutorial(l, *levelNumber, problems);
+    return problems;
+}
+
+std::vector<std::string> CheckLevelDocument(std::string_view text, std::optional<int> levelNumber) {
+    std::vector<std::string> problems;
+    // Read as the game does, after a map of the shared tileset: a tile numbered otherwise would
+    // be read with the shared name.
+    TileNames shared;
+    const auto& standard = StandardTileNames();
+    for (size_t id = 0; id < standard.size(); ++id) shared[std::to_string(id)] = standard[id];
+    TileNames own;
+    LevelDefinition l;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!ParseLevelDocument(text, own, l, error, &warnings)) {
+        problems.push_back(error);
+        return problems;
+    }
+    for (const auto& [id, name] : own) {
+        auto it = shared.find(id);
+        if (it == shared.end())
+            problems.push_back(Format("tile %s (\"%s\") is not in the shared tileset", id.c_str(), name.c_str()));
+        else if (it->second != name)
+            problems.push_back(Format("tile %s is \"%s\"; in the shared tileset it is \"%s\"", id.c_str(), name.c_str(),
+                                      it->second.c_str()));
+    }
+    auto rules = CheckLevelRules(l, levelNumber);
+    problems.insert(problems.end(), rules.begin(), rules.end());
+    return problems;
+}
+
+}  // namespace pondara

@@ -1,0 +1,31 @@
+#pragma once
+// Checks a level document the way the game reads it, plus the rules that make it playable: no
+// ready-made run of fixed pieces, targets that can be met, increasing star scores, collection
+// points for collectibles, and tutorial swaps that really make a match.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/level_definition.h"
+
+namespace pondara {
+
+// A swap the tutorial of a level allows at one step: the piece in `cell` moves towards
+// `direction` (the table the swap input uses; both views of a swap are listed there).
+struct TutorialSwap {
+    int level;
+    int step;
+    int cell;
+    SWAP_DIRECTION direction;
+};
+// The taught swaps of the first tutorials, in step order.
+const std::vector<TutorialSwap>& TutorialSwaps();
+
+// Problems of one level file, one line each ("" none). `levelNumber` enables the rules that
+// depend on it (the tutorial swaps); pass nothing when the file is not a numbered level.
+std::vector<std::string> CheckLevelDocument(std::string_view text, std::optional<int> levelNumber);
+// The same for a parsed definition (tests of the playability rules).
+std::vector<std::string> CheckLevelRules(const LevelDefinition& level, std::optional<int> levelNumber);
+
+}  // namespace pondara

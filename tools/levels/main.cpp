@@ -1,0 +1,95 @@
+// pondara-levels: tools for the level files.
+//   pondara-levels check [FILES|DIR]...   validate levels as the game loads them, plus playability
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/level_check.h"
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+using namespace pondara;
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: pondara-levels check [FILES|DIR]...\n"
+                 "  Checks level files (DIR: every *.json in it; default: the shipped data/Levels).\n"
+                 "  One line per problem; exit status 1 if there is any.\n");
+    return 2;
+}
+
+// "12.json" -> 12: the number decides which tutorial the level has.
+std::optional<int> LevelNumberOf(const fs::path& file) {
+    std::string stem = file.stem().string();
+    if (stem.empty() || stem.size() > 6 || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(stem);
+}
+
+int Check(const std::vector<std::string>& args) {
+    std::vector<fs::path> files;
+    std::vector<std::string> inputs = args;
+    if (inputs.empty()) inputs.push_back(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels");
+    int problems = 0, badFiles = 0;
+    for (const auto& in : inputs) {
+        std::error_code ec;
+        if (fs::is_directory(in, ec)) {
+            std::vector<fs::path> found;
+            for (const auto& e : fs::directory_iterator(in, ec))
+                if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path());
+            // Numbered levels in number order, then the rest by name.
+            std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+                auto na = LevelNumberOf(a), nb = LevelNumberOf(b);
+                if (na && nb) return *na < *nb;
+                if (na != nb) return na.has_value();
+                return a.filename() < b.filename();
+            });
+            if (found.empty()) {
+                std::printf("%s: no level files\n", in.c_str());
+                ++problems;
+                ++badFiles;
+            }
+            files.insert(files.end(), found.begin(), found.end());
+        } else {
+            files.emplace_back(in);
+        }
+    }
+    for (const auto& file : files) {
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream) {
+            std::printf("%s: can not be read\n", file.c_str());
+            ++problems;
+            ++badFiles;
+            continue;
+        }
+        std::stringstream text;
+        text << stream.rdbuf();
+        auto found = CheckLevelDocument(text.str(), LevelNumberOf(file));
+        for (const auto& p : found) std::printf("%s: %s\n", file.c_str(), p.c_str());
+        problems += static_cast<int>(found.size());
+        if (!found.empty()) ++badFiles;
+    }
+    if (problems == 0)
+        std::printf("checked %zu level files: all pass\n", files.size());
+    else
+        std::printf("checked %zu level files: %d problems in %d files\n", files.size(), problems, badFiles);
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Debug::SetEcho(false);
+    if (argc < 2) return Usage();
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "check") return Check(args);
+    return Usage();
+}
