@@ -107,9 +107,16 @@ std::optional<std::string> GameData::LoadGameData() {
         return std::string();
     };
     if (status == ProgressFile::ReadStatus::Failed) return fail(error);
-    auto text = ProgressFile::Unwrap(bytes, error);
+    auto text = ReadRecord(bytes, error);
     if (!text) return fail(error);
+    fileUnreadable_ = false;
+    loadError_.clear();
+    return text;
+}
 
+std::optional<std::string> GameData::ReadRecord(std::string_view bytes, std::string& error) {
+    auto text = ProgressFile::Unwrap(bytes, error);
+    if (!text) return std::nullopt;
     ordered_json doc;
     try {
         doc = ordered_json::parse(*text);
@@ -117,10 +124,13 @@ std::optional<std::string> GameData::LoadGameData() {
         std::string msg = e.what();
         for (char& c : msg)
             if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-        return fail("the text is not JSON (" + msg.substr(0, 160) + ")");
+        error = "the text is not JSON (" + msg.substr(0, 160) + ")";
+        return std::nullopt;
     }
-    if (!doc.is_object()) return fail("the JSON text is not an object");
-
+    if (!doc.is_object()) {
+        error = "the JSON text is not an object";
+        return std::nullopt;
+    }
     try {
         auto read = [&](const std::string& key) -> int32_t {
             auto it = doc.find(key);
@@ -148,11 +158,10 @@ std::optional<std::string> GameData::LoadGameData() {
         levelStatistics.clear();
         for (const auto& record : *stats) levelStatistics.push_back(record);
     } catch (const Failure& f) {
-        return fail(f.message);
+        error = f.message;
+        return std::nullopt;
     }
-    fileUnreadable_ = false;
-    loadError_.clear();
-    return *text;
+    return text;
 }
 
 std::string GameData::PrepareGameData() {

@@ -44,6 +44,10 @@ public:
     // The JSON text read from the file; nothing when there is no file. An unusable file gives ""
     // with the reason logged; it is moved aside before the next save writes over it.
     std::optional<std::string> LoadGameData();
+    // Copies the record held in the bytes of a progress file into the fields (LoadGameData after
+    // reading the file). Returns the JSON text, or nothing with the reason in `error`; fields
+    // read before a fault keep their new values.
+    std::optional<std::string> ReadRecord(std::string_view bytes, std::string& error);
     // The JSON text of the whole record (raises an openedLevel of 0 to 1 first).
     std::string PrepareGameData();
     // Writes the wrapped text to the file, atomically. False (and a log line) when it fails.
