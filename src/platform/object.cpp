@@ -59,7 +59,7 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = RotateZ(Vec3::Scale(local, localScale), localRotation) + localPosition;
+    Vec3 p = RotateZ(Vec3::Scale(local, localScale), localRotation) + localPosition + anchorOffset;
     if (Transform* up = parent()) return up->TransformPoint(p);
     return p;
 }
@@ -67,21 +67,21 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = world;
     if (Transform* up = parent()) p = up->InverseTransformPoint(world);
-    p = RotateZ(p - localPosition, -localRotation);
+    p = RotateZ(p - localPosition - anchorOffset, -localRotation);
     return {localScale.x != 0 ? p.x / localScale.x : 0.f, localScale.y != 0 ? p.y / localScale.y : 0.f,
             localScale.z != 0 ? p.z / localScale.z : 0.f};
 }
 
 Vec3 Transform::position() const {
-    if (Transform* up = parent()) return up->TransformPoint(localPosition);
-    return localPosition;
+    if (Transform* up = parent()) return up->TransformPoint(localPosition + anchorOffset);
+    return localPosition + anchorOffset;
 }
 
 void Transform::SetPosition(Vec3 world) {
     if (Transform* up = parent())
-        localPosition = up->InverseTransformPoint(world);
+        localPosition = up->InverseTransformPoint(world) - anchorOffset;
     else
-        localPosition = world;
+        localPosition = world - anchorOffset;
 }
 
 float Transform::rotation() const {

@@ -62,6 +62,10 @@ public:
     Vec3 localPosition{};
     float localRotation = 0.f;  // degrees, counter-clockwise
     Vec3 localScale{1, 1, 1};
+    // Interface layout only: where the parent's rectangle puts this object's anchor, relative to
+    // the parent's origin. Added to localPosition (which then is the anchored position); zero for
+    // everything else.
+    Vec3 anchorOffset{};
 
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
