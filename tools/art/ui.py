@@ -546,7 +546,7 @@ def generate(svg, prefab, sprite, data):
     for name, (text, swap) in HELP.items():
         begin = 'Begin' in name
         svg('Art/Help/' + name, lambda d, t=text, b=begin: caption(d, t, b), (0, 0, 640, 240))
-        children = [{'name': 'Panel', 'position': [0, 4.0 if not begin else -3.4, 0],
+        children = [{'name': 'Panel', 'position': [0, 5.6 if not begin else -3.4, 0],
                      'sprite': sprite('Art/Help/' + name, (6.4, 2.4), 'UILayer', 10)}]
         if swap:
             level = int(name[5:name.index('Step')])
@@ -563,9 +563,9 @@ def generate(svg, prefab, sprite, data):
                              'components': [{'type': 'AutoTween', 'scaleFrom': [1.15, 1.15], 'scaleTo': [1, 1],
                                              'alphaFrom': 1, 'alphaTo': 1, 'duration': 0.6, 'delay': 0,
                                              'ease': 'OutBack', 'destroyAfter': False}]})
-        children.append({'name': 'NextButton', 'position': [2.2, 2.6 if not begin else -4.8, 0],
+        children.append({'name': 'NextButton', 'position': [2.6, 4.3 if not begin else -4.7, 0],
                          'sprite': sprite('Art/UI/button_next', (0.8, 0.8), 'UILayer', 12)})
-        children.append({'name': 'SkipButton', 'position': [-2.2, 2.6 if not begin else -4.8, 0],
+        children.append({'name': 'SkipButton', 'position': [-2.6, 4.3 if not begin else -4.7, 0],
                          'sprite': sprite('Art/UI/button_skip', (0.8, 0.8), 'UILayer', 12)})
         prefab('Prefabs/PlayScene/Help/' + name, {'children': children})
 
