@@ -148,6 +148,30 @@ std::string PictureFile(const std::string& image) {
     return "";
 }
 
+// Cake numbers the shipped levels use ("cake" property of each level map, in either Tiled form).
+std::set<int> LevelCakes() {
+    std::set<int> cakes;
+    std::string dir = Resources::FullPath("Levels");
+    if (!fs::is_directory(dir)) return cakes;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() != ".json") continue;
+        auto text = Resources::LoadText("Levels/" + e.path().filename().string());
+        json j = json::parse(text.value_or(""), nullptr, false);
+        if (j.is_discarded() || !j.contains("properties")) continue;
+        json value;
+        const auto& props = j["properties"];
+        if (props.is_array()) {
+            for (const auto& p : props)
+                if (p.value("name", "") == "cake") value = p["value"];
+        } else if (props.is_object() && props.contains("cake")) {
+            value = props["cake"];
+        }
+        if (value.is_number_integer()) cakes.insert(value.get<int>());
+        if (value.is_string()) cakes.insert(std::atoi(value.get<std::string>().c_str()));
+    }
+    return cakes;
+}
+
 class Assets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(0), 0); }
@@ -262,7 +286,9 @@ TEST_F(Assets, EveryReferencedPictureExistsAndDraws) {
                 CollectImages(j, images);
             }
     // the HUD and popups show the cake of a level in four stages
-    for (int n = 1; n <= 10; ++n)
+    std::set<int> cakes = LevelCakes();
+    for (int n = 1; n <= 10; ++n) cakes.insert(n);
+    for (int n : cakes)
         for (int s = 1; s <= 4; ++s) images.insert(Configure::Cake(Format("cake_%d_%d", n, s)));
     ASSERT_GT(images.size(), 150u);
     for (const auto& image : images) {

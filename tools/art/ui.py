@@ -424,7 +424,7 @@ def generate(svg, prefab, sprite, data):
     svg(A + 'button_coin', lambda d: round_button(d, 'orange', coin(d, 46, 50, 26) + white_icon('M72 66 L86 66 M79 59 L79 73', BTN['orange'][3], 5)))
     svg(A + 'button_pause', lambda d: round_button(d, 'blue', white_icon('M40 32 L40 68 M60 32 L60 68', BTN['blue'][3], 11)))
     svg(A + 'button_replay', lambda d: round_button(d, 'orange', white_icon(arc_path(50, 52, 20, -60, 220), BTN['orange'][3], 9)
-                                                    + fish.arrow_head(60, 34, -30, 11, '#ffffff', BTN['orange'][3])))
+                                                    + fish.arrow_head(35.5, 38.5, -50, 11, '#ffffff', BTN['orange'][3])))
     svg(A + 'button_next', lambda d: round_button(d, 'green', white_icon('M30 50 L64 50', BTN['green'][3], 10)
                                                   + fish.arrow_head(66, 50, 0, 14, '#ffffff', BTN['green'][3])))
     svg(A + 'button_home', lambda d: round_button(d, 'blue', white_shape('M50 24 L76 48 L70 48 L70 74 L30 74 L30 48 L24 48 Z', BTN['blue'][3])
