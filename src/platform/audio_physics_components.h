@@ -1,0 +1,5 @@
+#pragma once
+namespace pondara {
+// Registers "AudioSource", "Rigidbody2D", "CircleCollider2D" and "BoxCollider2D" for templates.
+void RegisterAudioPhysicsComponents();
+}  // namespace pondara
