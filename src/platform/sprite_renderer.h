@@ -7,7 +7,7 @@
 
 namespace pondara {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public WorldDrawable {
 public:
     std::shared_ptr<Sprite> sprite;
     Vec2 size{1, 1};  // world units at scale 1
@@ -26,6 +26,7 @@ public:
     // Bounds size in world units, including the object's scale.
     Vec2 boundsSize() const;
     void LateUpdate() override {}
+    void SubmitDraw(const Graphics::WorldView& view) override;
 };
 
 }  // namespace pondara

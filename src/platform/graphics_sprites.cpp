@@ -1,0 +1,334 @@
+// Pictures: loading by resource path, and their textures (SVGs rasterised at the drawn size).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace pondara {
+
+uint64_t Sprite::NewId() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+Vec2 Sprite::naturalSize() const {
+    float a = aspect();
+    if (a >= 1.f) return {1.f, 1.f / a};
+    return {a, 1.f};
+}
+
+std::shared_ptr<Sprite> Sprite::Solid(Color color) {
+    auto s = std::make_shared<Sprite>();
+    s->path = "(solid)";
+    s->sourceWidth = s->sourceHeight = 1;
+    s->isSolid = true;
+    s->solidColor = color;
+    return s;
+}
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// A plain decimal number ("100", "12.5", "-3e2"), independent of the C locale.
+const char* ParseNumber(const char* p, float& out) {
+    while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    const char* start = p;
+    double sign = 1;
+    if (*p == '-' || *p == '+') sign = (*p++ == '-') ? -1 : 1;
+    double value = 0;
+    bool digits = false;
+    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0'), digits = true;
+    if (*p == '.') {
+        ++p;
+        double scale = 0.1;
+        while (*p >= '0' && *p <= '9') value += (*p++ - '0') * scale, scale *= 0.1, digits = true;
+    }
+    if (!digits) return start;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        int esign = 1;
+        if (*q == '-' || *q == '+') esign = (*q++ == '-') ? -1 : 1;
+        int e = 0;
+        bool edigits = false;
+        while (*q >= '0' && *q <= '9') e = e * 10 + (*q++ - '0'), edigits = true;
+        if (edigits) {
+            value *= std::pow(10.0, esign * e);
+            p = q;
+        }
+    }
+    out = static_cast<float>(sign * value);
+    return p;
+}
+
+// The value of attribute `name` inside the root <svg ...> tag.
+bool SvgAttribute(const std::string& tag, const char* name, std::string& value) {
+    std::string key = std::string(" ") + name + "=";
+    size_t at = 0;
+    while ((at = tag.find(key, at)) != std::string::npos) {
+        size_t q = at + key.size();
+        if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+            size_t end = tag.find(tag[q], q + 1);
+            if (end == std::string::npos) return false;
+            value = tag.substr(q + 1, end - q - 1);
+            return true;
+        }
+        at = q;
+    }
+    return false;
+}
+
+// The picture's own size from its viewBox (or width/height); false when neither is readable.
+bool SvgSize(const std::vector<uint8_t>& bytes, int& w, int& h) {
+    std::string text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 4096));
+    size_t open = text.find("<svg");
+    if (open == std::string::npos) return false;
+    size_t close = text.find('>', open);
+    std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    for (char& c : tag)
+        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+    std::string value;
+    if (SvgAttribute(tag, "viewBox", value)) {
+        float v[4] = {0, 0, 0, 0};
+        const char* p = value.c_str();
+        int n = 0;
+        for (; n < 4; ++n) {
+            const char* next = ParseNumber(p, v[n]);
+            if (next == p) break;
+            p = next;
+        }
+        if (n == 4 && v[2] > 0 && v[3] > 0) {
+            w = static_cast<int>(std::lround(v[2]));
+            h = static_cast<int>(std::lround(v[3]));
+            return w > 0 && h > 0;
+        }
+    }
+    std::string ws, hs;
+    float fw = 0, fh = 0;
+    if (SvgAttribute(tag, "width", ws) && SvgAttribute(tag, "height", hs) && ParseNumber(ws.c_str(), fw) != ws.c_str() &&
+        ParseNumber(hs.c_str(), fh) != hs.c_str() && fw > 0 && fh > 0) {
+        w = static_cast<int>(std::lround(fw));
+        h = static_cast<int>(std::lround(fh));
+        return w > 0 && h > 0;
+    }
+    return false;
+}
+
+bool PngSize(const std::vector<uint8_t>& bytes, int& w, int& h) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < 24 || !std::equal(sig, sig + 8, bytes.begin())) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    w = static_cast<int>(be32(16));
+    h = static_cast<int>(be32(20));
+    return w > 0 && h > 0 && w < 100000 && h < 100000;
+}
+
+struct SpriteStore {
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> byPath;
+    std::set<std::string, std::less<>> missing;  // logged once each
+};
+SpriteStore& Store() {
+    static SpriteStore s;
+    return s;
+}
+
+std::shared_ptr<Sprite> ReadSprite(std::string_view path) {
+    std::vector<std::string> candidates;
+    if (EndsWith(path, ".svg") || EndsWith(path, ".png")) {
+        candidates.emplace_back(path);
+    } else {
+        candidates.push_back(std::string(path) + ".svg");
+        candidates.push_back(std::string(path) + ".png");
+    }
+    for (const auto& file : candidates) {
+        auto bytes = Resources::LoadBytes(file);
+        if (!bytes || bytes->empty()) continue;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = std::string(path);
+        sprite->isSvg = EndsWith(file, ".svg");
+        int w = 0, h = 0;
+        bool sized = sprite->isSvg ? SvgSize(*bytes, w, h) : PngSize(*bytes, w, h);
+        if (!sized && sprite->isSvg) {
+            // No usable viewBox: let nanosvg tell the size it would draw at.
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+                if (SDL_Surface* s = IMG_LoadSVG_RW(rw)) {
+                    w = s->w, h = s->h, sized = w > 0 && h > 0;
+                    SDL_FreeSurface(s);
+                }
+                SDL_RWclose(rw);
+            }
+        }
+        if (!sized) {
+            Debug::LogError(Format("Picture \"%s\" is not a readable %s", file.c_str(), sprite->isSvg ? "SVG" : "PNG"));
+            return nullptr;
+        }
+        sprite->sourceWidth = w;
+        sprite->sourceHeight = h;
+        sprite->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+        return sprite;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace Sprites {
+
+std::shared_ptr<Sprite> Load(std::string_view path) {
+    auto& store = Store();
+    if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
+    if (store.missing.count(path)) return nullptr;
+    auto sprite = path.empty() ? nullptr : ReadSprite(path);
+    if (!sprite) {
+        store.missing.emplace(path);
+        Debug::LogError(Format("Picture not found: \"%.*s\"", static_cast<int>(path.size()), path.data()));
+        return nullptr;
+    }
+    store.byPath.emplace(std::string(path), sprite);
+    return sprite;
+}
+
+bool Exists(std::string_view path) {
+    if (Store().byPath.count(path)) return true;
+    if (path.empty()) return false;
+    std::string p(path);
+    if (EndsWith(path, ".svg") || EndsWith(path, ".png")) return Resources::Exists(p);
+    return Resources::Exists(p + ".svg") || Resources::Exists(p + ".png");
+}
+
+void ClearCache() {
+    Store().byPath.clear();
+    Store().missing.clear();
+    GraphicsInternal::ReleaseSpriteTextures();
+    Graphics::ForceRedraw();
+}
+
+}  // namespace Sprites
+
+namespace GraphicsInternal {
+
+namespace {
+constexpr int kBucketStep = 32;
+constexpr int kMaxBucket = 2048;
+// Textures of pictures kept at most (bytes); the least recently drawn go first.
+constexpr size_t kTextureBudget = 48u << 20;
+
+struct Key {
+    uint64_t id;
+    int bucket;  // 0 for PNGs (one texture each)
+    bool operator==(const Key& o) const { return id == o.id && bucket == o.bucket; }
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.id * 4099u + static_cast<uint64_t>(k.bucket)); }
+};
+struct Entry {
+    Key key;
+    TextureRef ref;
+    size_t bytes = 0;
+};
+struct TextureCache {
+    std::list<Entry> lru;  // front: most recently used
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
+    size_t bytes = 0;
+    std::set<uint64_t> failed;  // sprites whose picture could not be made (logged once)
+    int64_t rasterisations = 0;
+};
+TextureCache& Cache() {
+    static TextureCache c;
+    return c;
+}
+
+void Evict() {
+    auto& c = Cache();
+    while (c.bytes > kTextureBudget && c.lru.size() > 1) {
+        Entry& e = c.lru.back();
+        SDL_DestroyTexture(e.ref.texture);
+        c.bytes -= e.bytes;
+        c.index.erase(e.key);
+        c.lru.pop_back();
+    }
+}
+
+SDL_Surface* Decode(const Sprite& sprite, int bucket) {
+    if (!sprite.bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes->data(), static_cast<int>(sprite.bytes->size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (sprite.isSvg) {
+        float a = sprite.aspect();
+        int w = a >= 1 ? bucket : std::max(1, static_cast<int>(std::lround(bucket * a)));
+        int h = a >= 1 ? std::max(1, static_cast<int>(std::lround(bucket / a))) : bucket;
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        Cache().rasterisations++;
+    } else {
+        surface = IMG_LoadPNG_RW(rw);
+    }
+    SDL_RWclose(rw);
+    return surface;
+}
+}  // namespace
+
+int SvgBucket(float px) {
+    int need = static_cast<int>(std::ceil(std::max(1.f, px)));
+    int bucket = (need + kBucketStep - 1) / kBucketStep * kBucketStep;
+    return std::clamp(bucket, kBucketStep, kMaxBucket);
+}
+
+TextureRef SpriteTexture(const Sprite& sprite, float drawnPx) {
+    SDL_Renderer* renderer = Graphics::Renderer();
+    if (!renderer || sprite.isSolid) return {};
+    auto& c = Cache();
+    Key key{sprite.id, sprite.isSvg ? SvgBucket(drawnPx) : 0};
+    if (auto it = c.index.find(key); it != c.index.end()) {
+        c.lru.splice(c.lru.begin(), c.lru, it->second);
+        return it->second->ref;
+    }
+    if (c.failed.count(sprite.id)) return {};
+    SDL_Surface* surface = Decode(sprite, key.bucket);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!texture) {
+        c.failed.insert(sprite.id);
+        Debug::LogError(Format("Picture \"%s\" could not be drawn: %s", sprite.path.c_str(), SDL_GetError()));
+        if (surface) SDL_FreeSurface(surface);
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Entry e{key, {texture, surface->w, surface->h}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4};
+    SDL_FreeSurface(surface);
+    c.lru.push_front(e);
+    c.index[key] = c.lru.begin();
+    c.bytes += e.bytes;
+    Evict();
+    return e.ref;
+}
+
+void ReleaseSpriteTextures() {
+    auto& c = Cache();
+    for (auto& e : c.lru) SDL_DestroyTexture(e.ref.texture);
+    c.lru.clear();
+    c.index.clear();
+    c.bytes = 0;
+    c.failed.clear();
+}
+
+int64_t SvgRasterisations() { return Cache().rasterisations; }
+int SpriteTextureCount() { return static_cast<int>(Cache().lru.size()); }
+
+}  // namespace GraphicsInternal
+
+}  // namespace pondara

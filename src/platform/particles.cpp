@@ -1,0 +1,367 @@
+#include "platform/particles.h"
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/auto_tween.h"
+#include "platform/engine.h"
+#include "platform/templates.h"
+#include "platform/time.h"
+
+namespace pondara {
+
+namespace {
+
+struct ParticleWorld {
+    std::vector<Ref<ParticleSystem>> systems;
+    uint64_t seedBase = 0x5eed0f9a27c1ULL;
+    uint64_t seedCount = 0;
+    bool installed = false;
+};
+ParticleWorld& W() {
+    static ParticleWorld w;
+    return w;
+}
+
+uint64_t SplitMix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+Vec2 JsonRange(const nlohmann::json& p, const char* key, Vec2 fallback) {
+    auto it = p.find(key);
+    if (it == p.end()) return fallback;
+    if (it->is_number()) {
+        float v = it->get<float>();
+        return {v, v};
+    }
+    return JsonVec2(*it, fallback);
+}
+
+const Sprite* DefaultParticle() {
+    static auto s = Sprite::Solid(Color::White());
+    return s.get();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ParticleSystem
+
+void ParticleSystem::Load(const nlohmann::json& p) {
+    if (!p.is_object()) return;
+    auto num = [&](const char* key, float fallback) {
+        auto it = p.find(key);
+        return it != p.end() && it->is_number() ? it->get<float>() : fallback;
+    };
+    auto flag = [&](const char* key, bool fallback) {
+        auto it = p.find(key);
+        return it != p.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    };
+    if (auto it = p.find("image"); it != p.end() && it->is_string()) sprite = Sprites::Load(it->get<std::string>());
+    burst = std::max(0, static_cast<int>(num("burst", static_cast<float>(burst))));
+    rate = std::max(0.f, num("rate", rate));
+    duration = std::max(0.f, num("duration", duration));
+    loop = flag("loop", loop);
+    lifetime = JsonRange(p, "lifetime", lifetime);
+    speed = JsonRange(p, "speed", speed);
+    angle = JsonRange(p, "angle", angle);
+    size = JsonRange(p, "size", size);
+    endSize = num("endSize", endSize);
+    if (p.contains("colorStart")) colorStart = JsonColor(p["colorStart"], colorStart);
+    if (p.contains("colorEnd")) colorEnd = JsonColor(p["colorEnd"], colorEnd);
+    gravity = num("gravity", gravity);
+    spin = JsonRange(p, "spin", spin);
+    radius = std::max(0.f, num("radius", radius));
+    if (auto it = p.find("layer"); it != p.end() && it->is_string()) layer = SortingLayerFromName(it->get<std::string>());
+    order = static_cast<int>(num("order", static_cast<float>(order)));
+    playOnEnable = flag("playOnAwake", playOnEnable);
+    maxParticles = std::max(1, static_cast<int>(num("maxParticles", static_cast<float>(maxParticles))));
+}
+
+void ParticleSystem::Play() {
+    auto& w = W();
+    random_.Seed(SplitMix(w.seedBase + w.seedCount++));
+    emitting_ = true;
+    burstPending_ = true;
+    time_ = 0;
+    accumulator_ = 0;
+    Engine::MarkChanged();
+}
+
+void ParticleSystem::Stop(bool clear) {
+    emitting_ = false;
+    burstPending_ = false;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+    if (!particles_.empty()) Engine::MarkChanged();
+    particles_.clear();
+}
+
+void ParticleSystem::Spawn(Vec2 origin) {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    Particle p;
+    float a = random_.Range(angle.x, angle.y) * Mathf::Deg2Rad;
+    float v = random_.Range(speed.x, speed.y);
+    p.position = origin;
+    if (radius > 0) {
+        float r = radius * std::sqrt(random_.Value());
+        float t = random_.Range(0.f, 2 * Mathf::PI);
+        p.position += Vec2{std::cos(t) * r, std::sin(t) * r};
+    }
+    p.velocity = {std::cos(a) * v, std::sin(a) * v};
+    p.life = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
+    p.startSize = random_.Range(size.x, size.y);
+    p.rotation = random_.Range(0.f, 360.f);
+    p.spin = random_.Range(spin.x, spin.y);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    Vec2 origin = transform().position().xy();
+    for (int i = 0; i < count; ++i) Spawn(origin);
+    if (count > 0) Engine::MarkChanged();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!particles_.empty()) {
+        for (auto& p : particles_) {
+            p.age += dt;
+            p.velocity.y += gravity * dt;
+            p.position += p.velocity * dt;
+            p.rotation += p.spin * dt;
+        }
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+        Engine::MarkChanged();
+    }
+    if (!emitting_) return;
+    if (burstPending_) {
+        burstPending_ = false;
+        Emit(burst);
+    }
+    time_ += dt;
+    if (rate > 0) {
+        accumulator_ += rate * dt;
+        int n = static_cast<int>(accumulator_);
+        accumulator_ -= static_cast<float>(n);
+        Emit(n);
+    }
+    if (time_ >= duration) {
+        if (loop && duration > 0) {
+            time_ = std::fmod(time_, duration);
+            burstPending_ = burst > 0;
+        } else {
+            emitting_ = false;
+        }
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    auto& list = W().systems;
+    bool listed = false;
+    for (auto& r : list) listed = listed || r.get() == this;
+    if (!listed) list.emplace_back(this);
+    if (playOnEnable) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    std::erase_if(W().systems, [this](const Ref<ParticleSystem>& r) { return !r.get() || r.get() == this; });
+    Stop(true);
+}
+
+void ParticleSystem::SubmitDraw(const Graphics::WorldView& view) {
+    if (particles_.empty()) return;
+    const Sprite* s = sprite ? sprite.get() : DefaultParticle();
+    for (const auto& p : particles_) {
+        float t = std::clamp(p.age / p.life, 0.f, 1.f);
+        float worldSize = endSize >= 0 ? Mathf::Lerp(p.startSize, endSize, t) : p.startSize;
+        float px = worldSize * view.pixelsPerUnit;
+        if (px <= 0.f) continue;
+        Vec2 at = view.WorldToScreen(Vec3{p.position.x, p.position.y, 0});
+        DrawCommand c;
+        c.sprite = s;
+        c.screen = {at.x - px * 0.5f, at.y - px * 0.5f, px, px};
+        c.angle = -p.rotation;
+        c.tint = Color::Lerp(colorStart, colorEnd, t);
+        c.layer = layer;
+        c.order = order;
+        Graphics::Submit(c);
+    }
+}
+
+// ---------------------------------------------------------------- pooled spawner
+
+namespace {
+
+// Marks an instance the spawner manages, with what it needs to reuse it.
+class PooledEffect : public Component {
+public:
+    std::string path;
+    float lifetime = -1;
+    float age = 0;
+    Vec3 restScale{1, 1, 1};
+    float restRotation = 0;
+    bool inPool = false;
+};
+
+struct Pools {
+    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> idle;
+    std::vector<Ref<PooledEffect>> active;
+};
+Pools& P() {
+    static Pools p;
+    return p;
+}
+
+// Without particles or auto tweens an effect has nothing that ends it; it stays this long.
+constexpr float kFallbackLifetime = 2.f;
+
+bool Finished(PooledEffect& e) {
+    if (e.lifetime >= 0) return e.age >= e.lifetime;
+    GameObject* go = e.gameObject();
+    auto systems = go->GetComponentsInChildren<ParticleSystem>();
+    auto tweens = go->GetComponentsInChildren<AutoTween>();
+    if (systems.empty() && tweens.empty()) return e.age >= kFallbackLifetime;
+    for (auto* s : systems)
+        if (s->isAlive()) return false;
+    for (auto* t : tweens)
+        if (!t->finished()) return false;
+    return true;
+}
+
+void ReturnToPool(PooledEffect& e) {
+    GameObject* go = e.gameObject();
+    e.inPool = true;
+    Tweens::Kill(go);
+    go->SetActive(false);
+    P().idle[e.path].emplace_back(go);
+}
+
+void EffectsPhase() {
+    float dt = Time::deltaTime();
+    // Copy: simulation never adds systems, but a finished effect may be reused by a callback.
+    auto systems = W().systems;
+    for (auto& r : systems)
+        if (ParticleSystem* s = r.get(); s && s->isActiveAndEnabled()) s->Simulate(dt);
+
+    auto& active = P().active;
+    std::vector<Ref<PooledEffect>> still;
+    auto list = std::move(active);
+    active.clear();
+    for (auto& r : list) {
+        PooledEffect* e = r.get();
+        if (!e || e->inPool || e->isDestroyPending() || e->gameObject()->isDestroyPending()) continue;
+        if (!e->gameObject()->activeInHierarchy()) {
+            still.push_back(r);
+            continue;
+        }
+        e->age += dt;
+        if (Finished(*e))
+            ReturnToPool(*e);
+        else
+            still.push_back(r);
+    }
+    // Spawns made during this pass were appended to `active` meanwhile.
+    still.insert(still.end(), active.begin(), active.end());
+    active = std::move(still);
+}
+
+}  // namespace
+
+namespace Effects {
+
+GameObject* Spawn(const std::string& templatePath, Vec3 worldPos, Transform* parent, float lifetime) {
+    Install();
+    auto& pools = P();
+    GameObject* go = nullptr;
+    PooledEffect* effect = nullptr;
+    auto& idle = pools.idle[templatePath];
+    while (!idle.empty() && !go) {
+        GameObject* candidate = idle.back().get();
+        idle.pop_back();
+        if (!candidate || candidate->isDestroyPending()) continue;
+        effect = candidate->GetComponent<PooledEffect>();
+        if (effect) go = candidate;
+    }
+    if (go) {
+        Transform& t = go->transform();
+        if (t.parent() != parent) t.SetParent(parent, false);
+        t.localScale = effect->restScale;
+        t.localRotation = effect->restRotation;
+        t.SetPosition(worldPos);
+        go->SetActive(true);
+    } else {
+        const Prefab* prefab = Templates::Load(templatePath);
+        if (!prefab) return nullptr;
+        go = Templates::Instantiate(prefab, worldPos, parent);
+        if (!go) return nullptr;
+        effect = go->AddComponent<PooledEffect>();
+        effect->path = templatePath;
+        effect->restScale = go->transform().localScale;
+        effect->restRotation = go->transform().localRotation;
+    }
+    effect->inPool = false;
+    effect->age = 0;
+    effect->lifetime = lifetime;
+    pools.active.emplace_back(effect);
+    Engine::MarkChanged();
+    return go;
+}
+
+void Despawn(GameObject* instance) {
+    if (!instance) return;
+    auto* e = instance->GetComponent<PooledEffect>();
+    if (!e) {
+        Object::Destroy(instance);
+        return;
+    }
+    if (!e->inPool) ReturnToPool(*e);
+}
+
+bool IsPooled(const GameObject* go) {
+    for (; go; go = go->parentObject())
+        if (go->GetComponent<PooledEffect>()) return true;
+    return false;
+}
+
+int PooledCount(const std::string& templatePath) {
+    auto it = P().idle.find(templatePath);
+    if (it == P().idle.end()) return 0;
+    int n = 0;
+    for (auto& r : it->second)
+        if (r.get()) ++n;
+    return n;
+}
+
+int ActiveCount(const std::string& templatePath) {
+    int n = 0;
+    for (auto& r : P().active)
+        if (PooledEffect* e = r.get(); e && !e->inPool && e->path == templatePath) ++n;
+    return n;
+}
+
+void ClearPools() {
+    P().idle.clear();
+    P().active.clear();
+}
+
+void SeedRandom(uint64_t seed) {
+    W().seedBase = seed;
+    W().seedCount = 0;
+}
+
+void Install() {
+    auto& w = W();
+    if (w.installed) return;
+    w.installed = true;
+    Engine::AddSystem(EnginePhase::AfterUpdate, EffectsPhase);
+}
+
+}  // namespace Effects
+
+}  // namespace pondara

@@ -1,0 +1,101 @@
+#pragma once
+// Particle effects: a simple emitter component, and a pooled spawner for effect templates
+// ("Effects/Rainbow"): finished instances go back to a pool per path and are reused.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/object.h"
+#include "platform/random.h"
+
+namespace pondara {
+
+// Particles live in world space: once emitted they no longer follow the emitter, and their sizes
+// are world units (the emitter's scale does not change them). Simulated after Update with the
+// frame's time, from a random stream of their own (never the game's).
+class ParticleSystem : public Component, public WorldDrawable {
+public:
+    std::shared_ptr<Sprite> sprite;  // null: soft white squares
+    int burst = 10;                  // emitted at once when playing starts (and each loop)
+    float rate = 0;                  // per second while emitting
+    float duration = 1;              // seconds of emission
+    bool loop = false;
+    Vec2 lifetime{0.5f, 1.f};        // seconds, min..max
+    Vec2 speed{1.f, 2.f};            // world units per second
+    Vec2 angle{0.f, 360.f};          // degrees, counter-clockwise from +x
+    Vec2 size{0.1f, 0.2f};           // world units
+    float endSize = -1;              // world units at the end of life; negative keeps the start size
+    Color colorStart = Color::White();
+    Color colorEnd{1, 1, 1, 0};
+    float gravity = 0;               // vertical acceleration, world units/s², positive is up
+    Vec2 spin{0.f, 0.f};             // degrees per second
+    float radius = 0;                // emitted from a disc of this radius around the emitter
+    SortingLayer layer = SortingLayer::Effect;
+    int order = 0;
+    bool playOnEnable = true;
+    int maxParticles = 1000;
+
+    // {"image", "burst", "rate", "duration", "loop", "lifetime": [min, max], "speed", "angle",
+    //  "size", "endSize", "colorStart", "colorEnd", "gravity", "spin", "radius", "layer", "order",
+    //  "playOnAwake"}
+    void Load(const nlohmann::json& params) override;
+
+    void Play();
+    // Stops emitting; particles in the air live on unless `clear`.
+    void Stop(bool clear = false);
+    void Clear();
+    void Emit(int count);
+    // New particles live this long (the wheels shorten their sparkles as a spin slows).
+    void SetStartLifetime(float seconds) { lifetime = {seconds, seconds}; }
+    bool isEmitting() const { return emitting_; }
+    // Emitting, or particles still in the air.
+    bool isAlive() const { return emitting_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+
+    struct Particle {
+        Vec2 position, velocity;
+        float age = 0, life = 1, startSize = 0.1f, rotation = 0, spin = 0;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    // Advances emission and every particle (the effects system calls it after Update).
+    void Simulate(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void SubmitDraw(const Graphics::WorldView& view) override;
+
+private:
+    void Spawn(Vec2 origin);
+
+    std::vector<Particle> particles_;
+    RandomStream random_;
+    bool emitting_ = false;
+    bool burstPending_ = false;
+    float time_ = 0;
+    float accumulator_ = 0;
+};
+
+namespace Effects {
+// An instance of the effect template at `worldPos` (under `parent` if given), taken from the
+// pool of that path when one has finished, else made. It goes back to the pool when its
+// particles and auto tweens are done, or after `lifetime` seconds when that is not negative.
+// Null (and the template's log line) when the template does not exist.
+GameObject* Spawn(const std::string& templatePath, Vec3 worldPos, Transform* parent = nullptr, float lifetime = -1);
+// Returns an instance to its pool now.
+void Despawn(GameObject* instance);
+// Instances of a path waiting in the pool, and in play.
+int PooledCount(const std::string& templatePath);
+int ActiveCount(const std::string& templatePath);
+// Whether the object (or one above it) is an instance the spawner manages.
+bool IsPooled(const GameObject* go);
+// Forgets every pool (the instances themselves belong to their scenes).
+void ClearPools();
+// Seeds the particles' own random stream (tests, replays).
+void SeedRandom(uint64_t seed);
+// Registers the simulation with the engine (idempotent).
+void Install();
+}  // namespace Effects
+
+}  // namespace pondara
