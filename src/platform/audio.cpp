@@ -362,8 +362,9 @@ AudioBackend Init(bool silent) {
     };
     bool opened = open();
     if (!opened) {
-        // A machine without a sound card: SDL's dummy driver still runs the mixer.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // A machine without a sound card: SDL's dummy driver still runs the mixer. Override, or a
+        // driver named in the environment would win over the hint.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         opened = open();
     }
     if (!opened) {
