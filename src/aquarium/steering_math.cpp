@@ -18,13 +18,24 @@ Vec2 Accelerate(Vec2 velocity, Vec3 acceleration, float dt, float maxVelocity) {
     return v;
 }
 
-Vec3 SmoothedDirection(std::deque<Vec3>& history, Vec3 velocity, int samples) {
-    samples = std::max(1, samples);
-    while (static_cast<int>(history.size()) >= samples) history.pop_front();
-    history.push_back(velocity);
+Vec3 VelocitySamples::PushAndAverage(Vec3 velocity, int capacity) {
+    size_t cap = static_cast<size_t>(std::max(1, capacity));
+    if (ring_.size() != cap) {
+        // Keep the newest samples that still fit.
+        std::vector<Vec3> kept;
+        for (size_t i = count_ > cap ? count_ - cap : 0; i < count_; ++i)
+            kept.push_back(ring_[(next_ + ring_.size() - count_ + i) % ring_.size()]);
+        ring_.assign(cap, Vec3{});
+        for (size_t i = 0; i < kept.size(); ++i) ring_[i] = kept[i];
+        count_ = kept.size();
+        next_ = count_ % cap;
+    }
+    ring_[next_] = velocity;
+    next_ = (next_ + 1) % cap;
+    count_ = std::min(count_ + 1, cap);
     Vec3 sum{};
-    for (const Vec3& v : history) sum += v;
-    return sum / static_cast<float>(history.size());
+    for (size_t i = 0; i < count_; ++i) sum += ring_[i];
+    return sum / static_cast<float>(count_);
 }
 
 std::optional<float> TurnTowards(Vec3 direction, float currentDegrees, float dt, float turnSpeed) {

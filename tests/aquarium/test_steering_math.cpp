@@ -38,15 +38,23 @@ TEST(KoiSteeringMath, SpeedNeverExceedsTheCap) {
 }
 
 TEST(KoiSteeringMath, FacingAveragesTheLastSamplesOnly) {
-    std::deque<Vec3> history;
-    for (int i = 0; i < 5; ++i) Steering::SmoothedDirection(history, {1, 0, 0}, 5);
+    Steering::VelocitySamples history;
+    for (int i = 0; i < 5; ++i) history.PushAndAverage({1, 0, 0}, 5);
     EXPECT_EQ(history.size(), 5u);
-    Vec3 d = Steering::SmoothedDirection(history, {0, 5, 0}, 5);
+    Vec3 d = history.PushAndAverage({0, 5, 0}, 5);
     EXPECT_EQ(history.size(), 5u);  // never more than the sample count
     EXPECT_NEAR(d.x, 0.8f, 1e-6);
     EXPECT_NEAR(d.y, 1.0f, 1e-6);
-    for (int i = 0; i < 4; ++i) d = Steering::SmoothedDirection(history, {0, 5, 0}, 5);
+    for (int i = 0; i < 4; ++i) d = history.PushAndAverage({0, 5, 0}, 5);
     EXPECT_NEAR(d.x, 0, 1e-6);  // the old heading has left the window
+    // A smaller window keeps the newest samples.
+    history.PushAndAverage({2, 0, 0}, 5);
+    d = history.PushAndAverage({4, 0, 0}, 2);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_NEAR(d.x, 3, 1e-6);
+    EXPECT_NEAR(d.y, 0, 1e-6);
+    d = history.PushAndAverage({0, 0, 0}, 3);
+    EXPECT_NEAR(d.x, 2, 1e-6);  // mean of 2, 4, 0
 }
 
 TEST(KoiSteeringMath, TurningTakesTheShortWayAndRestKeepsHeading) {
