@@ -1,0 +1,67 @@
+#pragma once
+// The level's heads-up display lives here: UITop (level caption, counting score, moves left, the
+// three-band progress bar with its star marks, and the cake that grows a stage with each star)
+// and BuildLevelHud, which builds the whole HUD tree (top bar and target slots) for the Play
+// scene. The board tells these components what happened; it keeps the authoritative counters.
+#include <cstdint>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace pondara {
+
+class Text;
+class Image;
+
+class UITop : public Component {
+public:
+    Ref<Text> levelText;
+    Ref<Text> scoreText;
+    Ref<Text> movesText;
+    Ref<Image> progess;  // the bar's fill, 0..1
+    Ref<Image> cake;
+    float progress = 0;
+    float progress1 = 0.33f, progress2 = 0.66f, progress3 = 1.0f;
+    int32_t star1 = 0, star2 = 0, star3 = 0;
+    bool greeting1 = false, greeting2 = false, greeting3 = false;
+    float duration = 0.5f;
+    int32_t start = 0;
+    int32_t moves = 0;
+    Ref<GameObject> _star_01_On, _star_02_On, _star_03_On;
+
+    // The level's cake number, kept for the later stages.
+    int32_t cakeNumber = 1;
+
+    void Start() override;
+
+    void UpdateScoreAmount(int score);
+    Routine StartUpdateScore(int target);
+    void DecreaseMoves(bool effect);
+    void UpdateProgressBar(int score);
+    Routine StartUpdateProgress(float target);
+    void Set2Moves();
+    void Set5Moves();
+    // Where the moves label is in the world (bonus stars fly from it).
+    Vec3 MovesLabelPosition() const;
+
+    // Shows `moves` on the moves label.
+    void ShowMoves();
+    // The ring effect at the moves label.
+    void PlayMovesRing();
+    // Sets the cake picture to stage 1..4 of the level's cake.
+    void SetCakeStage(int stage);
+    static std::string CakePicturePath(int32_t cakeNumber, int stage);
+
+private:
+    void LightStar(int index);
+};
+
+// Builds the level HUD (top bar with moves, score, progress bar and stars, the cake, and the
+// target slots) under `canvas`, a root canvas of the 720 x 1280 reference size. The Play scene
+// builder calls it and wires the returned object's UITop / UITarget into the Board.
+GameObject* BuildLevelHud(Transform* canvas);
+
+}  // namespace pondara
