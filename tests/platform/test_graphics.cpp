@@ -1,0 +1,515 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/builtin_components.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/sprite_renderer.h"
+#include "platform/templates.h"
+
+namespace pondara {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        RegisterBuiltinComponents();
+        oldRoot_ = Resources::Root();
+        Resources::SetRoot(std::string(PONDARA_TEST_FIXTURES) + "/art");
+        Sprites::ClearCache();
+        Templates::ClearCache();
+        ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
+        dir_ = fs::temp_directory_path() / ("pondara-gfx-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Graphics::DestroyTarget();
+        Sprites::ClearCache();
+        Templates::ClearCache();
+        Resources::SetRoot(oldRoot_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A camera at the origin showing 12.8 units of height: 100 pixels per unit on 720 × 1280.
+    Camera* MakeCamera(Vec3 at = {0, 0, -10}) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->transform().localPosition = at;
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 6.4f;
+        cam->backgroundColor = Color::Rgb(0, 0, 255);
+        return cam;
+    }
+
+    SpriteRenderer* MakeSprite(const char* image, Vec3 at, Vec2 size, SortingLayer layer = SortingLayer::Default,
+                               int order = 0, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(image, parent);
+        go->transform().localPosition = at;
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprites::Load(image);
+        sr->size = size;
+        sr->sortingLayer = layer;
+        sr->sortingOrder = order;
+        return sr;
+    }
+
+    // Draws a frame and reads its picture back through a screenshot.
+    SDL_Surface* Shoot() {
+        Engine::Tick(1.0 / 60);
+        std::string path = (dir_ / "shot.png").string();
+        EXPECT_TRUE(Graphics::SaveScreenshot(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        if (!loaded) return nullptr;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return s;
+    }
+    static Pixel At(SDL_Surface* s, int x, int y) {
+        auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static bool IsRed(Pixel p) { return p.r > 230 && p.g < 25 && p.b < 25; }
+    static bool IsBlue(Pixel p) { return p.r < 25 && p.g < 25 && p.b > 230; }
+
+    std::string oldRoot_;
+    fs::path dir_;
+};
+
+TEST_F(GraphicsTest, SortingLayerNamesRoundTripAndUnknownIsDefault) {
+    for (int i = 0; i <= static_cast<int>(SortingLayer::UILayer); ++i) {
+        auto layer = static_cast<SortingLayer>(i);
+        EXPECT_EQ(SortingLayerFromName(SortingLayerName(layer)), layer);
+    }
+    EXPECT_EQ(SortingLayerFromName("Nope"), SortingLayer::Default);
+    EXPECT_EQ(SortingLayerFromName(""), SortingLayer::Default);
+    EXPECT_LT(SortingLayerFromName("Tile"), SortingLayerFromName("Item"));
+    EXPECT_LT(SortingLayerFromName("UI"), SortingLayerFromName("UILayer"));
+}
+
+TEST_F(GraphicsTest, DrawListSortsByLayerThenOrderThenSubmission) {
+    MakeCamera();
+    auto solid = Sprite::Solid(Color::White());
+    struct Case {
+        SortingLayer layer;
+        int order;
+        const char* name;
+    };
+    // Submitted in this order; expected back-to-front order in `want`.
+    const Case cases[] = {
+        {SortingLayer::Item, 0, "item0-first"}, {SortingLayer::Background, 5, "bg5"},
+        {SortingLayer::Item, -1, "item-1"},     {SortingLayer::UI, -100, "ui-100"},
+        {SortingLayer::Item, 0, "item0-second"}, {SortingLayer::Tile, 99, "tile99"},
+        {SortingLayer::Background, 0, "bg0"},
+    };
+    const char* want[] = {"bg0", "bg5", "tile99", "item-1", "item0-first", "item0-second", "ui-100"};
+    std::map<float, std::string> byX;
+    float x = 10;
+    for (const auto& c : cases) {
+        DrawCommand d;
+        d.sprite = solid.get();
+        d.screen = {x, 10, 20, 20};
+        d.layer = c.layer;
+        d.order = c.order;
+        byX[x] = c.name;
+        x += 30;
+        Graphics::Submit(d);
+    }
+    Engine::Tick(1.0 / 60);
+    const auto& list = Graphics::LastDrawList();
+    ASSERT_EQ(list.size(), std::size(want));
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(byX[list[i].command.screen.x], want[i]) << "position " << i;
+}
+
+TEST_F(GraphicsTest, SpritesOfEqualKeysDrawInHierarchyOrderAndInactiveOnesNot) {
+    MakeCamera();
+    GameObject* parent = GameObject::Create("Parent");
+    auto* a = MakeSprite("white_square", {0, 0, 0}, {1, 1}, SortingLayer::Item, 0, &parent->transform());
+    auto* b = MakeSprite("white_square", {1, 0, 0}, {1, 1}, SortingLayer::Item, 0, &parent->transform());
+    auto* c = MakeSprite("white_square", {2, 0, 0}, {1, 1}, SortingLayer::Item, 0);
+    auto* hidden = MakeSprite("white_square", {3, 0, 0}, {1, 1}, SortingLayer::Item, 0);
+    auto* disabled = MakeSprite("white_square", {4, 0, 0}, {1, 1}, SortingLayer::Item, 0);
+    hidden->gameObject()->SetActive(false);
+    disabled->SetEnabled(false);
+    b->sortingOrder = -1;  // b goes behind a despite coming later
+    Engine::Tick(1.0 / 60);
+    const auto& list = Graphics::LastDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    auto centreX = [](const Graphics::DrawnItem& d) { return d.command.screen.x + d.command.screen.w / 2; };
+    EXPECT_FLOAT_EQ(centreX(list[0]), 460.f);  // b at x = 1
+    EXPECT_FLOAT_EQ(centreX(list[1]), 360.f);  // a at x = 0
+    EXPECT_FLOAT_EQ(centreX(list[2]), 560.f);  // c at x = 2
+    (void)a;
+    (void)c;
+}
+
+TEST_F(GraphicsTest, CameraConvertsBetweenScreenAndWorld) {
+    struct Case {
+        Vec3 camera;
+        float ortho;
+        int w, h;
+    };
+    const Case cases[] = {{{0, 0, -10}, 6.4f, 720, 1280}, {{3.5f, -2, -10}, 6.4f, 720, 1280},
+                          {{-1, 7, -10}, 8.95f, 540, 960}, {{0.25f, 0.5f, 0}, 3.f, 1080, 1920}};
+    for (const auto& c : cases) {
+        Graphics::SetHeadlessSize(c.w, c.h);
+        Engine::Reset();
+        Camera* cam = MakeCamera(c.camera);
+        cam->orthographicSize = c.ortho;
+        ASSERT_EQ(Camera::main(), cam);
+        Vec2 screen = Graphics::ScreenSize();
+        ASSERT_FLOAT_EQ(screen.x, float(c.w));
+        float ppu = float(c.h) / (2 * c.ortho);
+        EXPECT_FLOAT_EQ(cam->PixelsPerUnit(), ppu);
+        EXPECT_NEAR(cam->worldWidth(), 2 * c.ortho * c.w / c.h, 1e-4f);
+        // The centre of the screen is the camera; the top-left corner is half a view up and left.
+        Vec3 mid = cam->ScreenToWorldPoint({c.w / 2.f, c.h / 2.f});
+        EXPECT_NEAR(mid.x, c.camera.x, 1e-4f);
+        EXPECT_NEAR(mid.y, c.camera.y, 1e-4f);
+        Vec3 tl = cam->ScreenToWorldPoint({0, 0});
+        EXPECT_NEAR(tl.x, c.camera.x - cam->worldWidth() / 2, 1e-4f);
+        EXPECT_NEAR(tl.y, c.camera.y + c.ortho, 1e-4f);
+        for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1.5f, -2.25f, 0}, Vec3{-4.8f, 6.1f, 0}}) {
+            Vec3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p));
+            EXPECT_NEAR(back.x, p.x, 1e-3f);
+            EXPECT_NEAR(back.y, p.y, 1e-3f);
+        }
+        // Screen y grows downwards.
+        EXPECT_LT(cam->WorldToScreenPoint(c.camera + Vec3{0, 1, 0}).y, cam->WorldToScreenPoint(c.camera).y);
+    }
+}
+
+TEST_F(GraphicsTest, MainCameraIsTheFirstEnabledOne) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* first = MakeCamera();
+    Camera* second = MakeCamera({5, 0, -10});
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->SetEnabled(true);  // enabled again later: now behind the second
+    EXPECT_EQ(Camera::main(), second);
+    Object::Destroy(second->gameObject());
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Camera::main(), first);
+}
+
+TEST_F(GraphicsTest, SvgLoadsWithItsViewBoxAndRasterisesInSizeBuckets) {
+    auto square = Sprites::Load("red_square");
+    auto wide = Sprites::Load("wide");  // viewBox on a second line of the tag
+    auto png = Sprites::Load("green_bar");
+    ASSERT_TRUE(square && wide && png);
+    EXPECT_EQ(square->sourceWidth, 100);
+    EXPECT_EQ(square->sourceHeight, 100);
+    EXPECT_EQ(wide->sourceWidth, 200);
+    EXPECT_EQ(wide->sourceHeight, 100);
+    EXPECT_FALSE(png->isSvg);
+    EXPECT_EQ(png->sourceWidth, 8);
+    EXPECT_EQ(png->sourceHeight, 4);
+    EXPECT_EQ(Sprites::Load("red_square"), square);  // cached
+    EXPECT_FLOAT_EQ(wide->naturalSize().x, 1.f);
+    EXPECT_FLOAT_EQ(wide->naturalSize().y, 0.5f);
+
+    struct Case {
+        float drawnPx;
+        int bucket;
+    };
+    for (const Case& c : {Case{1, 32}, Case{32, 32}, Case{33, 64}, Case{86, 96}, Case{700, 704}, Case{5000, 2048}}) {
+        EXPECT_EQ(GraphicsInternal::SvgBucket(c.drawnPx), c.bucket) << c.drawnPx;
+        auto tex = GraphicsInternal::SpriteTexture(*square, c.drawnPx);
+        ASSERT_NE(tex.texture, nullptr);
+        EXPECT_EQ(tex.width, c.bucket);
+        EXPECT_EQ(tex.height, c.bucket);
+    }
+    // A wide picture keeps its aspect: the long side is the bucket.
+    auto w = GraphicsInternal::SpriteTexture(*wide, 150);
+    EXPECT_EQ(w.width, 160);
+    EXPECT_EQ(w.height, 80);
+    // A texture is made once per bucket and then reused; PNGs are uploaded once at their size.
+    int64_t before = GraphicsInternal::SvgRasterisations();
+    GraphicsInternal::SpriteTexture(*square, 90);
+    GraphicsInternal::SpriteTexture(*square, 95);
+    EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
+    auto p1 = GraphicsInternal::SpriteTexture(*png, 10);
+    auto p2 = GraphicsInternal::SpriteTexture(*png, 500);
+    EXPECT_EQ(p1.texture, p2.texture);
+    EXPECT_EQ(p1.width, 8);
+}
+
+TEST_F(GraphicsTest, MissingPictureIsNullAndLoggedOncePerPath) {
+    Debug::ClearLines();
+    EXPECT_EQ(Sprites::Load("Art/nothing_here"), nullptr);
+    EXPECT_EQ(Sprites::Load("Art/nothing_here"), nullptr);
+    EXPECT_EQ(Sprites::Load("Art/also_missing"), nullptr);
+    EXPECT_FALSE(Sprites::Exists("Art/nothing_here"));
+    EXPECT_TRUE(Sprites::Exists("red_square"));
+    int mentions = 0, other = 0;
+    for (const auto& line : Debug::Lines()) {
+        if (line.find("Art/nothing_here") != std::string::npos) ++mentions;
+        if (line.find("Art/also_missing") != std::string::npos) ++other;
+    }
+    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(other, 1);
+    // A sprite renderer pointing at it loads as null and draws nothing, without crashing.
+    MakeCamera();
+    GameObject* go = GameObject::Create("Ghost");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->Load(nlohmann::json{{"image", "Art/nothing_here"}});
+    EXPECT_EQ(sr->sprite, nullptr);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().lastCommandCount, 0);
+}
+
+double Area(const std::vector<FillVertex>& v) {
+    double a = 0;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        Vec2 p = v[i].position, q = v[i + 1].position, r = v[i + 2].position;
+        a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a;
+}
+
+TEST_F(GraphicsTest, FillGeometryCoversTheFilledShareOfThePicture) {
+    const Rect r{10, 20, 200, 100};
+    struct Case {
+        FillMethod method;
+        float amount;
+        double share;
+    };
+    const Case cases[] = {
+        {FillMethod::None, 0.3f, 1.0},        {FillMethod::Horizontal, 0.5f, 0.5}, {FillMethod::Horizontal, 0.f, 0.0},
+        {FillMethod::Horizontal, 1.5f, 1.0},  {FillMethod::Vertical, 0.25f, 0.25}, {FillMethod::Radial360, 0.25f, 0.25},
+        {FillMethod::Radial360, 0.5f, 0.5},   {FillMethod::Radial360, 1.f, 1.0},   {FillMethod::Radial360, 0.75f, 0.75},
+        {FillMethod::Radial360, -1.f, 0.0},
+    };
+    for (const auto& c : cases) {
+        auto v = FillGeometry(r, c.method, c.amount);
+        EXPECT_EQ(v.size() % 3, 0u);
+        EXPECT_NEAR(Area(v), c.share * r.w * r.h, 1e-2) << int(c.method) << " " << c.amount;
+        for (const auto& p : v) {
+            EXPECT_GE(p.position.x, r.x - 1e-3f);
+            EXPECT_LE(p.position.x, r.x + r.w + 1e-3f);
+            EXPECT_GE(p.position.y, r.y - 1e-3f);
+            EXPECT_LE(p.position.y, r.y + r.h + 1e-3f);
+            // Texture coordinates follow the position.
+            EXPECT_NEAR(p.uv.x, (p.position.x - r.x) / r.w, 1e-4f);
+            EXPECT_NEAR(p.uv.y, (p.position.y - r.y) / r.h, 1e-4f);
+        }
+    }
+    // Horizontal fills from the left, vertical from the bottom.
+    for (const auto& p : FillGeometry(r, FillMethod::Horizontal, 0.5f)) EXPECT_LE(p.position.x, r.x + 100.001f);
+    for (const auto& p : FillGeometry(r, FillMethod::Vertical, 0.25f)) EXPECT_GE(p.position.y, r.y + 74.999f);
+    // A quarter of a radial fill is the top-right quarter (clockwise from 12 o'clock).
+    for (const auto& p : FillGeometry(r, FillMethod::Radial360, 0.25f)) {
+        EXPECT_GE(p.position.x, r.x + 99.999f);
+        EXPECT_LE(p.position.y, r.y + 50.001f);
+    }
+}
+
+TEST_F(GraphicsTest, RadialFillDrawsOnlyTheFilledPart) {
+    MakeCamera();
+    auto red = Sprite::Solid(Color::Rgb(255, 0, 0));
+    DrawCommand d;
+    d.sprite = red.get();
+    d.screen = {100, 100, 200, 200};
+    d.fill = FillMethod::Radial360;
+    d.fillAmount = 0.25f;
+    Graphics::Submit(d);
+    SDL_Surface* s = Shoot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(IsRed(At(s, 250, 150)));   // top right
+    EXPECT_TRUE(IsBlue(At(s, 150, 150)));  // top left
+    EXPECT_TRUE(IsBlue(At(s, 250, 250)));  // bottom right
+    SDL_FreeSurface(s);
+}
+
+TEST_F(GraphicsTest, ScreenshotShowsARedSpriteWhereItStands) {
+    MakeCamera();
+    // At world (2, 3) with 100 px per unit: centred on screen pixel (560, 340), 100 px wide.
+    auto* sr = MakeSprite("red_square", {2, 3, 0}, {1, 1}, SortingLayer::Item);
+    // A white square behind it (lower layer) is covered; one in front at the edge shows.
+    MakeSprite("white_square", {2, 3, 0}, {2, 2}, SortingLayer::Tile);
+    SDL_Surface* s = Shoot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 720);
+    EXPECT_EQ(s->h, 1280);
+    EXPECT_TRUE(IsRed(At(s, 560, 340)));
+    EXPECT_TRUE(IsRed(At(s, 515, 295)));
+    Pixel ring = At(s, 480, 340);  // white square around the red one
+    EXPECT_GT(ring.r, 230);
+    EXPECT_GT(ring.g, 230);
+    EXPECT_TRUE(IsBlue(At(s, 100, 100)));  // the camera's background
+    EXPECT_TRUE(IsBlue(At(s, 560, 500)));
+    SDL_FreeSurface(s);
+
+    // Tint and alpha: half-transparent red over blue is purple.
+    sr->color = {1, 1, 1, 0.5f};
+    GameObject::Find("white_square")->SetActive(false);
+    s = Shoot();
+    Pixel mixed = At(s, 560, 340);
+    EXPECT_NEAR(mixed.r, 128, 6);
+    EXPECT_NEAR(mixed.b, 128, 6);
+    SDL_FreeSurface(s);
+
+    // Rotation keeps the centre; a 45° square reaches out to the diagonal.
+    sr->color = Color::White();
+    sr->transform().localRotation = 45;
+    s = Shoot();
+    EXPECT_TRUE(IsRed(At(s, 560, 340 - 65)));  // beyond the unrotated top edge (50 px up)
+    EXPECT_TRUE(IsBlue(At(s, 560 - 45, 340 - 45)));
+    SDL_FreeSurface(s);
+}
+
+TEST_F(GraphicsTest, ClipRectHidesWhatIsOutside) {
+    MakeCamera();
+    auto* sr = MakeSprite("red_square", {0, 0, 0}, {2, 2});
+    sr->clipToWorldRect = true;
+    sr->worldClip = {-1, 0, 2, 1};  // the upper half only
+    SDL_Surface* s = Shoot();
+    EXPECT_TRUE(IsRed(At(s, 360, 600)));
+    EXPECT_TRUE(IsBlue(At(s, 360, 680)));
+    SDL_FreeSurface(s);
+}
+
+TEST_F(GraphicsTest, UnchangedFramesAreNotDrawnAgain) {
+    MakeCamera();
+    auto* sr = MakeSprite("red_square", {0, 0, 0}, {1, 1});
+    Engine::Tick(1.0 / 60);
+    auto drawn = Graphics::Stats().framesDrawn;
+    auto skipped = Graphics::Stats().framesSkipped;
+    for (int i = 0; i < 5; ++i) Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn);
+    EXPECT_EQ(Graphics::Stats().framesSkipped, skipped + 5);
+    // Anything visible that changes draws again: position, colour, order, a text, a forced frame.
+    sr->transform().localPosition.x = 0.5f;
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 1);
+    sr->color.g = 0.5f;
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 2);
+    int hook = Graphics::AddRenderHook([] { Graphics::SubmitText("7", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
+    Graphics::RemoveRenderHook(hook);
+    Graphics::AddRenderHook([] { Graphics::SubmitText("8", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 4);
+    Graphics::ForceRedraw();
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 5);
+}
+
+TEST_F(GraphicsTest, TextDrawsInsideItsBoxAndMeasuresByLength) {
+    MakeCamera();
+    EXPECT_GT(Graphics::MeasureText("Level 12", 40), Graphics::MeasureText("12", 40));
+    EXPECT_GT(Graphics::MeasureText("12", 80), Graphics::MeasureText("12", 40));
+    EXPECT_EQ(Graphics::MeasureText("", 40), 0.f);
+    TextStyle style;
+    style.sizePx = 60;
+    style.color = Color::Rgb(255, 0, 0);
+    style.outline = Color::Black();
+    style.outlinePx = 3;
+    style.align = TextStyle::Align::Left;
+    int hook = Graphics::AddRenderHook(
+        [&] { Graphics::SubmitText("HHHH", {50, 400, 600, 100}, style, SortingLayer::UI, 0); });
+    SDL_Surface* s = Shoot();
+    int red = 0, dark = 0, outside = 0;
+    for (int y = 0; y < 1280; y += 2)
+        for (int x = 0; x < 720; x += 2) {
+            Pixel p = At(s, x, y);
+            bool inBox = x >= 50 && x < 650 && y >= 400 && y < 500;
+            if (IsRed(p)) (inBox ? red : outside)++;
+            if (p.r < 30 && p.g < 30 && p.b < 30 && inBox) ++dark;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(dark, 20);  // the outline
+    EXPECT_EQ(outside, 0);
+    // Left aligned: nothing in the right half of the box.
+    bool rightHalf = false;
+    for (int y = 400; y < 500; ++y)
+        for (int x = 400; x < 650; ++x) rightHalf = rightHalf || IsRed(At(s, x, y));
+    EXPECT_FALSE(rightHalf);
+    SDL_FreeSurface(s);
+    Graphics::RemoveRenderHook(hook);
+}
+
+TEST_F(GraphicsTest, SpriteRendererReadsTemplateSpriteData) {
+    struct Case {
+        nlohmann::json data;
+        Vec2 size;
+        SortingLayer layer;
+        int order;
+        bool enabled;
+        Color color;
+    };
+    const Case cases[] = {
+        {{{"image", "wide"}}, {1, 0.5f}, SortingLayer::Default, 0, true, Color::White()},
+        {{{"image", "red_square"}, {"size", {0.86, 0.86}}, {"layer", "Item"}, {"order", 3}},
+         {0.86f, 0.86f}, SortingLayer::Item, 3, true, Color::White()},
+        {{{"image", "red_square"}, {"enabled", false}, {"color", {1, 0.5, 0.25}}, {"layer", "Bogus"}},
+         {1, 1}, SortingLayer::Default, 0, false, {1, 0.5f, 0.25f, 1}},
+    };
+    for (const auto& c : cases) {
+        GameObject* go = GameObject::Create("T");
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->Load(c.data);
+        ASSERT_NE(sr->sprite, nullptr);
+        EXPECT_FLOAT_EQ(sr->size.x, c.size.x);
+        EXPECT_FLOAT_EQ(sr->size.y, c.size.y);
+        EXPECT_EQ(sr->sortingLayer, c.layer);
+        EXPECT_EQ(sr->sortingOrder, c.order);
+        EXPECT_EQ(sr->enabled(), c.enabled);
+        EXPECT_EQ(sr->color, c.color);
+        go->transform().localScale = {2, -3, 1};
+        EXPECT_FLOAT_EQ(sr->boundsSize().x, 2 * c.size.x);
+        EXPECT_FLOAT_EQ(sr->boundsSize().y, 3 * c.size.y);
+    }
+}
+
+TEST_F(GraphicsTest, NoTargetDrawsNothingButKeepsTheScreenSize) {
+    Graphics::DestroyTarget();
+    Graphics::SetHeadlessSize(540, 960);
+    MakeCamera();
+    MakeSprite("red_square", {0, 0, 0}, {1, 1});
+    auto drawn = Graphics::Stats().framesDrawn;
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn);
+    EXPECT_EQ(Graphics::ScreenSize().x, 540.f);
+    EXPECT_EQ(Graphics::ScreenSize().y, 960.f);
+    Debug::ClearLines();
+    EXPECT_FALSE(Graphics::SaveScreenshot((dir_ / "none.png").string()));
+    EXPECT_TRUE(Debug::HasLine("Screenshot"));
+    EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
+TEST_F(GraphicsTest, ScreenshotIntoAMissingFolderFailsCleanly) {
+    MakeCamera();
+    Engine::Tick(1.0 / 60);
+    EXPECT_FALSE(Graphics::SaveScreenshot((dir_ / "no" / "such" / "shot.png").string()));
+    EXPECT_TRUE(Graphics::SaveScreenshot((dir_ / "ok.png").string()));
+    EXPECT_TRUE(fs::exists(dir_ / "ok.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "ok.png.part"));
+}
+
+}  // namespace
+}  // namespace pondara
