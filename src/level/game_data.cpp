@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
+#include "platform/script_commands.h"
 
 namespace pondara {
 
@@ -256,6 +257,17 @@ nlohmann::ordered_json GameData::DumpState() {
     if (!instance) return nullptr;
     return ordered_json::parse(instance->PrepareGameData(), nullptr, false);
 }
+
+namespace {
+// --dump-state gains "progress": the record as the next save would write it.
+const bool kProgressSection = [] {
+    StateDump::Register("progress", [] {
+        auto record = GameData::DumpState();
+        return record.is_null() ? nlohmann::json() : nlohmann::json::parse(record.dump());
+    });
+    return true;
+}();
+}  // namespace
 
 void InitialPreferences::Awake() { Seed(); }
 

@@ -20,6 +20,7 @@
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/script_commands.h"
 #include "level/temp_dir.h"
 
 namespace pondara {
@@ -335,10 +336,15 @@ TEST(GameDataSingleton, FirstStoreServesEveryScene) {
     EXPECT_EQ(GameObject::FindObjectsOfType<GameData>().size(), 1u);
     auto dump = GameData::DumpState();
     EXPECT_EQ(dump.dump(), first->PrepareGameData());
+    auto state = StateDump::Build();
+    ASSERT_TRUE(state.contains("progress"));
+    EXPECT_EQ(state["progress"]["player_coin"], 321);
+    EXPECT_EQ(state["progress"]["level_statistics"], nlohmann::json::array());
     Engine::Reset();
     SceneManager::Reset();
     EXPECT_EQ(GameData::instance, nullptr);
     EXPECT_TRUE(GameData::DumpState().is_null());
+    EXPECT_FALSE(StateDump::Build().contains("progress"));
 }
 
 }  // namespace
