@@ -8,6 +8,7 @@
 #include "platform/particles.h"
 #include "platform/skeleton_animation.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui/ui_components.h"
 
 namespace pondara {
 
@@ -22,6 +23,7 @@ void RegisterBuiltinComponents() {
     Effects::Install();
 
     // ---- UI: the UI code adds its registrations here (e.g. RegisterUiComponents(): "Animator", …).
+    RegisterUiComponents();
 
     // ---- Audio and physics: RegisterAudioPhysicsComponents();
 }

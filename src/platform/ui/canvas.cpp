@@ -1,0 +1,213 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene.h"
+#include "platform/templates.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+
+namespace pondara {
+
+namespace {
+
+void LayoutTree(GameObject& go) {
+    for (size_t i = 0; i < go.children().size(); ++i) {
+        GameObject& child = *go.children()[i];
+        if (auto* rt = child.GetComponent<RectTransform>()) rt->UpdateAnchorOffset();
+        LayoutTree(child);
+    }
+    // Groups place their children after the children know their own sizes.
+    if (go.activeInHierarchy())
+        if (auto* group = go.GetComponent<LayoutGroup>(); group && group->enabled()) group->Apply();
+}
+
+// The screen rectangle (axis-aligned bounds) of an element.
+Rect ScreenBounds(const RectTransform& rt, const Graphics::WorldView& view) {
+    Vec3 corners[4];
+    rt.GetWorldCorners(corners);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vec3& c : corners) {
+        Vec2 s = view.WorldToScreen(c);
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::WorldView& view,
+             std::vector<UiDrawEntry>& out) {
+    if (!go.activeSelf()) return;
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        Component* c = go.components()[i].get();
+        if (!c->enabled()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            if (!isRoot && canvas->overrideSorting) {
+                context.layer = canvas->sortingLayer;
+                context.order = canvas->sortingOrder;
+            }
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            context.alpha *= group->alpha;
+            context.blocksRaycasts = context.blocksRaycasts && group->blocksRaycasts;
+            context.interactable = context.interactable && group->interactable;
+        } else if (dynamic_cast<RectMask2D*>(c)) {
+            if (auto* rt = go.GetComponent<RectTransform>()) {
+                Rect r = ScreenBounds(*rt, view);
+                context.clipRect = context.clip ? Intersect(context.clipRect, r) : r;
+                context.clip = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < go.components().size(); ++i) {
+        if (auto* g = dynamic_cast<Graphic*>(go.components()[i].get()); g && g->enabled()) {
+            UiDrawEntry e = context;
+            e.graphic = g;
+            out.push_back(e);
+        }
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
+}
+
+void FindRootCanvases(GameObject& go, std::vector<Canvas*>& out) {
+    if (!go.activeSelf()) return;
+    if (auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+        out.push_back(canvas);
+        return;  // canvases further down are nested ones
+    }
+    for (size_t i = 0; i < go.children().size(); ++i) FindRootCanvases(*go.children()[i], out);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Canvas
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
+        if (auto* c = up->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
+        if (auto* c = up->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
+Vec2 Canvas::size() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (auto* rt = root->GetComponent<RectTransform>()) return rt->size();
+    return referenceResolution;
+}
+
+float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, CanvasMatch match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    float sx = screen.x / reference.x, sy = screen.y / reference.y;
+    switch (match) {
+    case CanvasMatch::Width: return sx;
+    case CanvasMatch::Height: return sy;
+    case CanvasMatch::Expand: return std::min(sx, sy);
+    }
+    return 1;
+}
+
+void Canvas::Awake() {
+    auto* rt = RectTransform::Of(gameObject());
+    if (isRootCanvas()) rt->sizeDelta = referenceResolution;
+}
+
+void Canvas::Fit() {
+    if (!isRootCanvas()) return;
+    Graphics::WorldView view = Graphics::ComputeView();
+    Vec2 screen = view.screen.x > 0 && view.screen.y > 0 ? view.screen : referenceResolution;
+    scaleFactor_ = ScaleFactorFor(screen, referenceResolution, match);
+    auto* rt = RectTransform::Of(gameObject());
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = screen / scaleFactor_;
+    Transform& t = transform();
+    t.anchorOffset = {};
+    t.localRotation = 0;
+    float worldPerUnit = view.pixelsPerUnit > 0 ? scaleFactor_ / view.pixelsPerUnit : 0.01f;
+    Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::one();
+    t.localScale = {parentScale.x != 0 ? worldPerUnit / parentScale.x : worldPerUnit,
+                    parentScale.y != 0 ? worldPerUnit / parentScale.y : worldPerUnit, 1};
+    t.SetPosition({view.center.x, view.center.y, t.position().z});
+    LayoutTree(*gameObject());
+}
+
+void Canvas::Load(const nlohmann::json& params) {
+    referenceResolution = JsonVec2(params.value("referenceResolution", nlohmann::json()), referenceResolution);
+    std::string m = params.value("match", std::string());
+    if (m == "width") match = CanvasMatch::Width;
+    else if (m == "height") match = CanvasMatch::Height;
+    else if (m == "expand") match = CanvasMatch::Expand;
+    if (params.contains("layer") && params["layer"].is_string())
+        sortingLayer = SortingLayerFromName(params["layer"].get<std::string>());
+    sortingOrder = params.value("order", sortingOrder);
+    overrideSorting = params.value("overrideSorting", overrideSorting);
+    if (isRootCanvas())
+        if (auto* rt = GetComponent<RectTransform>()) rt->sizeDelta = referenceResolution;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> out;
+    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i) FindRootCanvases(*scene->roots[i], out);
+    }
+    return out;
+}
+
+void Canvas::FitAll() {
+    for (Canvas* c : RootCanvases()) c->Fit();
+}
+
+// ---------------------------------------------------------------- groups and masks
+
+void CanvasGroup::Load(const nlohmann::json& params) {
+    alpha = params.value("alpha", alpha);
+    interactable = params.value("interactable", interactable);
+    blocksRaycasts = params.value("blocksRaycasts", blocksRaycasts);
+}
+
+void RectMask2D::Awake() { RectTransform::Of(gameObject()); }
+
+// ---------------------------------------------------------------- draw list
+
+namespace UiCanvas {
+
+std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
+    std::vector<UiDrawEntry> out;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        UiDrawEntry context;
+        context.layer = canvas->sortingLayer;
+        context.order = canvas->sortingOrder;
+        Collect(*canvas->gameObject(), context, true, view, out);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const UiDrawEntry& a, const UiDrawEntry& b) {
+        if (a.layer != b.layer) return static_cast<int>(a.layer) < static_cast<int>(b.layer);
+        return a.order < b.order;
+    });
+    return out;
+}
+
+void SubmitAll() {
+    Canvas::FitAll();
+    const Graphics::WorldView& view = Graphics::CurrentView();
+    for (const UiDrawEntry& e : CollectDrawList(view)) e.graphic->SubmitDraw(view, e);
+}
+
+}  // namespace UiCanvas
+
+}  // namespace pondara

@@ -1,0 +1,55 @@
+#pragma once
+// Building interface trees in code, and a group that stacks its children.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace pondara {
+
+class Image;
+class Text;
+class Button;
+
+// Stacks the active children (top to bottom, or left to right), centred across the axis.
+class LayoutGroup : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+    Axis axis = Axis::Vertical;
+    float spacing = 0;
+    float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    // Grows or shrinks this element along the axis to hold the children exactly (scroll content).
+    bool fitContent = false;
+
+    // The canvas calls this during layout.
+    void Apply();
+    // {"axis": "horizontal"|"vertical", "spacing", "padding" [l, r, t, b], "fitContent"}
+    void Load(const nlohmann::json& params) override;
+};
+
+namespace Ui {
+// A root object with a Canvas (and its RectTransform).
+GameObject* CreateCanvas(const std::string& name = "Canvas", SortingLayer layer = SortingLayer::UI, int order = 0);
+// An element centred on `anchor` of its parent (both anchors and the pivot there: the element's
+// matching point sits at the anchor plus `position`).
+GameObject* CreateElement(const std::string& name, Transform* parent, Vec2 size, Vec2 position = {},
+                          Vec2 anchor = {0.5f, 0.5f});
+// Covers its parent.
+GameObject* CreateStretched(const std::string& name, Transform* parent);
+Image* CreateImage(const std::string& name, Transform* parent, std::shared_ptr<Sprite> sprite, Vec2 size,
+                   Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
+Image* CreateImage(const std::string& name, Transform* parent, std::string_view spritePath, Vec2 size,
+                   Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
+Text* CreateText(const std::string& name, Transform* parent, const std::string& text, float fontSize, Vec2 size,
+                 Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
+// An image that takes presses, with a Button.
+Button* CreateButton(const std::string& name, Transform* parent, std::string_view spritePath, Vec2 size,
+                     Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
+// Whether no CanvasGroup at or above `go` refuses interaction.
+bool GroupsAllowInteraction(const GameObject* go);
+}  // namespace Ui
+
+}  // namespace pondara

@@ -1,0 +1,48 @@
+#pragma once
+// The rectangle of an interface element, laid out inside its parent's rectangle.
+//
+// Units are canvas units (the reference resolution is 720 × 1280 of them). The anchors are
+// fractions of the parent's rectangle; with both anchors equal the element keeps its size
+// (`sizeDelta`), with them apart it stretches (`sizeDelta` is then added to the anchored span).
+// The anchored position — the pivot's offset from the anchor point — is the transform's
+// localPosition.xy, so the ordinary tweens move interface elements too.
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace pondara {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    // The RectTransform of `go`, added when missing.
+    static RectTransform* Of(GameObject* go);
+
+    Vec2 anchoredPosition() const { return transform().localPosition.xy(); }
+    void SetAnchoredPosition(Vec2 p);
+    // The rectangle's size in its own units.
+    Vec2 size() const;
+    // Sets sizeDelta so that the rectangle gets this size under the current anchors.
+    void SetSize(Vec2 size);
+    // The rectangle in its own coordinates (x, y = lower-left corner relative to the pivot).
+    Rect rect() const;
+    // Anchors 0..1, no size difference, no offset: covers the parent.
+    void Stretch();
+    void SetAnchors(Vec2 min, Vec2 max);
+    // Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // The parent's rectangle (zero-sized at its origin when the parent is no interface element).
+    Rect parentRect() const;
+
+    // Recomputes the anchor offset from the parent's rectangle (the canvas does this for its whole
+    // tree every frame; setters here do it for this element at once).
+    void UpdateAnchorOffset();
+
+    // Template data: {"anchorMin", "anchorMax", "pivot", "size", "anchoredPosition", "stretch"}.
+    void Load(const nlohmann::json& params) override;
+};
+
+}  // namespace pondara

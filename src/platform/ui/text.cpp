@@ -1,0 +1,46 @@
+#include "platform/ui/text.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/templates.h"
+#include "platform/ui/canvas.h"
+
+namespace pondara {
+
+void Text::SubmitDraw(const Graphics::WorldView& view, const UiDrawEntry& entry) {
+    if (text.empty()) return;
+    Placement p;
+    if (!Place(view, p)) return;
+    if (entry.clip) {
+        const Rect& c = entry.clipRect;
+        const Rect& b = p.screen;
+        if (b.x > c.x + c.w || b.x + b.w < c.x || b.y > c.y + c.h || b.y + b.h < c.y) return;
+    }
+    TextStyle style;
+    style.sizePx = fontSize * p.pixelsPerUnit;
+    if (style.sizePx < 1) return;
+    style.color = EffectiveColor(entry);
+    if (style.color.a <= 0) return;
+    style.outline = outlineColor;
+    style.outline.a *= alphaMultiplier * entry.alpha;
+    style.outlinePx = outlineWidth * p.pixelsPerUnit;
+    style.bold = bold;
+    style.align = alignment;
+    Graphics::SubmitText(text, p.screen, style, entry.layer, entry.order, p.angle);
+}
+
+void Text::Load(const nlohmann::json& params) {
+    Graphic::Load(params);
+    raycastTarget = params.value("raycastTarget", false);
+    text = params.value("text", text);
+    fontSize = params.value("size", fontSize);
+    std::string align = params.value("align", std::string());
+    if (align == "left") alignment = TextStyle::Align::Left;
+    else if (align == "right") alignment = TextStyle::Align::Right;
+    else if (align == "center") alignment = TextStyle::Align::Center;
+    bold = params.value("bold", bold);
+    outlineColor = JsonColor(params.value("outline", nlohmann::json()), outlineColor);
+    outlineWidth = params.value("outlineWidth", outlineWidth);
+}
+
+}  // namespace pondara

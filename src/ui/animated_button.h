@@ -1,0 +1,41 @@
+#pragma once
+// A button that plays its "Pressed" animation on touch down and runs its handlers 0.1 s later.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/event_system.h"
+#include "platform/object.h"
+
+namespace pondara {
+
+class Animator;
+
+class AnimatedButton : public Component, public IPointerDownHandler {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> m_OnClick;
+    Ref<Animator> m_animator;
+
+    std::vector<std::function<void()>>& onClick() { return m_OnClick; }
+    void AddListener(std::function<void()> handler) { m_OnClick.push_back(std::move(handler)); }
+
+    void Start() override;
+    void OnPointerDown(PointerEventData& data) override;
+    // The press without the pointer and without the `interactable` check.
+    void Press();
+    void InvokeOnClickAction();
+
+    // {"interactable"}
+    void Load(const nlohmann::json& params) override;
+
+private:
+    void Pressed();
+};
+
+// Presses the button on the first active object named `name` (a path works too) that has an
+// active AnimatedButton (pressed as by Press()) or an interactable Button. False when there is
+// none. Scripts' "press NAME" comes here.
+bool PressButtonNamed(const std::string& name);
+
+}  // namespace pondara
