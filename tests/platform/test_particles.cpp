@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/auto_tween.h"
+#include "platform/builtin_components.h"
+#include "platform/engine.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/skeleton_animation.h"
+#include "platform/sprite_renderer.h"
+#include "platform/templates.h"
+#include "platform/tween.h"
+
+namespace pondara {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+const std::string kBurst = "Effects/Test Burst";
+const std::string kFountain = "Effects/Test Fountain";
+
+class EffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        RegisterBuiltinComponents();
+        Effects::ClearPools();
+        Effects::SeedRandom(1234);
+        oldRoot_ = Resources::Root();
+        Resources::SetRoot(std::string(PONDARA_TEST_FIXTURES) + "/art");
+        Templates::ClearCache();
+        Sprites::ClearCache();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Effects::ClearPools();
+        Templates::ClearCache();
+        Sprites::ClearCache();
+        Resources::SetRoot(oldRoot_);
+    }
+    std::string oldRoot_;
+};
+
+TEST_F(EffectsTest, FinishedEffectsGoBackToThePoolAndAreReused) {
+    GameObject* first = Effects::Spawn(kBurst, {1, 2, 0});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Test Burst(Clone)");
+    EXPECT_EQ(Effects::ActiveCount(kBurst), 1);
+    auto* ps = first->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    Engine::Tick(kFrame);
+    EXPECT_EQ(ps->particleCount(), 5);
+    for (const auto& p : ps->particles()) EXPECT_LT(Vec2::Distance(p.position, {1, 2}), 0.1f);
+
+    // Its auto tween asks to destroy it, but a pooled effect only goes back to the pool.
+    Engine::Advance(0.8);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(Effects::PooledCount(kBurst), 1);
+    EXPECT_EQ(Effects::ActiveCount(kBurst), 0);
+    Ref<GameObject> firstRef(first);
+    Engine::Tick(kFrame);
+    EXPECT_TRUE(firstRef);
+
+    // The next spawn is the same object, restarted at the new place with its template's scale.
+    GameObject* second = Effects::Spawn(kBurst, {-3, 0, 0});
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FLOAT_EQ(second->transform().localScale.x, 0.5f);  // AutoTween starts again
+    EXPECT_EQ(Effects::PooledCount(kBurst), 0);
+    Engine::Tick(kFrame);
+    EXPECT_EQ(ps->particleCount(), 5);
+    for (const auto& p : ps->particles()) EXPECT_LT(Vec2::Distance(p.position, {-3, 0}), 0.1f);
+
+    // Two at once need two objects.
+    GameObject* third = Effects::Spawn(kBurst, {0, 0, 0});
+    EXPECT_NE(third, second);
+    EXPECT_EQ(Effects::ActiveCount(kBurst), 2);
+    Engine::Advance(1.0);
+    EXPECT_EQ(Effects::PooledCount(kBurst), 2);
+}
+
+TEST_F(EffectsTest, ALifetimeEndsEvenAnEndlessEffect) {
+    GameObject* f = Effects::Spawn(kFountain, {0, 0, 0}, nullptr, 0.5f);
+    ASSERT_NE(f, nullptr);
+    Engine::Advance(0.4);
+    EXPECT_TRUE(f->activeSelf());
+    EXPECT_GT(f->GetComponent<ParticleSystem>()->particleCount(), 0);
+    Engine::Advance(0.2);
+    EXPECT_FALSE(f->activeSelf());
+    EXPECT_EQ(Effects::PooledCount(kFountain), 1);
+    // Without a lifetime the looping fountain keeps going.
+    GameObject* g = Effects::Spawn(kFountain, {0, 0, 0});
+    Engine::Advance(3.0);
+    EXPECT_TRUE(g->activeSelf());
+    Effects::Despawn(g);
+    EXPECT_FALSE(g->activeSelf());
+    EXPECT_EQ(Effects::PooledCount(kFountain), 1);
+}
+
+TEST_F(EffectsTest, PooledInstancesDestroyedWithTheirParentAreReplaced) {
+    GameObject* board = GameObject::Create("Board");
+    GameObject* e = Effects::Spawn(kBurst, {0, 0, 0}, &board->transform());
+    ASSERT_EQ(e->parentObject(), board);
+    Engine::Advance(1.0);
+    ASSERT_EQ(Effects::PooledCount(kBurst), 1);
+    Object::Destroy(board);
+    Engine::Tick(kFrame);
+    EXPECT_EQ(Effects::PooledCount(kBurst), 0);
+    GameObject* fresh = Effects::Spawn(kBurst, {0, 0, 0});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->activeSelf());
+    EXPECT_EQ(fresh->parentObject(), nullptr);
+}
+
+TEST_F(EffectsTest, MissingEffectTemplateGivesNull) {
+    Debug::ClearLines();
+    EXPECT_EQ(Effects::Spawn("Effects/No Such Thing", {0, 0, 0}), nullptr);
+    EXPECT_TRUE(Debug::HasLine("Effects/No Such Thing"));
+}
+
+std::vector<ParticleSystem::Particle> RunOnce(uint64_t seed) {
+    Engine::Reset();
+    Effects::ClearPools();
+    Effects::SeedRandom(seed);
+    GameObject* e = Effects::Spawn(kBurst, {0, 0, 0});
+    Engine::Advance(0.2);
+    return e->GetComponent<ParticleSystem>()->particles();
+}
+
+TEST_F(EffectsTest, ParticlesAreRepeatableAndNeverDrawFromTheGameRandom) {
+    Random::InitState(99);
+    uint64_t gameDraws = Random::Current().draws();
+    auto a = RunOnce(7), b = RunOnce(7), c = RunOnce(8);
+    EXPECT_EQ(Random::Current().draws(), gameDraws);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    bool differs = false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position, b[i].position);
+        EXPECT_EQ(a[i].life, b[i].life);
+        differs = differs || !(a[i].position == c[i].position);
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST_F(EffectsTest, ParticleMotionFollowsItsSettings) {
+    GameObject* go = GameObject::Create("Emitter");
+    go->transform().localPosition = {2, 1, 0};
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Load(nlohmann::json::parse(R"({"burst": 20, "duration": 0.1, "lifetime": [1, 1], "speed": [2, 2],
+        "angle": [90, 90], "size": [0.2, 0.2], "endSize": 0.0, "gravity": 3,
+        "colorStart": [1, 0, 0, 1], "colorEnd": [1, 0, 0, 0], "layer": "Item", "order": 4})"));
+    EXPECT_EQ(ps->layer, SortingLayer::Item);
+    ps->Play();
+    Engine::Tick(kFrame);
+    ASSERT_EQ(ps->particleCount(), 20);
+    Engine::Advance(0.5);
+    // Straight up at 2 units/s, accelerating upwards at 3 units/s²: y ≈ 1 + 2t + 1.5t².
+    for (const auto& p : ps->particles()) {
+        EXPECT_NEAR(p.position.x, 2.f, 1e-3f);
+        EXPECT_NEAR(p.position.y, 1.f + 2 * p.age + 1.5f * p.age * p.age, 0.06f);
+        EXPECT_GT(p.velocity.y, 2.f);
+    }
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isAlive());
+    Engine::Advance(0.6);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isAlive());
+
+    // A continuous emitter gives rate × time particles.
+    ps->Load(nlohmann::json::parse(R"({"burst": 0, "rate": 30, "duration": 1, "lifetime": [5, 5]})"));
+    ps->Play();
+    Engine::Advance(1.0);
+    EXPECT_NEAR(ps->particleCount(), 30, 1);
+    Engine::Advance(0.5);
+    EXPECT_NEAR(ps->particleCount(), 30, 1);  // duration over: no more
+    ps->SetStartLifetime(2.f);
+    EXPECT_FLOAT_EQ(ps->lifetime.x, 2.f);
+    EXPECT_FLOAT_EQ(ps->lifetime.y, 2.f);
+}
+
+TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
+    ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
+    GameObject* go = GameObject::Create("Emitter");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Load(nlohmann::json::parse(R"({"burst": 3, "lifetime": [1, 1], "speed": [0, 0], "size": [0.5, 0.5],
+        "endSize": 0.0, "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0], "spin": [0, 0]})"));
+    ps->Play();
+    Engine::Tick(kFrame);
+    Engine::Advance(0.5 - kFrame);
+    const auto& list = Graphics::LastDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    for (const auto& d : list) {
+        EXPECT_EQ(d.command.layer, SortingLayer::Effect);
+        EXPECT_NEAR(d.command.screen.w, 25.f, 1.5f);  // half of 0.5 units × 100 px
+        EXPECT_NEAR(d.command.tint.a, 0.5f, 0.03f);
+        EXPECT_NEAR(d.command.screen.x + d.command.screen.w / 2, 360.f, 0.5f);
+    }
+    Graphics::DestroyTarget();
+}
+
+TEST_F(EffectsTest, AutoTweenAnimatesScaleAndAlphaThenDestroys) {
+    struct Case {
+        bool destroyAfter;
+        float delay;
+    };
+    for (const Case& c : {Case{true, 0.f}, Case{false, 0.f}, Case{true, 0.25f}}) {
+        Engine::Reset();
+        GameObject* go = GameObject::Create("Flash");
+        go->SetActive(false);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Solid(Color::White());
+        auto* at = go->AddComponent<AutoTween>();
+        nlohmann::json p = {{"scaleFrom", {0, 0}}, {"scaleTo", {2, 4}}, {"alphaFrom", 1}, {"alphaTo", 0},
+                            {"duration", 0.5}, {"delay", c.delay}, {"ease", "Linear"}, {"destroyAfter", c.destroyAfter}};
+        at->Load(p);
+        go->SetActive(true);
+        Ref<GameObject> ref(go);
+        EXPECT_FLOAT_EQ(go->transform().localScale.x, 0.f);
+        EXPECT_FLOAT_EQ(sr->color.a, 1.f);
+        Engine::Advance(c.delay + 0.25);
+        EXPECT_NEAR(go->transform().localScale.x, 1.f, 0.05f);
+        EXPECT_NEAR(go->transform().localScale.y, 2.f, 0.1f);
+        EXPECT_NEAR(sr->color.a, 0.5f, 0.05f);
+        EXPECT_FALSE(at->finished());
+        Engine::Advance(0.3);
+        if (c.destroyAfter) {
+            EXPECT_FALSE(ref) << "delay " << c.delay;
+        } else {
+            ASSERT_TRUE(ref);
+            EXPECT_TRUE(at->finished());
+            EXPECT_FLOAT_EQ(go->transform().localScale.y, 4.f);
+            EXPECT_FLOAT_EQ(sr->color.a, 0.f);
+        }
+    }
+}
+
+TEST_F(EffectsTest, AutoTweenOnlyTouchesWhatItNames) {
+    GameObject* go = GameObject::Create("Glow");
+    go->transform().localScale = {3, 3, 1};
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Solid(Color::White());
+    go->SetActive(false);
+    auto* at = go->AddComponent<AutoTween>();
+    at->Load(nlohmann::json{{"alphaFrom", 0}, {"alphaTo", 1}, {"duration", 0.2}});
+    go->SetActive(true);
+    Engine::Advance(0.3);
+    EXPECT_FLOAT_EQ(go->transform().localScale.x, 3.f);
+    EXPECT_FLOAT_EQ(sr->color.a, 1.f);
+}
+
+TEST_F(EffectsTest, SkeletonAnimationWigglesAndReturnsToRest) {
+    GameObject* go = GameObject::Create("blue");
+    go->transform().localScale = {0.9f, 0.9f, 1};
+    go->transform().localRotation = 10;
+    auto* anim = go->AddComponent<SkeletonAnimation>();
+    EXPECT_EQ(anim->currentAnimation(), "");
+    anim->SetAnimation("animation", false);
+    EXPECT_EQ(anim->currentAnimation(), "animation");
+    bool moved = false;
+    for (int i = 0; i < 20; ++i) {
+        Engine::Tick(kFrame);
+        auto& t = go->transform();
+        moved = moved || std::fabs(t.localScale.x - 0.9f) > 0.02f || std::fabs(t.localRotation - 10) > 1;
+    }
+    EXPECT_TRUE(moved);
+    Engine::Advance(0.2);
+    EXPECT_EQ(anim->currentAnimation(), "");
+    EXPECT_FLOAT_EQ(go->transform().localScale.x, 0.9f);
+    EXPECT_FLOAT_EQ(go->transform().localScale.y, 0.9f);
+    EXPECT_FLOAT_EQ(go->transform().localRotation, 10.f);
+
+    // Touched again while playing: starts over from the same rest, not from the squashed pose.
+    anim->SetAnimation("animation", false);
+    Engine::Advance(0.1);
+    anim->SetAnimation("animation", false);
+    Engine::Advance(0.5);
+    EXPECT_FLOAT_EQ(go->transform().localScale.x, 0.9f);
+
+    // Looping keeps going until cleared, which puts it back at once.
+    anim->SetAnimation("animation", true);
+    Engine::Advance(1.05);
+    EXPECT_EQ(anim->currentAnimation(), "animation");
+    anim->ClearAnimation();
+    EXPECT_EQ(anim->currentAnimation(), "");
+    EXPECT_FLOAT_EQ(go->transform().localScale.x, 0.9f);
+    EXPECT_FLOAT_EQ(go->transform().localRotation, 10.f);
+    EXPECT_FALSE(Tweens::IsTweening(anim));
+}
+
+TEST_F(EffectsTest, SkeletonAnimationIgnoresUnknownNamesWithOneLine) {
+    GameObject* go = GameObject::Create("blue");
+    auto* anim = go->AddComponent<SkeletonAnimation>();
+    Debug::ClearLines();
+    anim->SetAnimation("dance-unknown", false);
+    anim->SetAnimation("dance-unknown", false);
+    EXPECT_EQ(anim->currentAnimation(), "");
+    int lines = 0;
+    for (const auto& l : Debug::Lines()) lines += l.find("dance-unknown") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(EffectsTest, SkeletonAnimationStopsWhenItsObjectIsHidden) {
+    GameObject* go = GameObject::Create("blue");
+    auto* anim = go->AddComponent<SkeletonAnimation>();
+    anim->SetAnimation("animation", true);
+    Engine::Advance(0.1);
+    go->SetActive(false);
+    EXPECT_EQ(anim->currentAnimation(), "");
+    EXPECT_FLOAT_EQ(go->transform().localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(go->transform().localRotation, 0.f);
+}
+
+}  // namespace
+}  // namespace pondara
