@@ -10,6 +10,8 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
@@ -17,11 +19,11 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "scenes/scenes.h"
+#include "ui/animated_button.h"
 
 namespace pondara {
 
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A headless run with neither a limit nor a script stops by itself after this much game time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
 
@@ -63,8 +65,10 @@ int RunGame(const Options& o) {
             return 2;
         }
         ScriptHost host;
-        host.screenSize = [] { return Vec2{720, 1280}; };
+        host.screenSize = [] { return Graphics::ScreenSize(); };
         host.dump = [](const std::string& path) { return WriteStateDump(path); };
+        host.pressButton = [](const std::string& name) { return PressButtonNamed(name); };
+        host.screenshot = [](const std::string& path) { return Graphics::SaveScreenshot(path); };
         runner = std::make_unique<ScriptRunner>(std::move(parsed.lines), std::move(host), o.script);
     }
 
@@ -83,6 +87,12 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "pondara: the window is not available in this build yet; use --headless\n");
         return 1;
     }
+    int width = o.width > 0 ? o.width : 720, height = o.height > 0 ? o.height : 1280;
+    if (!Graphics::CreateHeadless(width, height)) {
+        std::fprintf(stderr, "pondara: can not create the off-screen drawing surface\n");
+        return 1;
+    }
+    Audio::Init(true);
     SceneManager::LoadSceneNow(startScene);
 
     int status = 0;
@@ -99,14 +109,19 @@ int RunGame(const Options& o) {
             }
             if (runner->quitRequested()) break;
         }
-        Engine::Tick(kHeadlessFrame);
+        // Whole microseconds per frame that add up to exact seconds (3 s is 180 frames, not 3.00006).
+        int64_t dtMicros = (frames + 1) * 1000000 / 60 - frames * 1000000 / 60;
+        Engine::Tick(static_cast<double>(dtMicros) / 1e6);
         ++frames;
         if (o.frames && frames >= *o.frames) break;
         if (seconds && Time::timeAsDouble() + 1e-9 >= *seconds) break;
         if (runner && runner->finished() && !o.frames && !seconds) break;
     }
 
+    if (!o.screenshot.empty() && !Graphics::SaveScreenshot(o.screenshot)) status = status ? status : 1;
     if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = status ? status : 1;
+    Audio::Shutdown();
+    Graphics::DestroyTarget();
     return status;
 }
 

@@ -30,7 +30,8 @@ nlohmann::json BuildStateDump() {
     }
     out["objects"] = std::move(objects);
     out["tags"] = tags;
-    for (auto& [key, value] : StateDump::Build().items()) out[key] = value;
+    nlohmann::json sections = StateDump::Build();
+    for (auto& [key, value] : sections.items()) out[key] = value;
     return out;
 }
 

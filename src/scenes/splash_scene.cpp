@@ -1,0 +1,72 @@
+// The splash scene: the game's title over deep water and a start button that leads to the
+// aquarium behind the loading cover.
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
+#include "scenes/scenes.h"
+#include "scenes/singletons.h"
+#include "ui/animated_button.h"
+#include "ui/scene_transition.h"
+
+namespace pondara {
+
+namespace {
+GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order) {
+    GameObject* go = GameObject::Create(name);
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprites::Load(image);
+    sprite->size = size;
+    sprite->sortingLayer = layer;
+    sprite->sortingOrder = order;
+    return go;
+}
+}  // namespace
+
+void BuildSplashScene() {
+    AddGameSingletons();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>()->orthographicSize = 6.4f;
+
+    // Taller than any phone so no edge shows on long screens.
+    WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, SortingLayer::Background, 0);
+
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    Transform* canvas = &canvasObject->transform();
+
+    Image* logo = Ui::CreateImage("Logo", canvas, "Art/UI/logo", {600, 300}, {0, -260}, {0.5f, 1.0f});
+    logo->preserveAspect = true;
+    // A slow bob keeps the title alive while the player looks.
+    Tweens::MoveLocal(logo->gameObject(), logo->transform().localPosition + Vec3{0, 14, 0}, 1.6f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+
+    GameObject* start = Ui::CreateElement("StartButton", canvas, {420, 150}, {0, 300}, {0.5f, 0.0f});
+    auto* startImage = start->AddComponent<Image>();
+    startImage->sprite = Sprites::Load("Art/UI/button_wide_play");
+    startImage->preserveAspect = true;
+    auto* transition = start->AddComponent<SceneTransition>();
+    transition->scene = kMainMenuScene;
+    transition->duration = 1.0f;
+    transition->isScenePlay = false;
+    auto* button = start->AddComponent<AnimatedButton>();
+    button->AddListener([ref = Ref<SceneTransition>(transition)] {
+        if (SceneTransition* t = ref.get()) t->PerformTransition();
+    });
+    Tweens::Scale(start, {1.06f, 1.06f, 1}, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+
+    Text* version = Ui::CreateText("Version", canvas, "v" PONDARA_VERSION, 26, {300, 40}, {0, 40}, {0.5f, 0.0f});
+    version->color = Color{1, 1, 1, 0.7f};
+
+    // The loading cover the transition shows while the next scene loads.
+    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {9.6f, 17.0f}, SortingLayer::UILayer, 100);
+    cover->tag = "Splash";
+    cover->SetActive(false);
+}
+
+}  // namespace pondara
