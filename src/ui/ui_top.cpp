@@ -1,27 +1,299 @@
 #include "ui/ui_top.h"
 
+#include <string>
+
+#include "level/configure.h"
+#include "level/level_loader.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_target.h"
 
 namespace pondara {
 
-void UITop::Start() {}
-void UITop::UpdateScoreAmount(int score) { start = score; }
-Routine UITop::StartUpdateScore(int target) { co_return; }
-void UITop::DecreaseMoves(bool effect) {
-    if (moves > 0) moves -= 1;
-}
-void UITop::UpdateProgressBar(int score) {}
-Routine UITop::StartUpdateProgress(float target) { co_return; }
-Vec3 UITop::MovesLabelPosition() const { return transform().position(); }
+namespace {
 
-void UITop::Set2Moves() { moves = 2; }
-void UITop::Set5Moves() { moves = 5; }
-void UITop::ShowMoves() {}
-void UITop::PlayMovesRing() {}
-void UITop::SetCakeStage(int stage) {}
-std::string UITop::CakePicturePath(int32_t cakeNumber, int stage) { return {}; }
-void UITop::LightStar(int index) {}
-GameObject* BuildLevelHud(Transform* canvas) { return nullptr; }
+void SetLabel(const Ref<Text>& label, int value) {
+    if (Text* t = label.get()) t->SetText(std::to_string(value));
+}
+
+}  // namespace
+
+// ---- scene start
+
+void UITop::Start() {
+    LevelLoader* loader = LevelLoader::instance;
+    if (!loader) Debug::LogError("UITop: no level loaded, the top bar shows empty values");
+
+    if (Text* t = levelText.get()) t->SetText("Level " + std::to_string(loader ? loader->level : 0));
+    if (Text* t = scoreText.get()) t->SetText("0");
+
+    moves = loader ? loader->moves : 0;
+    if (Configure::instance && Configure::instance->beginFiveMoves) moves += Configure::instance->plusMoves;
+    ShowMoves();
+
+    if (loader) {
+        star1 = loader->score1Star;
+        star2 = loader->score2Star;
+        star3 = loader->score3Star;
+        cakeNumber = loader->cake;
+    }
+    if (Image* bar = progess.get()) bar->SetFillAmount(0);
+    SetCakeStage(1);
+}
+
+// ---- score
+
+void UITop::UpdateScoreAmount(int score) { StartCoroutine(StartUpdateScore(score)); }
+
+Routine UITop::StartUpdateScore(int target) {
+    float elapsed = 0;
+    while (elapsed < duration) {
+        // `start` is re-read every frame: an earlier count that ends meanwhile moves it up.
+        float shown = Mathf::Lerp(static_cast<float>(start), static_cast<float>(target), elapsed / duration);
+        SetLabel(scoreText, static_cast<int>(shown));
+        co_await NextFrame();
+        elapsed += Time::deltaTime();
+    }
+    start = target;
+    SetLabel(scoreText, target);
+}
+
+// ---- moves
+
+void UITop::ShowMoves() { SetLabel(movesText, moves); }
+
+void UITop::DecreaseMoves(bool effect) {
+    if (effect) PlayMovesRing();
+    if (moves > 0) {
+        moves -= 1;
+        ShowMoves();
+    }
+}
+
+void UITop::Set2Moves() {
+    PlayMovesRing();
+    moves = 2;
+    ShowMoves();
+}
+
+void UITop::Set5Moves() {
+    PlayMovesRing();
+    moves = 5;
+    ShowMoves();
+}
+
+void UITop::PlayMovesRing() {
+    Text* label = movesText.get();
+    if (!label) return;
+    GameObject* ring = Effects::Spawn(Configure::RingExplosion(), label->transform().position());
+    if (!ring) return;
+    // The effect's own layer sits under the interface; lift it just above the canvas that holds
+    // the label so the ring is seen over the top bar.
+    SortingLayer layer = SortingLayer::UI;
+    int order = 10;
+    if (Canvas* canvas = label->gameObject()->GetComponentInParent<Canvas>()) {
+        if (Canvas* root = canvas->rootCanvas()) {
+            layer = root->sortingLayer;
+            order = root->sortingOrder + 10;
+        }
+    }
+    for (SpriteRenderer* r : ring->GetComponentsInChildren<SpriteRenderer>(true)) {
+        r->sortingLayer = layer;
+        r->sortingOrder = order;
+    }
+    for (ParticleSystem* p : ring->GetComponentsInChildren<ParticleSystem>(true)) {
+        p->layer = layer;
+        p->order = order + 1;
+    }
+}
+
+// ---- progress bar, star marks, cake
+
+void UITop::UpdateProgressBar(int score) {
+    float s = static_cast<float>(score);
+    if (score < star1) {
+        progress = s / static_cast<float>(star1) * progress1;
+    } else if (score < star2) {
+        progress = progress1 + (s - static_cast<float>(star1)) / static_cast<float>(star2 - star1) * (progress2 - progress1);
+        if (!greeting1) {
+            greeting1 = true;
+            LightStar(1);
+        }
+    } else if (score < star3) {
+        progress = progress2 + (s - static_cast<float>(star2)) / static_cast<float>(star3 - star2) * (progress3 - progress2);
+        if (!greeting2) {
+            greeting2 = true;
+            LightStar(2);
+        }
+    } else {
+        progress = progress3;
+        if (!greeting3) {
+            greeting3 = true;
+            LightStar(3);
+        }
+    }
+    StartCoroutine(StartUpdateProgress(progress));
+}
+
+void UITop::LightStar(int index) {
+    const Ref<GameObject>& mark = index == 1 ? _star_01_On : index == 2 ? _star_02_On : _star_03_On;
+    if (GameObject* go = mark.get()) go->SetActive(true);
+    if (AudioManager::instance) AudioManager::instance->PlayStarOnPlay();
+    SetCakeStage(index + 1);
+    if (Image* c = cake.get()) {
+        GameObject* go = c->gameObject();
+        // A punch captures the scale it starts from; one started mid-punch would settle on that
+        // swollen scale for good, so the running one is finished first.
+        Tweens::Kill(go, true);
+        Tweens::PunchScale(go, {0.5f, 0.5f, 0.f}, 2.f);
+    }
+}
+
+Routine UITop::StartUpdateProgress(float target) {
+    Image* bar = progess.get();
+    float from = bar ? bar->fillAmount : 0.f;
+    float elapsed = 0;
+    while (elapsed < duration) {
+        if (Image* b = progess.get()) b->SetFillAmount(Mathf::Lerp(from, target, elapsed / duration));
+        co_await NextFrame();
+        elapsed += Time::deltaTime();
+    }
+    // The last frame stops a little short of the target; land on it so the bar shows the score.
+    if (Image* b = progess.get()) b->SetFillAmount(target);
+}
+
+std::string UITop::CakePicturePath(int32_t number, int stage) {
+    return Configure::Cake("cake_" + std::to_string(number) + "_" + std::to_string(stage));
+}
+
+void UITop::SetCakeStage(int stage) {
+    Image* c = cake.get();
+    if (!c) return;
+    // A missing picture keeps the one shown (and logs its path once, in the loader).
+    if (auto sprite = Sprites::Load(CakePicturePath(cakeNumber, stage))) c->SetSprite(std::move(sprite));
+}
+
+// ---- the HUD tree
+
+namespace {
+
+constexpr float kBarHeight = 160;  // the top bar, canvas units
+const Color kNavy = Color::Rgb(20, 52, 104);
+const Color kOutline = Color::Rgb(10, 34, 74);
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 pos,
+            Vec2 anchor, bool outlined) {
+    Text* t = Ui::CreateText(name, parent, text, size, box, pos, anchor);
+    t->bold = true;
+    if (outlined) {
+        t->color = Color::White();
+        t->outlineColor = kOutline;
+        t->outlineWidth = size * 0.08f;
+    } else {
+        t->color = kNavy;
+    }
+    return t;
+}
+
+// One target slot: a round backing, the icon, the amount under it and the tick that replaces
+// the amount once the target is met. All three share the slot container, as UITarget expects.
+void BuildTargetSlot(Transform* row, int k, UITarget* ui) {
+    GameObject* slot = Ui::CreateElement("Target " + std::to_string(k), row, {62, 128});
+    Transform* st = &slot->transform();
+    Image* back = Ui::CreateImage("Slot", st, "Art/UI/target_slot", {62, 62}, {0, -6}, {0.5f, 1});
+    back->raycastTarget = false;
+    Image* icon = Ui::CreateImage("target" + std::to_string(k), st, std::shared_ptr<Sprite>(), {50, 50}, {0, -12},
+                                  {0.5f, 1});
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    Text* amount = Label("target" + std::to_string(k) + "Amount", st, "0", 30, {70, 38}, {0, 8}, {0.5f, 0}, true);
+    Image* tick = Ui::CreateImage("target" + std::to_string(k) + "Tick", st, "Art/UI/tick", {38, 38}, {0, 8},
+                                  {0.5f, 0});
+    tick->raycastTarget = false;
+    tick->gameObject()->SetActive(false);
+    Ref<Image> iconRef(icon), tickRef(tick);
+    Ref<Text> amountRef(amount);
+    switch (k) {
+        case 1: ui->target1 = iconRef; ui->target1Amount = amountRef; ui->target1Tick = tickRef; break;
+        case 2: ui->target2 = iconRef; ui->target2Amount = amountRef; ui->target2Tick = tickRef; break;
+        case 3: ui->target3 = iconRef; ui->target3Amount = amountRef; ui->target3Tick = tickRef; break;
+        default: ui->target4 = iconRef; ui->target4Amount = amountRef; ui->target4Tick = tickRef; break;
+    }
+}
+
+}  // namespace
+
+GameObject* BuildLevelHud(Transform* canvas) {
+    GameObject* hud = Ui::CreateStretched("Level HUD", canvas);
+    Transform* root = &hud->transform();
+
+    // Top bar across the screen: level and score on the left, moves in the white box in the
+    // middle, the targets on the right.
+    GameObject* bar = Ui::CreateElement("Top Bar", root, {0, kBarHeight}, {0, 0}, {0.5f, 1});
+    auto* barRect = RectTransform::Of(bar);
+    barRect->SetAnchors({0, 1}, {1, 1});
+    barRect->pivot = {0.5f, 1};
+    barRect->sizeDelta = {0, kBarHeight};
+    barRect->SetAnchoredPosition({0, 0});
+    Image* barImage = bar->AddComponent<Image>();
+    barImage->sprite = Sprites::Load("Art/UI/top_bar");
+    Transform* bt = &bar->transform();
+
+    auto* top = bar->AddComponent<UITop>();
+    top->levelText = Label("Level Text", bt, "Level", 30, {230, 40}, {-230, -24}, {0.5f, 1}, true);
+    top->scoreText = Label("Score Text", bt, "0", 50, {240, 64}, {-230, -66}, {0.5f, 1}, true);
+    Label("Moves Caption", bt, "MOVES", 24, {170, 30}, {0, -32}, {0.5f, 1}, false);
+    top->movesText = Label("Moves Text", bt, "0", 68, {170, 80}, {0, -60}, {0.5f, 1}, false);
+
+    GameObject* targets = Ui::CreateElement("Targets", bt, {262, 136}, {228, -4}, {0.5f, 1});
+    auto* row = targets->AddComponent<LayoutGroup>();
+    row->axis = LayoutGroup::Axis::Horizontal;
+    row->spacing = 4;
+    auto* uiTarget = targets->AddComponent<UITarget>();
+    for (int k = 1; k <= 4; ++k) BuildTargetSlot(&targets->transform(), k, uiTarget);
+
+    // Under the bar: the cake and the three-band progress bar with its star marks.
+    Image* panel = Ui::CreateImage("Progress Panel", root, "Art/UI/panel_dark", {600, 80}, {14, -kBarHeight - 6},
+                                   {0.5f, 1});
+    panel->raycastTarget = false;
+    Transform* pt = &panel->transform();
+    Image* barBack = Ui::CreateImage("Progress Back", pt, "Art/UI/progress_bg", {452, 36}, {46, 0});
+    Transform* bb = &barBack->transform();
+    Image* fill = Ui::CreateImage("Progress Fill", bb, "Art/UI/progress_fill", {442, 27}, {0, 0});
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    top->progess = fill;
+
+    const float thresholds[3] = {top->progress1, top->progress2, top->progress3};
+    Ref<GameObject>* lit[3] = {&top->_star_01_On, &top->_star_02_On, &top->_star_03_On};
+    for (int s = 0; s < 3; ++s) {
+        // The last mark would hang off the end; keep every mark over the bar.
+        float x = -221 + 442 * thresholds[s];
+        if (x > 200) x = 200;
+        float size = s == 2 ? 58.f : 50.f;
+        Image* off = Ui::CreateImage("Star " + std::to_string(s + 1), bb, "Art/UI/progress_star_off", {size, size},
+                                     {x, 2});
+        Image* on = Ui::CreateImage("Star " + std::to_string(s + 1) + " On", &off->transform(),
+                                    "Art/UI/progress_star_on", {size, size}, {0, 0});
+        on->gameObject()->SetActive(false);
+        *lit[s] = on->gameObject()->ref();
+    }
+
+    Image* cake = Ui::CreateImage("Cake", pt, std::shared_ptr<Sprite>(), {118, 118}, {-6, 10}, {0, 0.5f});
+    cake->preserveAspect = true;
+    cake->raycastTarget = false;
+    top->cake = cake;
+    return hud;
+}
 
 }  // namespace pondara
