@@ -10,6 +10,7 @@ void RegisterAudioPhysicsComponents() {
     ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
     ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<Physics2DRaycaster>("Physics2DRaycaster");
 }
 
 }  // namespace pondara

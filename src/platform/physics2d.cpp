@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/time.h"
@@ -259,9 +260,15 @@ struct PhysicsAccess {
         if (!rb.body_ || rb.body_->GetType() == b2_staticBody) return;
         Transform& t = rb.transform();
         b2Vec2 p = rb.body_->GetPosition();
+        float angle = rb.body_->GetAngle() * Mathf::Rad2Deg;
         Vec3 old = t.position();
-        t.SetPosition({p.x, p.y, old.z});
-        if (!rb.freezeRotation) t.SetRotation(rb.body_->GetAngle() * Mathf::Rad2Deg);
+        bool moved = old.x != p.x || old.y != p.y || (!rb.freezeRotation && t.rotation() != angle);
+        if (moved) {
+            t.SetPosition({p.x, p.y, old.z});
+            if (!rb.freezeRotation) t.SetRotation(angle);
+            // A window that redraws only on change must see bodies move.
+            Engine::MarkChanged();
+        }
         rb.syncedPosition_ = t.position();
         rb.syncedRotation_ = t.rotation();
     }
@@ -547,6 +554,30 @@ bool BoxCollider2D::BuildShape(b2Fixture*& out, b2Body* body, Vec3 s) {
     def.isSensor = isTrigger;
     out = body->CreateFixture(&def);
     return out != nullptr;
+}
+
+// ---- Physics2DRaycaster
+
+namespace {
+std::vector<Ref<Physics2DRaycaster>>& Raycasters() {
+    static auto* list = new std::vector<Ref<Physics2DRaycaster>>();
+    return *list;
+}
+}  // namespace
+
+void Physics2DRaycaster::OnEnable() {
+    Raycasters().emplace_back(this);
+    EventSystem::SetWorldRaycaster(&Physics2DRaycaster::Raycast);
+}
+
+void Physics2DRaycaster::OnDisable() {
+    std::erase_if(Raycasters(), [this](const Ref<Physics2DRaycaster>& r) { return !r || r == this; });
+    if (Raycasters().empty()) EventSystem::SetWorldRaycaster(nullptr);
+}
+
+GameObject* Physics2DRaycaster::Raycast(Vec3 world) {
+    Collider2D* hit = Physics2D::OverlapPoint(world.xy());
+    return hit ? hit->gameObject() : nullptr;
 }
 
 // ---- Physics2D

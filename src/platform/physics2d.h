@@ -126,6 +126,16 @@ private:
     bool BuildShape(b2Fixture*& out, b2Body* body, Vec3 lossyScale) override;
 };
 
+// Lets pointer events reach world objects through their colliders: while one is enabled (on the
+// main camera, by custom), a press that hits no interface element goes to the collider under it.
+class Physics2DRaycaster : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    // The object the pointer hits at this world point, or null.
+    static GameObject* Raycast(Vec3 world);
+};
+
 namespace Physics2D {
 // Default zero: the tank has no gravity. A body's gravityScale multiplies this.
 void SetGravity(Vec2 gravity);

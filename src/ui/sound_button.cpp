@@ -1,0 +1,46 @@
+#include "ui/sound_button.h"
+
+#include "platform/audio.h"
+#include "platform/player_prefs.h"
+#include "platform/ui/button.h"
+#include "ui/animated_button.h"
+#include "ui/sprite_swapper.h"
+
+namespace pondara {
+
+void SoundButton::Start() {
+    if (!m_spriteSwapper) m_spriteSwapper = GetComponent<SpriteSwapper>();
+    m_on = PlayerPrefs::GetInt("sound_on") == 1;
+    if (!m_on) SwapPicture();
+    // A press of the button on the same object is one flip of the switch.
+    Ref<SoundButton> self(this);
+    auto press = [self] {
+        if (SoundButton* s = self.get()) s->Press();
+    };
+    if (auto* animated = GetComponent<AnimatedButton>())
+        animated->AddListener(press);
+    else if (auto* button = GetComponent<Button>())
+        button->AddListener(press);
+}
+
+void SoundButton::Toggle() {
+    m_on = !m_on;
+    AudioListener::volume = m_on ? 1.f : 0.f;
+    PlayerPrefs::SetInt("sound_on", m_on ? 1 : 0);
+}
+
+void SoundButton::ToggleSprite() {
+    m_on = !m_on;
+    SwapPicture();
+}
+
+void SoundButton::Press() {
+    Toggle();
+    SwapPicture();
+}
+
+void SoundButton::SwapPicture() {
+    if (SpriteSwapper* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
+}
+
+}  // namespace pondara
