@@ -1,6 +1,7 @@
 // Owned by the drawing code; the UI and audio/physics code each add one registration call below.
 #include "platform/builtin_components.h"
 
+#include "platform/audio_physics_components.h"
 #include "platform/auto_tween.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
@@ -25,7 +26,8 @@ void RegisterBuiltinComponents() {
     // ---- UI: the UI code adds its registrations here (e.g. RegisterUiComponents(): "Animator", …).
     RegisterUiComponents();
 
-    // ---- Audio and physics: RegisterAudioPhysicsComponents();
+    // ---- Audio and physics: AudioSource, Rigidbody2D, Circle/BoxCollider2D, Physics2DRaycaster.
+    RegisterAudioPhysicsComponents();
 }
 
 }  // namespace pondara
