@@ -7,9 +7,5 @@
 namespace pondara {
 
 void BuildMapScene() { GameObject::Create("MapScene"); }
-void BuildPlayScene() { GameObject::Create("Board"); }
-void BuildMainMenuScene() { GameObject::Create("GameControl"); }
-void RegisterBoardExtensions() {}
-void RegisterAquariumExtensions() {}
 
 }  // namespace pondara

@@ -1,0 +1,231 @@
+#pragma once
+// The match-3 board of a level scene: the grid, its generation, the touch input, the turn cycle,
+// falling and refilling, special pieces, obstacles, targets, hints and the end of the level.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board_links.h"
+#include "board/enums.h"
+#include "board/item.h"
+#include "board/node.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace pondara {
+
+class Sprite;
+class UITop;
+class UITarget;
+class Waffle;
+class Cage;
+
+class Board : public Component {
+public:
+    // Cells live and die with the board's object (they are its children).
+    std::vector<Node*> nodes;
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false;
+    int32_t moveLeft = 0;
+    int32_t dropTime = 0;
+    int32_t score = 0;
+    int32_t star = 0;
+    int32_t target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    std::vector<Ref<Item>> boosterItems;
+    Ref<Item> ovenTouchItem;
+    int32_t destroyingItems = 0;
+    int32_t droppingItems = 0;
+    int32_t flyingItems = 0;
+    int32_t matching = 0;
+    bool movingGingerbread = false;
+    bool generatingGingerbread = false;
+    bool skipGenerateGingerbread = false;
+    int32_t skipGingerbreadCount = 0;
+    std::vector<Ref<Item>> changingList;
+    std::vector<Ref<Item>> sameColorList;
+    Ref<Item> touchedItem;
+    Ref<Item> swappedItem;
+    Ref<GameObject> target1, target2, target3, target4;
+    Ref<::pondara::UITarget> UITarget;
+    Ref<::pondara::UITop> UITop;
+    BoardPopup targetPopup, completedPopup, winPopup, losePopup, noMatchesPopup, plus5MovesPopup;
+    int32_t checkHintCall = 0;
+    int32_t showHintCall = 0;
+    std::vector<Ref<Item>> hintItems;
+    Vec3 firstNodePosition{};
+    Ref<GameObject> _winEffect;
+    std::array<Ref<GameObject>, 9> _backGround{};
+    int32_t _numberShowAdsWinRemote = 0;
+    int32_t _numberShowAdsLoseRemote = 0;
+    int32_t _numberShowAdsWin = 0;
+    int32_t _numberShowAdsLose = 0;
+    Ref<GameObject> ResultText;
+    std::vector<std::shared_ptr<Sprite>> listSprite;
+    std::shared_ptr<Sprite> spriteResultCurrent;
+    int32_t countResult = 0;
+    bool isCheckSwap = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---- grid
+    int NodeOrder(int i, int j) const { return i * columns() + j; }
+    Node* GetNode(int row, int column) const;
+    static float NodeSize() { return 0.96f; }
+    std::vector<Item*> GetListItems() const;
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // ---- geometry
+    Vec3 CalculateFirstNodePosition();
+    Vec3 NodeLocalPosition(int i, int j);
+    // World position of a cell's centre.
+    Vec3 NodeWorldPosition(int i, int j);
+
+    // ---- generation
+    void CheckBackGround();
+    void GenerateBoard();
+    void GenerateTileLayer();
+    void GenerateTileBorder();
+    void GenerateWaffleLayer();
+    void GenerateItemLayer();
+    void GenerateCageLayer();
+    void GenerateCollectibleBoxByColumn();
+    void GenerateCollectibleBoxByNode();
+    void GenerateNoMatches();
+    void BeginBooster();
+
+    // ---- matching
+    std::vector<std::vector<Item*>> GetMatches(FIND_DIRECTION direction, int matches) const;
+    void FindMatches();
+    void SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists);
+    void SetColRowBreakerCombine(const std::vector<Item*>& combine);
+    void SetRainbowCombine(const std::vector<Item*>& combine);
+
+    // ---- turn cycle
+    Routine DestroyMatches();
+    Routine StartTargetPopup();
+    void TargetPopup() { StartCoroutine(StartTargetPopup()); }
+    Routine Plus5MovesPopup();
+    Routine ShowPopupAds();
+    void ShowAds() { StartCoroutine(ShowPopupAds()); }
+    // Whether nothing is being destroyed, falling, flying or resolving.
+    bool IsIdle() const { return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0; }
+    // A turn that settled while a popup held the board waits here for the board to come back.
+    bool turnEndPending() const { return turnEndPending_; }
+    // Whether the win or lose popup has been opened (until the board is handed back to the player).
+    bool levelEnded() const { return levelEnded_; }
+
+    // ---- falling and refilling
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, Vec3 pos);
+    void Move();
+    void DropItems();
+    Vec3 ColumnFirstItemPosition(int i, int j) const;
+
+    // ---- hints and regeneration
+    void Hint() { StartCoroutine(CheckHint()); }
+    Routine CheckHint();
+    Routine ShowHint();
+    void OnCompleteShowHint(Item* item);
+    void HideHint();
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    void CheckHintNode(Node* node, int color, bool needMove);
+    static std::vector<int>& Shuffle(std::vector<int>& list);
+    void NoMoveRegenerate();
+
+    // ---- special pieces
+    std::vector<Item*> ItemAround(Node* node) const;
+    std::vector<Item*> XCrossItems(Node* node) const;
+    std::vector<Item*> ColumnItems(int column) const;
+    std::vector<Item*> RowItems(int row) const;
+    void DestroySameColorList();
+    void DestroyChangingList();
+    void DoubleRainbowDestroy();
+    Routine StartDestroySameColorList();
+    Routine StartDestroyChangingList();
+    Routine DestroyWholeBoard();
+    std::vector<Item*> GetAllSpecialItems() const;
+    std::vector<Item*> GetRandomItems(int number) const;
+
+    // ---- obstacles and collectibles
+    void DestroyNeighborItems(Item* item);
+    void DestroyMarshmallow(Item* item);
+    void DestroyChocolate(Item* item);
+    void DestroyRockCandy(Item* item);
+    bool CheckGenerateMarshmallow() const;
+    int MarshmallowOnBoard() const;
+    bool IsGingerbreadTarget() const;
+    std::vector<Item*> GingerbreadOnBoard() const;
+    Item* GetUpperItem(Node* node) const;
+    bool MoveGingerbread();
+    bool GenerateGingerbread();
+    std::vector<ITEM_TYPE> CheckGenerateCollectible() const;
+    int CollectibleOnBoard(int color) const;
+    static ITEM_TYPE ColorToCollectible(int color);
+    bool CollectCollectible();
+
+    // ---- targets, score and completion
+    void CollectItem(Item* item);
+    void CollectWaffle(Waffle* waffle);
+    void CollectCage(Cage* cage);
+    Routine CollectItemAnim(Ref<GameObject> icon, int order);
+    bool IsLevelCompleted() const;
+    void ShowTextNotifiGood();
+    Routine WaitHideResultText();
+    int32_t& TargetLeft(int k);
+    int32_t TargetLeft(int k) const;
+
+    // ---- boosters
+    void DestroyBoosterItems(Item* boosterItem);
+
+    // ---- end of level
+    Routine PreWinAutoPlay();
+    void SaveLevelInfo();
+    // Stars earned by a score with the level's thresholds.
+    static int StarsForScore(int score, int score1Star, int score2Star, int score3Star);
+
+    // ---- input
+    // The piece whose collider holds a world point (resting pieces only).
+    Item* ItemAtWorldPoint(Vec3 world) const;
+    // The piece chosen by a first tap, waiting for a tap on a neighbour; null when none.
+    Item* selectedItem() const { return selectedItem_.get(); }
+
+private:
+    void HandleTouch();
+    void Select(Item* item);
+    void ClearSelection();
+    Routine EndOfTurn();
+    Routine DeferredEndOfTurn();
+    void ResolveMatchList(const std::vector<Item*>& list, size_t listCount);
+    void WinAdsCounter();
+    void LoseAdsCounter();
+    // Sends the flying icon of a counted unit (named after its family) to target slot `slot`.
+    void SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot, float scale);
+
+    int rows_ = 0;
+    int columns_ = 0;
+    bool turnEndPending_ = false;
+    bool levelEnded_ = false;
+    // Rainbow routines running at once; the first one's remembered state is put back by the last.
+    int rainbowRoutines_ = 0;
+    GAME_STATE rainbowRestoreState_ = GAME_STATE::WAITING_USER_SWAP;
+    // Set when recolouring could not make a move; cleared when something is destroyed again.
+    bool regenerationGaveUp_ = false;
+    // The tap-to-swap selection and the press that may become a tap.
+    Ref<Item> selectedItem_;
+    Ref<Item> pressedItem_;
+    Vec3 pressPosition_{};
+    bool pressActive_ = false;
+    bool pressMoved_ = false;
+
+    friend class Item;
+};
+
+}  // namespace pondara

@@ -1,0 +1,203 @@
+#include "board/board_extensions.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "board/board.h"
+#include "level/level_loader.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/script_commands.h"
+#include "platform/time.h"
+#include "scenes/scenes.h"
+
+namespace pondara {
+
+namespace {
+constexpr double kSettleLimitSeconds = 120.0;
+// A level file given without a level number plays as this level: past the tutorials, with every
+// booster unlocked.
+constexpr int kFileLevel = 100;
+
+LevelLoader* EnsureLevelLoader() {
+    if (!LevelLoader::instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    return LevelLoader::instance;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -100000 || v > 100000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+}  // namespace
+
+bool SelectLevel(int level, const std::string& levelFile) {
+    LevelLoader* loader = EnsureLevelLoader();
+    if (!loader) return false;
+    if (levelFile.empty()) {
+        loader->level = level;
+        return loader->LoadLevel(false);
+    }
+    std::ifstream file(levelFile, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file) {
+        Debug::LogError("Can not load level data: can not read " + levelFile);
+        loader->Clear();
+        loader->row = 0;
+        loader->column = 0;
+        return false;
+    }
+    loader->level = level > 0 ? level : kFileLevel;
+    return loader->LoadLevelFromText(text.str(), levelFile);
+}
+
+Board* FindBoard() {
+    GameObject* go = GameObject::Find("Board");
+    return go ? go->GetComponent<Board>() : nullptr;
+}
+
+bool BoardSettled(const Board& board) {
+    if (board.levelEnded()) return board.matching == 0;
+    return board.state == GAME_STATE::WAITING_USER_SWAP && board.IsIdle() && !board.lockSwap &&
+           !board.turnEndPending();
+}
+
+nlohmann::json DumpBoard(Board& board) {
+    using nlohmann::json;
+    json items = json::array(), tiles = json::array(), waffles = json::array(), cages = json::array();
+    for (int i = 0; i < board.rows(); ++i) {
+        json itemRow = json::array(), tileRow = json::array(), waffleRow = json::array(), cageRow = json::array();
+        for (int j = 0; j < board.columns(); ++j) {
+            Node* n = board.GetNode(i, j);
+            Item* piece = n ? n->item.get() : nullptr;
+            itemRow.push_back(ToString(piece ? piece->type : ITEM_TYPE::NONE));
+            tileRow.push_back(ToString(n && n->tile ? n->tile->type : TILE_TYPE::NONE));
+            waffleRow.push_back(n && n->waffle ? static_cast<int>(n->waffle->type) : 0);
+            cageRow.push_back(n && n->cage ? static_cast<int>(n->cage->type) : 0);
+        }
+        items.push_back(std::move(itemRow));
+        tiles.push_back(std::move(tileRow));
+        waffles.push_back(std::move(waffleRow));
+        cages.push_back(std::move(cageRow));
+    }
+    json out = json::object();
+    out["rows"] = board.rows();
+    out["columns"] = board.columns();
+    out["state"] = ToString(board.state);
+    out["moveLeft"] = board.moveLeft;
+    out["score"] = board.score;
+    out["star"] = board.star;
+    out["targetLeft"] = json::array({board.target1Left, board.target2Left, board.target3Left, board.target4Left});
+    out["items"] = std::move(items);
+    out["tiles"] = std::move(tiles);
+    out["waffles"] = std::move(waffles);
+    out["cages"] = std::move(cages);
+    return out;
+}
+
+bool FingerDrag::Step() {
+    if (done()) return false;
+    if (frame_ == 0) {
+        Input::PointerDown(from_);
+    } else if (frame_ <= moveFrames_) {
+        float t = static_cast<float>(frame_) / static_cast<float>(moveFrames_);
+        Input::PointerMove(Vec2::Lerp(from_, to_, t));
+    } else {
+        Input::PointerUp(to_);
+    }
+    ++frame_;
+    return true;
+}
+
+bool SwapGesturePoints(int i, int j, SWAP_DIRECTION direction, Vec2& from, Vec2& to, std::string& error) {
+    Board* board = FindBoard();
+    if (!board) {
+        error = "no board in this scene";
+        return false;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) {
+        error = "no camera";
+        return false;
+    }
+    if (!board->GetNode(i, j)) {
+        error = Format("there is no cell (%d, %d) on this %d x %d board", i, j, board->rows(), board->columns());
+        return false;
+    }
+    int di = 0, dj = 0;
+    switch (direction) {
+        case SWAP_DIRECTION::TOP: di = -1; break;
+        case SWAP_DIRECTION::BOTTOM: di = 1; break;
+        case SWAP_DIRECTION::LEFT: dj = -1; break;
+        case SWAP_DIRECTION::RIGHT: dj = 1; break;
+        default: error = "the direction must be TOP, RIGHT, BOTTOM or LEFT"; return false;
+    }
+    from = cam->WorldToScreenPoint(board->NodeWorldPosition(i, j));
+    // A finger travels the whole way to the neighbour's centre (even past the board's edge).
+    to = cam->WorldToScreenPoint(board->NodeWorldPosition(i + di, j + dj));
+    return true;
+}
+
+void RegisterBoardExtensions() {
+    ScriptCommands::Register("swap", [](ScriptCommandContext& ctx) -> CommandStatus {
+        // The gesture is kept per script line: a new line starts a new finger.
+        static std::unique_ptr<FingerDrag> finger;
+        static int fingerLine = -1;
+        static double fingerStarted = -1;
+        if (!finger || fingerLine != ctx.line || fingerStarted != ctx.startedAt) {
+            int i = 0, j = 0;
+            std::optional<SWAP_DIRECTION> dir;
+            if (ctx.args.size() != 3 || !ParseInt(ctx.args[0], i) || !ParseInt(ctx.args[1], j) ||
+                !(dir = SwapDirectionFromString(ctx.args[2]))) {
+                ctx.error = "swap needs a row, a column and TOP, RIGHT, BOTTOM or LEFT";
+                return CommandStatus::Failed;
+            }
+            Vec2 from, to;
+            std::string error;
+            if (!SwapGesturePoints(i, j, *dir, from, to, error)) {
+                ctx.error = "swap: " + error;
+                return CommandStatus::Failed;
+            }
+            finger = std::make_unique<FingerDrag>(from, to);
+            fingerLine = ctx.line;
+            fingerStarted = ctx.startedAt;
+        }
+        if (finger->Step()) return CommandStatus::Running;
+        finger.reset();
+        return CommandStatus::Done;
+    });
+
+    ScriptCommands::Register("settle", [](ScriptCommandContext& ctx) -> CommandStatus {
+        if (!ctx.args.empty()) {
+            ctx.error = "settle takes no arguments";
+            return CommandStatus::Failed;
+        }
+        Board* board = FindBoard();
+        if (!board) {
+            ctx.error = "settle: no board in this scene";
+            return CommandStatus::Failed;
+        }
+        if (BoardSettled(*board)) return CommandStatus::Done;
+        if (Time::timeAsDouble() - ctx.startedAt > kSettleLimitSeconds) {
+            ctx.error = Format("settle: the board did not come to rest within %.0f s (state %s)", kSettleLimitSeconds,
+                               ToString(board->state));
+            return CommandStatus::Failed;
+        }
+        return CommandStatus::Running;
+    });
+
+    StateDump::Register("board", []() -> nlohmann::json {
+        Board* board = FindBoard();
+        return board ? DumpBoard(*board) : nlohmann::json();
+    });
+}
+
+}  // namespace pondara

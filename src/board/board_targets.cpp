@@ -1,0 +1,159 @@
+// Targets: which destroyed piece or removed layer counts for which slot, the icons that fly to the
+// heads-up display, and the praise banner after a big turn.
+#include "board/board.h"
+
+#include <algorithm>
+
+#include "level/configure.h"
+#include "level/level_loader.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "ui/ui_target.h"
+
+namespace pondara {
+
+namespace {
+// The first slot of `type` (and colour, when given) that still needs a unit; 0 when none.
+int SlotFor(const Board& b, const LevelLoader& loader, TARGET_TYPE type, int color = -1) {
+    for (int k = 1; k <= 4; ++k)
+        if (loader.TargetType(k) == type && (color < 0 || loader.TargetColor(k) == color) && b.TargetLeft(k) > 0)
+            return k;
+    return 0;
+}
+
+// A smooth curve through (0, a), (0.2, b) and (0.4, c), held at c afterwards.
+float ThroughThree(float a, float b, float c, float t) {
+    t = std::clamp(t, 0.f, 0.4f);
+    float u = t / 0.2f;  // nodes at 0, 1, 2
+    return a * (u - 1) * (u - 2) / 2 - b * u * (u - 2) + c * u * (u - 1) / 2;
+}
+}  // namespace
+
+void Board::CollectItem(Item* item) {
+    LevelLoader* loader = LevelLoader::instance;
+    if (!item || !loader) return;
+    int slot = 0;
+    std::string name, icon;
+    if (item->IsCookie()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::COOKIE, item->color);
+        name = "Flying Cookie";
+        icon = Configure::CookiePrefab(item->color);
+    } else if (item->IsGingerbread()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::GINGERBREAD);
+        name = "Flying Gingerbread";
+        icon = Configure::GingerbreadGeneric();
+    } else if (item->IsMarshmallow()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::MARSHMALLOW);
+        name = "Flying Marshmallow";
+        icon = Configure::Marshmallow();
+    } else if (item->IsChocolate()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::CHOCOLATE);
+        name = "Flying Chocolate";
+        icon = Configure::Chocolate1();
+    } else if (item->IsColumnBreaker() || item->IsRowBreaker()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::COLUMN_ROW_BREAKER);
+        name = "Flying Column Row Breaker";
+        icon = Configure::ColumnRowBreaker();
+    } else if (item->type == ITEM_TYPE::COOKIE_RAINBOW) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::RAINBOW);
+        name = "Flying Rainbow";
+        icon = Configure::CookieRainbow();
+    } else if (item->IsRockCandy()) {
+        slot = SlotFor(*this, *loader, TARGET_TYPE::ROCK_CANDY);
+        name = "Flying Rock Candy";
+        icon = Configure::RockCandyGeneric();
+    }
+    if (slot == 0) return;
+    TargetLeft(slot) -= 1;
+    SendFlyingIcon(item, name, icon, slot, 1.f);
+}
+
+void Board::CollectWaffle(Waffle* waffle) {
+    LevelLoader* loader = LevelLoader::instance;
+    if (!waffle || !loader) return;
+    int slot = SlotFor(*this, *loader, TARGET_TYPE::WAFFLE);
+    if (slot == 0) return;
+    TargetLeft(slot) -= 1;
+    SendFlyingIcon(waffle, "Flying Waffle", Configure::Waffle1(), slot, 0.75f);
+}
+
+void Board::CollectCage(Cage* cage) {
+    LevelLoader* loader = LevelLoader::instance;
+    if (!cage || !loader) return;
+    int slot = SlotFor(*this, *loader, TARGET_TYPE::CAGE);
+    if (slot == 0) return;
+    TargetLeft(slot) -= 1;
+    SendFlyingIcon(cage, "Flying Cage", Configure::Cage1(), slot, 0.75f);
+}
+
+void Board::SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot,
+                           float scale) {
+    GameObject* icon = GameObject::Create(name);
+    icon->transform().SetPosition(from ? from->transform().position() : transform().position());
+    icon->transform().localScale = {scale, scale, 1};
+    auto* r = icon->AddComponent<SpriteRenderer>();
+    r->sprite = BoardArt::TemplateSprite(iconTemplate);
+    r->size = {0.86f, 0.86f};
+    r->sortingLayer = SortingLayer::UILayer;
+    StartCoroutine(CollectItemAnim(icon->ref(), slot));
+}
+
+Routine Board::CollectItemAnim(Ref<GameObject> icon, int order) {
+    co_await FixedStep();
+    flyingItems += 1;
+    GameObject* go = icon.get();
+    Vec3 start = go ? go->transform().localPosition : Vec3{};
+    Ref<GameObject> slotTarget = order == 1 ? target1 : order == 2 ? target2 : order == 3 ? target3 : target4;
+    Vec3 end = slotTarget ? slotTarget->transform().position() : start;
+    float midX = start.x + Random::Range(-2.f, 2.f);
+    float midY = start.y + Random::Range(-1.f, 0.f);
+    float startTime = Time::fixedTime();
+    float speed = 2.f + 0.25f * static_cast<float>(flyingItems);
+    float reached = 0;
+    while (reached < 0.4f) {
+        go = icon.get();
+        if (!go) break;
+        reached = (Time::fixedTime() - startTime) / speed;
+        go->transform().localPosition = {ThroughThree(start.x, midX, end.x, reached),
+                                         ThroughThree(start.y, midY, end.y, reached), 0};
+        co_await FixedStep();
+    }
+    BoardSound::Play("collectTarget");
+    if (UITarget) UITarget->UpdateTargetAmount(order);
+    if (GameObject* done = icon.get()) Object::Destroy(done);
+    flyingItems -= 1;
+}
+
+void Board::ShowTextNotifiGood() {
+    struct Band {
+        int from;
+        const char* sound;
+        const char* name;
+    };
+    static const Band bands[] = {{27, "AmazingSound", "Amazing"},
+                                 {21, "ExcellentSound", "Execelen"},
+                                 {15, "GreatSound", "Great"},
+                                 {9, "GoodSound", "Good"}};
+    for (size_t k = 0; k < 4; ++k) {
+        if (countResult < bands[k].from) continue;
+        BoardSound::Play(bands[k].sound);
+        Debug::Log(std::string("result: ") + bands[k].name);
+        size_t spriteIndex = 3 - k;
+        spriteResultCurrent = spriteIndex < listSprite.size() ? listSprite[spriteIndex] : nullptr;
+        if (GameObject* banner = ResultText.get()) {
+            banner->SetActive(true);
+            if (auto* r = banner->GetComponent<SpriteRenderer>(); r && spriteResultCurrent) r->SetSprite(spriteResultCurrent);
+        }
+        StartCoroutine(WaitHideResultText());
+        return;
+    }
+}
+
+Routine Board::WaitHideResultText() {
+    co_await Wait(1.8);
+    if (GameObject* banner = ResultText.get()) banner->SetActive(false);
+}
+
+}  // namespace pondara

@@ -1,0 +1,127 @@
+// The level scene: the camera fitted to the level's board, the background chosen by level, the
+// board centred under the heads-up display, the praise banner and the level's popups.
+#include <algorithm>
+#include <string>
+
+#include "board/board.h"
+#include "level/level_loader.h"
+#include "platform/camera.h"
+#include "platform/graphics.h"
+#include "platform/object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/templates.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "scenes/scenes.h"
+#include "scenes/singletons.h"
+#include "ui/popup.h"
+#include "ui/ui_target.h"
+#include "ui/ui_top.h"
+
+namespace pondara {
+
+namespace {
+constexpr float kReferenceAspect = 720.f / 1280.f;
+
+// Half the visible height that keeps the whole board, the top bar above it and the booster bar
+// below it on a portrait screen.
+float FitOrthographicSize(int rows, int columns) {
+    float pitch = Board::NodeSize();
+    float widthFit = (columns * pitch + 0.9f) / (2 * kReferenceAspect);
+    float halfGrid = rows * pitch * 0.5f;
+    float topFit = halfGrid - 1.f + 0.6f + 4.4f;  // the grid's centre sits one unit below the origin
+    float bottomFit = halfGrid + 1.f + 0.6f + 2.0f;
+    return std::max({8.53f, widthFit, topFit, bottomFit});
+}
+
+GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order,
+                         Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprites::Load(image);
+    sprite->size = size;
+    sprite->sortingLayer = layer;
+    sprite->sortingOrder = order;
+    return go;
+}
+
+// An opener for a popup whose template exists; popups without one yet open as stand-ins.
+BoardPopup MakePopup(GameObject* holder, const std::string& name) {
+    BoardPopup popup;
+    popup.name = name;
+    std::string path = "Prefabs/UI/" + name;
+    if (Templates::Exists(path)) {
+        auto* opener = holder->AddComponent<PopupOpener>();
+        opener->popupPrefab = Templates::Load(path);
+        popup.opener = opener;
+    }
+    return popup;
+}
+}  // namespace
+
+void BuildPlayScene() {
+    AddGameSingletons();
+    LevelLoader* loader = LevelLoader::instance;
+    if (loader && loader->level == 0) loader->LoadLevel(true);
+    int rows = loader ? loader->row : 9;
+    int columns = loader ? loader->column : 9;
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = FitOrthographicSize(rows, columns);
+    float height = camera->orthographicSize * 2;
+
+    // Nine backgrounds, one shown per band of ten levels; taller than any phone so no edge shows.
+    std::array<Ref<GameObject>, 9> backgrounds{};
+    for (int k = 0; k < 9; ++k) {
+        GameObject* bg = WorldPicture("Background " + std::to_string(k + 1), "Art/Backgrounds/bg_" + std::to_string(k + 1),
+                                      {height * 0.75f, height * 1.25f}, SortingLayer::Background, 0);
+        bg->SetActive(false);
+        backgrounds[static_cast<size_t>(k)] = bg;
+    }
+
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    GameObject* hud = BuildLevelHud(&canvasObject->transform());
+
+    GameObject* popups = GameObject::Create("Popups");
+
+    // The board wakes once its scene values are in place.
+    GameObject* boardObject = GameObject::Create("Board");
+    boardObject->SetActive(false);
+    auto* board = boardObject->AddComponent<Board>();
+    board->_backGround = backgrounds;
+    if (hud) {
+        board->UITop = hud->GetComponentInChildren<UITop>(true);
+        board->UITarget = hud->GetComponentInChildren<UITarget>(true);
+        // Flying icons land on the slots' icons.
+        if (UITarget* slots = board->UITarget.get()) {
+            Ref<GameObject>* ends[4] = {&board->target1, &board->target2, &board->target3, &board->target4};
+            for (int k = 1; k <= 4; ++k)
+                if (Image* icon = slots->Icon(k)) *ends[k - 1] = icon->gameObject();
+        }
+    }
+    board->targetPopup = MakePopup(popups, "TargetPopup");
+    board->completedPopup = MakePopup(popups, "CompletedPopup");
+    board->winPopup = MakePopup(popups, "WinPopup");
+    board->losePopup = MakePopup(popups, "LosePopup");
+    board->noMatchesPopup = MakePopup(popups, "NoMatchesdPopup");
+    board->plus5MovesPopup = MakePopup(popups, "Plus5MovesPopup");
+
+    // The praise banner over the board, and the glow behind it during the bonus auto-play.
+    float bannerY = 1.f + rows * Board::NodeSize() * 0.25f;
+    GameObject* banner = WorldPicture("ResultText", "Art/UI/banner_good", {6.0f, 1.8f}, SortingLayer::Effect, 20);
+    banner->transform().localPosition = {0, bannerY - 1.f, -1};
+    banner->SetActive(false);
+    board->ResultText = banner;
+    for (const char* name : {"Art/UI/banner_good", "Art/UI/banner_great", "Art/UI/banner_excellent", "Art/UI/banner_amazing"})
+        board->listSprite.push_back(Sprites::Load(name));
+    GameObject* winEffect = WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, SortingLayer::Default, 0);
+    winEffect->transform().localPosition = {0, -1, 0};
+    winEffect->SetActive(false);
+    board->_winEffect = winEffect;
+
+    boardObject->SetActive(true);
+}
+
+}  // namespace pondara
