@@ -260,9 +260,8 @@ TEST_F(GameDataTest, WriteFailureIsLoggedAndValuesStayChanged) {
 
 TEST_F(GameDataTest, KilledWhileSavingTheFileAlwaysLoadsAndIsNeverOlderThanTheLastCompletedSave) {
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayUs(300, 9000);
-    int32_t previous = -1;  // coins in the file after the last round; -1 before any file
-    int landed = 0;
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    int32_t previous = -1;  // coins in the file after the last round
     for (int round = 0; round < 300; ++round) {
         int pipefd[2];
         ASSERT_EQ(pipe(pipefd), 0);
@@ -280,29 +279,27 @@ TEST_F(GameDataTest, KilledWhileSavingTheFileAlwaysLoadsAndIsNeverOlderThanTheLa
             }
         }
         close(pipefd[1]);
+        // Wait for the first completed save, then kill at a random moment of the ones after it,
+        // however fast this machine saves.
+        int32_t last = -1, v = 0;
+        ASSERT_EQ(read(pipefd[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int32_t last = -1, v = 0;
         while (read(pipefd[0], &v, sizeof v) == sizeof v) last = v;
         close(pipefd[0]);
 
         GameData gd;
         auto text = gd.LoadGameData();
-        if (previous < 0 && last < 0 && !text) continue;  // killed before the first save ever finished
         ASSERT_TRUE(text.has_value()) << "round " << round;
         ASSERT_TRUE(gd.lastLoadError().empty()) << "round " << round << ": " << gd.lastLoadError();
         // The last completed save is there, or the one in flight when the kill came.
-        int32_t completed = last >= 0 ? last : previous;
-        EXPECT_GE(gd.playerCoin, completed) << "round " << round;
-        EXPECT_LE(gd.playerCoin, completed + 1) << "round " << round;
-        if (last >= 0) ++landed;
+        EXPECT_GE(gd.playerCoin, last) << "round " << round;
+        EXPECT_LE(gd.playerCoin, last + 1) << "round " << round;
+        EXPECT_GT(gd.playerCoin, previous) << "round " << round;
         previous = gd.playerCoin;
     }
-    // The kills must have come in the middle of saving, not only before the first one.
-    EXPECT_GT(landed, 150);
-    EXPECT_GT(previous, 300);
 }
 
 TEST(InitialPreferences, SeedsTheSoundSwitchesOnlyWhenAbsent) {
