@@ -18,6 +18,8 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/window.h"
+#include "board/board_extensions.h"
 #include "scenes/scenes.h"
 #include "ui/animated_button.h"
 
@@ -83,44 +85,77 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "pondara: unknown scene \"%s\"\n", startScene.c_str());
         return 2;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "pondara: the window is not available in this build yet; use --headless\n");
-        return 1;
+    if (o.level || !o.levelFile.empty()) {
+        if (!SelectLevel(o.level.value_or(0), o.levelFile)) {
+            std::fprintf(stderr, "pondara: the level can not be played (see the log above)\n");
+            return 1;
+        }
     }
-    int width = o.width > 0 ? o.width : 720, height = o.height > 0 ? o.height : 1280;
-    if (!Graphics::CreateHeadless(width, height)) {
-        std::fprintf(stderr, "pondara: can not create the off-screen drawing surface\n");
-        return 1;
+
+    std::unique_ptr<GameWindow> window;
+    if (o.headless) {
+        int width = o.width > 0 ? o.width : 720, height = o.height > 0 ? o.height : 1280;
+        if (!Graphics::CreateHeadless(width, height)) {
+            std::fprintf(stderr, "pondara: can not create the off-screen drawing surface\n");
+            return 1;
+        }
+        Audio::Init(true);
+    } else {
+        WindowOptions wo;
+        if (o.width > 0) wo.width = o.width;
+        if (o.height > 0) wo.height = o.height;
+        std::string error;
+        window = GameWindow::Open(wo, &error);
+        if (!window) {
+            std::fprintf(stderr, "pondara: %s\n", error.c_str());
+            return 1;
+        }
+        Audio::Init(false);
     }
-    Audio::Init(true);
     SceneManager::LoadSceneNow(startScene);
 
     int status = 0;
     long long frames = 0;
     std::optional<double> seconds = o.seconds;
-    if (!o.frames && !seconds && !runner) seconds = kDefaultHeadlessSeconds;
-    while (!Application::quitRequested()) {
-        if (runner && !runner->finished()) {
-            runner->Step();
-            if (!runner->error().empty()) {
-                std::fprintf(stderr, "pondara: %s\n", runner->error().c_str());
-                status = 2;
-                break;
-            }
-            if (runner->quitRequested()) break;
+    if (o.headless && !o.frames && !seconds && !runner) seconds = kDefaultHeadlessSeconds;
+    bool stop = false;
+    auto stepScript = [&] {
+        if (!runner || runner->finished()) return;
+        runner->Step();
+        if (!runner->error().empty()) {
+            std::fprintf(stderr, "pondara: %s\n", runner->error().c_str());
+            status = 2;
+            stop = true;
         }
-        // Whole microseconds per frame that add up to exact seconds (3 s is 180 frames, not 3.00006).
-        int64_t dtMicros = (frames + 1) * 1000000 / 60 - frames * 1000000 / 60;
-        Engine::Tick(static_cast<double>(dtMicros) / 1e6);
-        ++frames;
-        if (o.frames && frames >= *o.frames) break;
-        if (seconds && Time::timeAsDouble() + 1e-9 >= *seconds) break;
-        if (runner && runner->finished() && !o.frames && !seconds) break;
+        if (runner->quitRequested()) stop = true;
+    };
+    auto limitReached = [&] {
+        if (o.frames && frames >= *o.frames) return true;
+        if (seconds && Time::timeAsDouble() + 1e-9 >= *seconds) return true;
+        // Headless, a script without a limit ends the run; in a window the game goes on.
+        return o.headless && runner && runner->finished() && !o.frames && !seconds;
+    };
+    if (o.headless) {
+        while (!Application::quitRequested()) {
+            stepScript();
+            if (stop) break;
+            // Whole microseconds per frame that add up to exact seconds (3 s is 180 frames).
+            int64_t dtMicros = (frames + 1) * 1000000 / 60 - frames * 1000000 / 60;
+            Engine::Tick(static_cast<double>(dtMicros) / 1e6);
+            ++frames;
+            if (limitReached()) break;
+        }
+    } else {
+        while (!stop && window->RunFrame(stepScript)) {
+            ++frames;
+            if (limitReached()) break;
+        }
     }
 
     if (!o.screenshot.empty() && !Graphics::SaveScreenshot(o.screenshot)) status = status ? status : 1;
     if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = status ? status : 1;
     Audio::Shutdown();
+    window.reset();
     Graphics::DestroyTarget();
     return status;
 }
