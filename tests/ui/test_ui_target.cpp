@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hud_fixture.h"
+#include "test_ui_top_fixture.h"
 
 namespace pondara::test {
 namespace {

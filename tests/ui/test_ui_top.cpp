@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "hud_fixture.h"
+#include "test_ui_top_fixture.h"
 #include "platform/tween.h"
 
 namespace pondara::test {

@@ -2,7 +2,7 @@
 // it is shown, and keeps each word's proportions when the board swaps its picture.
 #include <gtest/gtest.h>
 
-#include "hud_fixture.h"
+#include "test_ui_top_fixture.h"
 #include "platform/sprite_renderer.h"
 #include "ui/praise_banner.h"
 
