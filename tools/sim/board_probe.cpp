@@ -1,0 +1,167 @@
+#include "sim/board_probe.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/item.h"
+#include "board/node.h"
+#include "board/tile.h"
+#include "platform/log.h"
+
+namespace pondara::sim {
+
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 31);
+}
+
+std::string Cell(const Node* n) { return n ? Format("(%d, %d)", n->i, n->j) : std::string("(no cell)"); }
+
+const char* PieceName(const Item* p) { return p ? ToString(p->type) : "nothing"; }
+
+bool NoFloor(const Node* n) { return !n->tile || n->tile->NoTile(); }
+
+void Exchange(Node* a, Node* b) {
+    Item* pa = a->item.get();
+    Item* pb = b->item.get();
+    a->item = pb;
+    b->item = pa;
+    if (pa) pa->node = b;
+    if (pb) pb->node = a;
+}
+}  // namespace
+
+int Swap::toI() const { return i + (direction == SWAP_DIRECTION::BOTTOM) - (direction == SWAP_DIRECTION::TOP); }
+int Swap::toJ() const { return j + (direction == SWAP_DIRECTION::RIGHT) - (direction == SWAP_DIRECTION::LEFT); }
+
+std::string ToString(const Swap& s) { return Format("(%d, %d) %s", s.i, s.j, pondara::ToString(s.direction)); }
+
+uint64_t BoardHash(const Board& b) {
+    uint64_t h = Mix(0x50AD0A4A11ULL, static_cast<uint64_t>(b.rows()) << 32 | static_cast<uint32_t>(b.columns()));
+    for (int i = 0; i < b.rows(); ++i)
+        for (int j = 0; j < b.columns(); ++j) {
+            const Node* n = b.GetNode(i, j);
+            if (!n) {
+                h = Mix(h, 0xFFFF);
+                continue;
+            }
+            const Item* p = n->item.get();
+            uint64_t cell = static_cast<uint64_t>(n->tile ? static_cast<int>(n->tile->type) + 1 : 0);
+            cell = cell << 8 | static_cast<uint64_t>(n->waffle ? static_cast<int>(n->waffle->type) + 1 : 0);
+            cell = cell << 8 | static_cast<uint64_t>(n->cage ? static_cast<int>(n->cage->type) + 1 : 0);
+            cell = cell << 8 | static_cast<uint64_t>(p ? ToInt(p->type) + 1 : 0);
+            cell = cell << 8 | static_cast<uint64_t>(p ? p->color + 1 : 0);
+            h = Mix(h, cell);
+        }
+    h = Mix(h, static_cast<uint32_t>(b.moveLeft));
+    h = Mix(h, static_cast<uint32_t>(b.score));
+    for (int k = 1; k <= 4; ++k) h = Mix(h, static_cast<uint32_t>(b.TargetLeft(k)));
+    return h;
+}
+
+std::string CheckCounters(const Board& b) {
+    struct {
+        const char* name;
+        int32_t value;
+    } counters[] = {{"destroyingItems", b.destroyingItems},
+                    {"droppingItems", b.droppingItems},
+                    {"flyingItems", b.flyingItems},
+                    {"matching", b.matching}};
+    for (const auto& c : counters)
+        if (c.value < 0) return Format("%s went below zero (%d)", c.name, c.value);
+    return {};
+}
+
+std::string CheckRestingBoard(const Board& b) {
+    struct {
+        const char* name;
+        int32_t value;
+    } counters[] = {{"destroyingItems", b.destroyingItems},
+                    {"droppingItems", b.droppingItems},
+                    {"flyingItems", b.flyingItems},
+                    {"matching", b.matching}};
+    for (const auto& c : counters)
+        if (c.value != 0) return Format("%s is %d on a board at rest", c.name, c.value);
+    for (int k = 1; k <= 4; ++k)
+        if (b.TargetLeft(k) < 0) return Format("target %d is below zero (%d)", k, b.TargetLeft(k));
+    if (b.moveLeft < 0) return Format("moveLeft is below zero (%d)", b.moveLeft);
+
+    for (int i = 0; i < b.rows(); ++i)
+        for (int j = 0; j < b.columns(); ++j) {
+            const Node* n = b.GetNode(i, j);
+            if (!n) continue;
+            if (n->i != i || n->j != j) return Format("the cell at (%d, %d) thinks it is %s", i, j, Cell(n).c_str());
+            const Item* p = n->item.get();
+            if (!p) continue;
+            if (p->node.get() != n)
+                return Format("cell %s holds a %s whose node is %s", Cell(n).c_str(), PieceName(p), Cell(p->node.get()).c_str());
+            if (NoFloor(n))
+                return Format("a %s rests in cell %s, which is %s", PieceName(p), Cell(n).c_str(),
+                              n->tile ? ToString(n->tile->type) : "without a floor");
+            if (p->destroying) return Format("the %s in cell %s is still being destroyed", PieceName(p), Cell(n).c_str());
+            if (p->dropping) return Format("the %s in cell %s is still falling", PieceName(p), Cell(n).c_str());
+        }
+    // Pieces that their cell does not know about.
+    std::string problem;
+    if (const GameObject* go = b.gameObject())
+        const_cast<GameObject*>(go)->Visit([&](GameObject& o) {
+            if (!problem.empty()) return;
+            const Item* p = o.GetComponent<Item>();
+            if (!p || p->destroying || p->dropping) return;
+            const Node* n = p->node.get();
+            if (!n) {
+                problem = Format("a resting %s has no cell", PieceName(p));
+            } else if (n->item.get() != p) {
+                problem = Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
+                                 PieceName(n->item.get()));
+            }
+        }, false);
+    return problem;
+}
+
+std::vector<Swap> NeighbourSwaps(const Board& b) {
+    std::vector<Swap> out;
+    auto movable = [&](int i, int j) {
+        const Node* n = b.GetNode(i, j);
+        return n && n->item && n->item->Movable();
+    };
+    for (int i = 0; i < b.rows(); ++i)
+        for (int j = 0; j < b.columns(); ++j) {
+            if (!movable(i, j)) continue;
+            if (movable(i, j + 1)) out.push_back({i, j, SWAP_DIRECTION::RIGHT});
+            if (movable(i + 1, j)) out.push_back({i, j, SWAP_DIRECTION::BOTTOM});
+        }
+    return out;
+}
+
+SwapPreview PreviewSwap(Board& b, const Swap& s) {
+    SwapPreview out;
+    Node* a = b.GetNode(s.i, s.j);
+    Node* c = b.GetNode(s.toI(), s.toJ());
+    if (!a || !c || !a->item || !c->item) return out;
+    Item* pa = a->item.get();
+    Item* pc = c->item.get();
+    auto comboPartner = [](const Item* p) { return p->IsCookie() || p->IsBreaker() || p->type == ITEM_TYPE::COOKIE_RAINBOW; };
+    out.combination = (pa->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pc)) ||
+                      (pc->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pa)) || (pa->IsBreaker() && pc->IsBreaker());
+    Exchange(a, c);
+    auto h = c->FindMatches(FIND_DIRECTION::NONE, 3);
+    auto t = a->FindMatches(FIND_DIRECTION::NONE, 3);
+    out.makesRun = !h.empty() || !t.empty();
+    if (out.makesRun) {
+        for (const auto& list : b.GetMatches(FIND_DIRECTION::NONE, 3)) {
+            out.longestRun = std::max(out.longestRun, static_cast<int>(list.size()));
+            for (Item* p : list)
+                if (std::find(out.cleared.begin(), out.cleared.end(), p) == out.cleared.end()) {
+                    out.cleared.push_back(p);
+                    out.clearedCells.push_back(p->node.get());
+                }
+        }
+    }
+    Exchange(a, c);
+    return out;
+}
+
+}  // namespace pondara::sim

@@ -1,0 +1,56 @@
+#pragma once
+// Read-only looks at the live board for the simulator: a hash of what a player can see, the
+// invariants that must hold whenever the board rests, and the swaps a bot may try.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/enums.h"
+
+namespace pondara {
+class Board;
+class Item;
+class Node;
+}  // namespace pondara
+
+namespace pondara::sim {
+
+// Layers of every cell, every piece's kind and colour, moves, score and targets.
+uint64_t BoardHash(const Board& board);
+
+// The four counters must never go below zero, at any frame.
+std::string CheckCounters(const Board& board);
+
+// What must hold whenever the board rests (waiting for the player, or after the level ended and
+// everything stopped): counters at 0, every resting piece's cell holds it and it names that
+// cell, nothing rests in a cell without a floor, targets and moves not negative. "" when all
+// hold, else the first broken one.
+std::string CheckRestingBoard(const Board& board);
+
+// A swap as a player makes it: the piece at (i, j) dragged one cell toward `direction`.
+struct Swap {
+    int i = 0, j = 0;
+    SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
+    int toI() const;
+    int toJ() const;
+    bool operator==(const Swap& o) const { return i == o.i && j == o.j && direction == o.direction; }
+};
+std::string ToString(const Swap& swap);
+
+// Every swap of two neighbouring movable pieces, each pair once (RIGHT and BOTTOM only).
+std::vector<Swap> NeighbourSwaps(const Board& board);
+
+// What the first pass of a swap would do, found with the board's own match search on the grid
+// with the two pieces exchanged in place (no animation, nothing else touched; put back before
+// returning). The refill is not looked at: it is not known before it happens.
+struct SwapPreview {
+    bool makesRun = false;     // a run of three or more through one of the two cells
+    bool combination = false;  // two special pieces, or a rainbow with a cookie or special
+    std::vector<Item*> cleared;  // pieces of every run on the board after the exchange
+    std::vector<Node*> clearedCells;  // the cells they stand in after the exchange (parallel)
+    int longestRun = 0;
+    bool accepted() const { return makesRun || combination; }
+};
+SwapPreview PreviewSwap(Board& board, const Swap& swap);
+
+}  // namespace pondara::sim

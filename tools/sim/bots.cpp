@@ -1,0 +1,266 @@
+#include "sim/bots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/board.h"
+#include "board/item.h"
+#include "board/node.h"
+#include "board/tile.h"
+#include "level/level_loader.h"
+#include "platform/log.h"
+
+namespace pondara::sim {
+
+namespace {
+uint64_t Mix(uint64_t z) {
+    z += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+struct Slot {
+    TARGET_TYPE type = TARGET_TYPE::NONE;
+    int color = 0;
+    int left = 0;
+};
+
+std::vector<Slot> Slots(const Board& board) {
+    std::vector<Slot> slots;
+    const LevelLoader* l = LevelLoader::instance;
+    if (!l) return slots;
+    const TARGET_TYPE types[] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
+    const int colors[] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
+    for (int k = 0; k < 4; ++k) slots.push_back({types[k], colors[k], board.TargetLeft(k + 1)});
+    return slots;
+}
+
+// Takes one unit of the first open slot of `type` (and colour, for cookies); the value when it did.
+double Take(std::vector<Slot>& slots, TARGET_TYPE type, int color = -1) {
+    for (auto& s : slots)
+        if (s.type == type && s.left > 0 && (color < 0 || s.color == color)) {
+            --s.left;
+            return 10.0;
+        }
+    return 0.0;
+}
+
+bool Has(const std::vector<Slot>& slots, TARGET_TYPE type) {
+    for (const auto& s : slots)
+        if (s.type == type && s.left > 0) return true;
+    return false;
+}
+
+std::vector<Node*> Around(Node* n) { return {n->TopNeighbor(), n->BottomNeighbor(), n->LeftNeighbor(), n->RightNeighbor()}; }
+
+// Candidates the board should take, best first by their greedy value; ties keep board order.
+std::vector<std::pair<double, Swap>> Ranked(Board& board, const std::vector<Swap>& refused) {
+    std::vector<std::pair<double, Swap>> ranked;
+    for (const Swap& s : NeighbourSwaps(board)) {
+        if (std::find(refused.begin(), refused.end(), s) != refused.end()) continue;
+        double v = GreedyValue(board, s);
+        if (v >= 0) ranked.push_back({v, s});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return ranked;
+}
+
+// When the bot's look finds nothing the board would take, any swap not yet refused: the board
+// has the last word (it may see a move the look does not).
+std::optional<Swap> AnyUntried(Board& board, const std::vector<Swap>& refused, RandomStream& rng) {
+    std::vector<Swap> left;
+    for (const Swap& s : NeighbourSwaps(board))
+        if (std::find(refused.begin(), refused.end(), s) == refused.end()) left.push_back(s);
+    if (left.empty()) return std::nullopt;
+    return left[static_cast<size_t>(rng.Range(0, static_cast<int>(left.size())))];
+}
+
+class RandomBot : public Bot {
+public:
+    explicit RandomBot(uint64_t seed) : rng_(Mix(seed ^ 0x52414E444F4DULL)) {}
+    std::optional<Swap> Choose(BotTurn& t) override {
+        Board& board = *t.game.board();
+        std::vector<Swap> valid;
+        for (const Swap& s : NeighbourSwaps(board))
+            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && PreviewSwap(board, s).accepted())
+                valid.push_back(s);
+        if (valid.empty()) return AnyUntried(board, t.refused, rng_);
+        return valid[static_cast<size_t>(rng_.Range(0, static_cast<int>(valid.size())))];
+    }
+
+private:
+    RandomStream rng_;
+};
+
+class GreedyBot : public Bot {
+public:
+    explicit GreedyBot(uint64_t seed) : rng_(Mix(seed ^ 0x475245454459ULL)) {}
+    std::optional<Swap> Choose(BotTurn& t) override {
+        Board& board = *t.game.board();
+        auto ranked = Ranked(board, t.refused);
+        if (ranked.empty()) return AnyUntried(board, t.refused, rng_);
+        // Equal values: pick one of them at random, so the bot does not always favour the top left.
+        size_t ties = 1;
+        while (ties < ranked.size() && ranked[ties].first >= ranked[0].first - 1e-9) ++ties;
+        return ranked[static_cast<size_t>(rng_.Range(0, static_cast<int>(ties)))].second;
+    }
+
+private:
+    RandomStream rng_;
+};
+
+// Tries the few best-looking moves on copies of the game and keeps the one whose continuations
+// did most. A copy is the level replayed from its seed with every swap so far (checked to reach
+// the same board), then switched to a random stream of its own before the move is tried, so its
+// refills are not the real game's.
+class LookaheadBot : public Bot {
+public:
+    static constexpr int kCandidates = 3;
+    static constexpr int kRollouts = 2;
+    static constexpr int kDepth = 2;  // greedy moves after the tried one
+
+    explicit LookaheadBot(uint64_t seed) : seed_(seed), rng_(Mix(seed ^ 0x4C4F4F4BULL)), greedy_(seed ^ 0x5EEDULL) {}
+    bool usesCopies() const override { return true; }
+
+    std::optional<Swap> Choose(BotTurn& t) override {
+        Board& board = *t.game.board();
+        auto ranked = Ranked(board, t.refused);
+        if (ranked.empty()) return AnyUntried(board, t.refused, rng_);
+        if (ranked.size() == 1) return ranked[0].second;
+        size_t count = std::min<size_t>(kCandidates, ranked.size());
+        uint64_t here = BoardHash(board);
+        GameSession::Setup setup = t.game.setup();
+        double best = -1e18;
+        Swap chosen = ranked[0].second;
+        for (size_t k = 0; k < count; ++k) {
+            double total = 0;
+            for (int r = 0; r < kRollouts; ++r) {
+                uint64_t streamSeed = Mix(seed_ ^ Mix(static_cast<uint64_t>(t.moveNumber) << 16 | k << 8 | static_cast<uint64_t>(r)));
+                double value = 0;
+                if (!Rollout(setup, t.history, here, ranked[k].second, streamSeed, value)) return std::nullopt;
+                total += value;
+            }
+            if (total > best) {
+                best = total;
+                chosen = ranked[k].second;
+            }
+        }
+        return chosen;
+    }
+
+private:
+    bool Rollout(const GameSession::Setup& setup, const std::vector<Swap>& history, uint64_t here, const Swap& move,
+                 uint64_t streamSeed, double& value) {
+        GameSession copy;
+        std::string error;
+        bool charged = false;
+        if (!copy.Start(setup, error)) return Fail("a copy of the game did not start: " + error);
+        for (const Swap& s : history)
+            if (!copy.PlaySwap(s, charged, error)) return Fail("a copy of the game broke while replaying: " + error);
+        if (BoardHash(*copy.board()) != here)
+            return Fail("replaying the moves so far did not reach the same board (the game is not deterministic)");
+        RandomStream stream(streamSeed);
+        RandomStream* previous = Random::SetStream(&stream);
+        double before = TargetProgress(*copy.board());
+        int scoreBefore = copy.board()->score;
+        bool ok = copy.PlaySwap(move, charged, error);
+        std::vector<Swap> none, refused;
+        for (int d = 0; ok && d < kDepth && !copy.ended(); ++d) {
+            BotTurn next{copy, none, refused, 0};
+            auto s = greedy_.Choose(next);
+            if (!s) break;
+            ok = copy.PlaySwap(*s, charged, error);
+            if (!charged) refused.push_back(*s);
+            else refused.clear();
+        }
+        Random::SetStream(previous);
+        // A copy that breaks is the game's fault, not the bot's: the real run will meet it too,
+        // so only judge the move poorly.
+        if (!ok) {
+            value = -1e6;
+            return true;
+        }
+        Board& b = *copy.board();
+        value = 100.0 * (TargetProgress(b) - before) + 0.001 * (b.score - scoreBefore);
+        if (copy.ended()) value += copy.won() ? 50.0 + b.moveLeft : -50.0;
+        return true;
+    }
+
+    bool Fail(const std::string& why) {
+        error_ = why;
+        return false;
+    }
+
+    uint64_t seed_;
+    RandomStream rng_;
+    GreedyBot greedy_;
+};
+}  // namespace
+
+double TargetProgress(const Board& board) {
+    const LevelLoader* l = LevelLoader::instance;
+    if (!l) return 0;
+    const int amounts[] = {l->target1Amount, l->target2Amount, l->target3Amount, l->target4Amount};
+    double total = 0, done = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (amounts[k] <= 0) continue;
+        total += amounts[k];
+        done += amounts[k] - std::clamp(board.TargetLeft(k + 1), 0, amounts[k]);
+    }
+    return total > 0 ? done / total : 1.0;
+}
+
+double GreedyValue(Board& board, const Swap& swap) {
+    SwapPreview p = PreviewSwap(board, swap);
+    if (!p.accepted()) return -1;
+    auto slots = Slots(board);
+    double v = 0;
+    if (p.combination) v += 40;
+    if (p.longestRun >= 5) v += 20;
+    else if (p.longestRun == 4) v += 12;
+    std::vector<Node*> hitNeighbours;
+    for (size_t k = 0; k < p.cleared.size(); ++k) {
+        Item* piece = p.cleared[k];
+        Node* n = p.clearedCells[k];
+        v += 1;  // every piece scores
+        if (piece->IsCookie()) v += Take(slots, TARGET_TYPE::COOKIE, piece->color);
+        if (piece->IsColumnBreaker() || piece->IsRowBreaker()) v += Take(slots, TARGET_TYPE::COLUMN_ROW_BREAKER);
+        if (piece->type == ITEM_TYPE::COOKIE_RAINBOW) v += Take(slots, TARGET_TYPE::RAINBOW);
+        if (piece->IsBreaker() || piece->type == ITEM_TYPE::COOKIE_RAINBOW) v += 12;  // it will go off
+        if (!n) continue;
+        if (n->waffle && n->waffle->type != WAFFLE_TYPE::NONE) v += Take(slots, TARGET_TYPE::WAFFLE);
+        if (n->cage && n->cage->type != CAGE_TYPE::NONE) v += Take(slots, TARGET_TYPE::CAGE);
+        for (Node* a : Around(n))
+            if (a && a->item && std::find(hitNeighbours.begin(), hitNeighbours.end(), a) == hitNeighbours.end())
+                hitNeighbours.push_back(a);
+        // A collectible above a cleared piece comes one cell closer to its way out.
+        if (Has(slots, TARGET_TYPE::COLLECTIBLE))
+            for (int i = n->i - 1; i >= 0; --i) {
+                Node* up = board.GetNode(i, n->j);
+                if (up && up->item && up->item->IsCollectible()) {
+                    v += 4;
+                    break;
+                }
+            }
+    }
+    for (Node* a : hitNeighbours) {
+        Item* o = a->item.get();
+        if (o->IsMarshmallow()) v += 0.8 * Take(slots, TARGET_TYPE::MARSHMALLOW);
+        else if (o->IsChocolate()) v += 0.8 * Take(slots, TARGET_TYPE::CHOCOLATE);
+        else if (o->IsRockCandy()) v += 0.8 * Take(slots, TARGET_TYPE::ROCK_CANDY);
+        else if (o->IsGingerbread()) v += 0.8 * Take(slots, TARGET_TYPE::GINGERBREAD);
+    }
+    // Lower runs shake more pieces loose, which makes cascades likelier.
+    v += 0.05 * std::max(swap.i, swap.toI());
+    return v;
+}
+
+std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
+    if (name == "random") return std::make_unique<RandomBot>(seed);
+    if (name == "greedy") return std::make_unique<GreedyBot>(seed);
+    if (name == "lookahead") return std::make_unique<LookaheadBot>(seed);
+    return nullptr;
+}
+
+}  // namespace pondara::sim

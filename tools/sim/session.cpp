@@ -1,0 +1,196 @@
+#include "sim/session.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "board/board.h"
+#include "board/board_extensions.h"
+#include "level/configure.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "scenes/scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace pondara::sim {
+
+namespace {
+std::string& DataDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string Counters(const Board& b) {
+    return Format("state %s, lockSwap %d, moveLeft %d, destroying %d, dropping %d, flying %d, matching %d",
+                  ToString(b.state), b.lockSwap ? 1 : 0, b.moveLeft, b.destroyingItems, b.droppingItems,
+                  b.flyingItems, b.matching);
+}
+}  // namespace
+
+void StepClock(ClockMode mode) {
+    if (mode == ClockMode::Frames) {
+        Engine::Tick(kFrameSeconds);
+        return;
+    }
+    int64_t now = Time::microseconds();
+    int64_t next = Engine::NextEventTime();
+    int64_t dt = next <= now ? Time::ToMicroseconds(kFrameSeconds)
+                             : std::min<int64_t>(next - now, Time::ToMicroseconds(kMaxJumpSeconds));
+    Engine::Tick(static_cast<double>(dt) / 1e6);
+}
+
+bool PrepareProcess(std::string& error) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Debug::SetEcho(false);
+    if (DataDir().empty()) {
+        // Progress is saved after every win: keep those writes in memory-backed storage when there is some.
+        std::error_code ec;
+        std::string base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                               ? std::string("/dev/shm")
+                               : fs::temp_directory_path(ec).string();
+        std::string pattern = base + "/pondara-sim-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) {
+            error = "can not make a private data folder under " + base;
+            return false;
+        }
+        DataDir() = buf.data();
+    }
+    Application::SetPersistentDataPath(DataDir());
+    if (PlayerPrefs::OpenPath() != ":memory:" && !PlayerPrefs::Open(":memory:")) {
+        error = "can not open an in-memory key-value store";
+        return false;
+    }
+    return true;
+}
+
+void CleanUpProcess() {
+    if (DataDir().empty()) return;
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(DataDir(), ec);
+    DataDir().clear();
+}
+
+bool GameSession::Start(const Setup& setup, std::string& error) {
+    setup_ = setup;
+    Engine::Reset();
+    Input::Reset();
+    Random::SetStream(nullptr);
+    Debug::ClearLines();
+    // Every run starts as a new player: no progress file, no stored keys.
+    if (!DataDir().empty()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
+    }
+    PlayerPrefs::DeleteAll();
+    RegisterGame();
+    if (!SelectLevel(setup.level, setup.levelFile)) {
+        const auto& lines = Debug::Lines();
+        error = lines.empty() ? "the level can not be loaded" : lines.back();
+        return false;
+    }
+    Random::InitState(setup.seed);
+    if (!SceneManager::LoadSceneNow(kPlayScene)) {
+        error = "the level scene can not be loaded";
+        return false;
+    }
+    if (!board()) {
+        error = "the level scene has no board";
+        return false;
+    }
+    return Settle(error);
+}
+
+Board* GameSession::board() const { return FindBoard(); }
+
+bool GameSession::ended() const {
+    Board* b = board();
+    return b && b->levelEnded();
+}
+
+bool GameSession::won() const {
+    Board* b = board();
+    return b && b->levelEnded() && b->IsLevelCompleted();
+}
+
+double GameSession::gameSeconds() const { return Time::timeAsDouble(); }
+int64_t GameSession::frames() const { return Time::frameCount(); }
+
+void GameSession::Track() {
+    Board* b = board();
+    if (b && b->state == GAME_STATE::WAITING_USER_SWAP && b->lockSwap) turnDepth_ = std::max(turnDepth_, b->dropTime);
+}
+
+bool GameSession::Advance(std::string& error) {
+    StepClock(setup_.clock);
+    Track();
+    Board* b = board();
+    if (!b) {
+        error = "the board disappeared";
+        return false;
+    }
+    error = CheckCounters(*b);
+    if (!error.empty()) return false;
+    if (Time::timeAsDouble() > setup_.limitSeconds) {
+        error = Format("the board did not come to rest within %.0f s of game time (%s)", setup_.limitSeconds,
+                       Counters(*b).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::Settle(std::string& error) {
+    for (;;) {
+        Board* b = board();
+        if (!b) {
+            error = "the board disappeared";
+            return false;
+        }
+        if (BoardSettled(*b) && (!b->levelEnded() || b->IsIdle())) return true;
+        if (!Advance(error)) return false;
+    }
+}
+
+bool GameSession::PlaySwap(const Swap& swap, bool& charged, std::string& error) {
+    charged = false;
+    Board* b = board();
+    if (!b) {
+        error = "the board disappeared";
+        return false;
+    }
+    int movesBefore = b->moveLeft;
+    Vec2 from, to;
+    if (!SwapGesturePoints(swap.i, swap.j, swap.direction, from, to, error)) return false;
+    // The finger moves at frame pace whatever the clock, as a player's would.
+    FingerDrag finger(from, to);
+    turnDepth_ = 0;
+    while (finger.Step()) {
+        Engine::Tick(kFrameSeconds);
+        Track();
+        if (!(b = board())) {
+            error = "the board disappeared";
+            return false;
+        }
+        error = CheckCounters(*b);
+        if (!error.empty()) return false;
+    }
+    if (!Settle(error)) return false;
+    b = board();
+    charged = b->moveLeft < movesBefore;
+    return true;
+}
+
+}  // namespace pondara::sim

@@ -1,0 +1,69 @@
+#pragma once
+// One live game of a level in this process, driven like a player drives it: the level scene is
+// loaded, the board plays with its own rules, and moves go in as finger drags through the input
+// system. The engine is process-wide, so there is one session at a time; starting one throws
+// away whatever game ran before.
+#include <cstdint>
+#include <string>
+
+#include "sim/board_probe.h"
+#include "sim/sim_options.h"
+
+namespace pondara {
+class Board;
+}
+
+namespace pondara::sim {
+
+// One step of the virtual clock. Frames: 1/60 s. Jump: straight to the next moment anything is
+// due (a routine's wait, a timer, a tween's start or end, a fixed step something waits for), at
+// most one second ahead, and one 1/60 s frame when something waits for a frame.
+void StepClock(ClockMode mode);
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+inline constexpr double kMaxJumpSeconds = 1.0;
+
+// Sets the process up for simulated play: no window, no sound card, a private data folder that
+// is emptied before every run, an in-memory key-value store, a quiet log. Safe to call again.
+bool PrepareProcess(std::string& error);
+// Removes the private data folder (at exit).
+void CleanUpProcess();
+
+class GameSession {
+public:
+    struct Setup {
+        int level = 1;
+        std::string levelFile;
+        uint64_t seed = 1;
+        ClockMode clock = ClockMode::Jump;
+        double limitSeconds = 7200;  // game time after which the run counts as stuck
+    };
+
+    // Starts the level afresh and advances until the board first waits for the player.
+    bool Start(const Setup& setup, std::string& error);
+    Board* board() const;
+
+    // Advances until the board rests: waiting for the player, or the level over and everything
+    // stopped. False with the reason when a counter goes negative or the run passes its limit.
+    bool Settle(std::string& error);
+    // Drags the piece at swap.(i, j) toward its neighbour, then settles. `charged` tells whether
+    // the board took the move (a move was spent).
+    bool PlaySwap(const Swap& swap, bool& charged, std::string& error);
+
+    // The deepest cascade (passes of the destroy routine) of the last swap's turn, counted while
+    // the board was in play (the bonus auto-play after the targets are met is not a turn).
+    int lastTurnDepth() const { return turnDepth_; }
+
+    bool ended() const;
+    bool won() const;
+    const Setup& setup() const { return setup_; }
+    double gameSeconds() const;
+    int64_t frames() const;
+
+private:
+    bool Advance(std::string& error);
+    void Track();
+    Setup setup_;
+    int turnDepth_ = 0;
+};
+
+}  // namespace pondara::sim
