@@ -43,6 +43,11 @@ Image* CreateImage(const std::string& name, Transform* parent, std::shared_ptr<S
                    Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
 Image* CreateImage(const std::string& name, Transform* parent, std::string_view spritePath, Vec2 size,
                    Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
+// A plain rectangle (the image's colour, no picture).
+inline Image* CreateImage(const std::string& name, Transform* parent, std::nullptr_t, Vec2 size, Vec2 position = {},
+                          Vec2 anchor = {0.5f, 0.5f}) {
+    return CreateImage(name, parent, std::shared_ptr<Sprite>(), size, position, anchor);
+}
 Text* CreateText(const std::string& name, Transform* parent, const std::string& text, float fontSize, Vec2 size,
                  Vec2 position = {}, Vec2 anchor = {0.5f, 0.5f});
 // An image that takes presses, with a Button.

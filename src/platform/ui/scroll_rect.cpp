@@ -140,7 +140,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled() || !content) return;
-    pointerStart_ = PointerInView(data.position);
+    // From where the finger went down, so the content stays under it once the drag begins.
+    pointerStart_ = PointerInView(data.pressPosition);
     contentStart_ = ContentPosition();
     dragging_ = true;
 }
