@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "level/configure.h"
 #include "level/level_loader.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/script_commands.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -208,11 +211,11 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
 // One target slot: a round backing, the icon, the amount under it and the tick that replaces
 // the amount once the target is met. All three share the slot container, as UITarget expects.
 void BuildTargetSlot(Transform* row, int k, UITarget* ui) {
-    GameObject* slot = Ui::CreateElement("Target " + std::to_string(k), row, {62, 128});
+    GameObject* slot = Ui::CreateElement("Target " + std::to_string(k), row, {60, 128});
     Transform* st = &slot->transform();
-    Image* back = Ui::CreateImage("Slot", st, "Art/UI/target_slot", {62, 62}, {0, -6}, {0.5f, 1});
+    Image* back = Ui::CreateImage("Slot", st, "Art/UI/target_slot", {60, 60}, {0, -6}, {0.5f, 1});
     back->raycastTarget = false;
-    Image* icon = Ui::CreateImage("target" + std::to_string(k), st, std::shared_ptr<Sprite>(), {50, 50}, {0, -12},
+    Image* icon = Ui::CreateImage("target" + std::to_string(k), st, std::shared_ptr<Sprite>(), {48, 48}, {0, -12},
                                   {0.5f, 1});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
@@ -259,6 +262,7 @@ GameObject* BuildLevelHud(Transform* canvas) {
     auto* row = targets->AddComponent<LayoutGroup>();
     row->axis = LayoutGroup::Axis::Horizontal;
     row->spacing = 4;
+    row->fitContent = true;  // shrinks round the shown slots, so they stay centred in their zone
     auto* uiTarget = targets->AddComponent<UITarget>();
     for (int k = 1; k <= 4; ++k) BuildTargetSlot(&targets->transform(), k, uiTarget);
 
@@ -295,5 +299,51 @@ GameObject* BuildLevelHud(Transform* canvas) {
     top->cake = cake;
     return hud;
 }
+
+}  // namespace pondara
+
+namespace pondara {
+
+nlohmann::json DumpLevelHud() {
+    UITop* top = GameObject::FindObjectOfType<UITop>();
+    UITarget* slots = GameObject::FindObjectOfType<UITarget>();
+    if (!top && !slots) return nullptr;
+    nlohmann::json out = nlohmann::json::object();
+    if (top) {
+        auto text = [](const Ref<Text>& t) { return t ? t->text : std::string(); };
+        out["level"] = text(top->levelText);
+        out["score"] = text(top->scoreText);
+        out["moves"] = text(top->movesText);
+        out["fill"] = top->progess ? top->progess->fillAmount : 0.f;
+        int lit = 0;
+        for (const Ref<GameObject>* mark : {&top->_star_01_On, &top->_star_02_On, &top->_star_03_On})
+            if (*mark && (*mark)->activeSelf()) ++lit;
+        out["starsLit"] = lit;
+        out["cake"] = top->cake && top->cake->sprite ? top->cake->sprite->path : std::string();
+    }
+    if (slots) {
+        nlohmann::json list = nlohmann::json::array();
+        for (int k = 1; k <= 4; ++k) {
+            Image* icon = slots->Icon(k);
+            GameObject* slot = icon ? icon->gameObject()->parentObject() : nullptr;
+            if (!slot || !slot->activeSelf()) continue;
+            Text* amount = slots->Amount(k);
+            Image* tick = slots->Tick(k);
+            list.push_back({{"slot", k},
+                            {"amount", amount ? amount->text : std::string()},
+                            {"done", tick && tick->gameObject()->activeSelf()}});
+        }
+        out["targets"] = list;
+    }
+    return out;
+}
+
+namespace {
+// --dump-state gains "hud": what the top bar and the target slots show.
+const bool kHudSection = [] {
+    StateDump::Register("hud", [] { return DumpLevelHud(); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace pondara

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -63,5 +65,8 @@ private:
 // target slots) under `canvas`, a root canvas of the 720 x 1280 reference size. The Play scene
 // builder calls it and wires the returned object's UITop / UITarget into the Board.
 GameObject* BuildLevelHud(Transform* canvas);
+
+// What the HUD of the open scene shows (the "hud" section of --dump-state); null without one.
+nlohmann::json DumpLevelHud();
 
 }  // namespace pondara

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/script_commands.h"
 #include "test_ui_top_fixture.h"
 
 namespace pondara::test {
@@ -134,8 +135,41 @@ TEST_F(HudTest, HiddenSlotsLeaveTheShownOnesSideBySide) {
     Frame();  // layout
     Vec3 a = target->Icon(1)->transform().position(), b = target->Icon(3)->transform().position();
     EXPECT_NEAR(a.y, b.y, 1e-4f);
-    // Neighbours: one slot width apart (62 canvas units plus 4 of spacing at 0.01 world each).
-    EXPECT_NEAR(b.x - a.x, 0.66f, 0.02f);
+    // Neighbours: one slot width apart (60 canvas units plus 4 of spacing at 0.01 world each).
+    EXPECT_NEAR(b.x - a.x, 0.64f, 0.005f);
+}
+
+}  // namespace
+}  // namespace pondara::test
+
+namespace pondara::test {
+namespace {
+
+TEST_F(HudTest, StateDumpShowsWhatTheHudShows) {
+    loader->SetTarget(1, TARGET_TYPE::COOKIE, 1, 2);
+    loader->SetTarget(3, TARGET_TYPE::CAGE, 6, 0);
+    Build();
+    target->UpdateTargetAmount(1);
+    target->UpdateTargetAmount(3);
+    top->UpdateScoreAmount(1200);
+    top->UpdateProgressBar(1200);
+    top->DecreaseMoves(false);
+    Seconds(0.6);
+
+    nlohmann::json hud = StateDump::Build()["hud"];
+    ASSERT_TRUE(hud.is_object()) << StateDump::Build().dump();
+    EXPECT_EQ(hud["level"], "Level 7");
+    EXPECT_EQ(hud["score"], "1200");
+    EXPECT_EQ(hud["moves"], "19");
+    EXPECT_EQ(hud["starsLit"], 1);
+    EXPECT_EQ(hud["cake"], "Cakes/cake_3_2");
+    EXPECT_NEAR(hud["fill"].get<float>(), 0.33f + 0.2f * 0.33f, 1e-4f);
+    nlohmann::json want = nlohmann::json::parse(
+        R"([{"slot": 1, "amount": "0", "done": true}, {"slot": 3, "amount": "5", "done": false}])");
+    EXPECT_EQ(hud["targets"], want);
+
+    Object::DestroyImmediate(canvas);
+    EXPECT_TRUE(StateDump::Build()["hud"].is_null());
 }
 
 }  // namespace
