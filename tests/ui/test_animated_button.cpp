@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/sprite_renderer.h"
+#include "platform/test_ui_fixture.h"
+#include "platform/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "ui/animated_button.h"
+#include "ui/scale_to_screen_size.h"
+#include "ui/sprite_swapper.h"
+
+namespace pondara {
+namespace {
+
+using testing::UiTest;
+
+class AnimatedButtonTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Image* image = Ui::CreateImage("Play", &canvas->transform(), nullptr, {200, 100}, {0, -300});
+        image->gameObject()->AddComponent<Animator>("Button");
+        button = image->gameObject()->AddComponent<AnimatedButton>();
+        button->AddListener([this] { calls.push_back(Time::timeAsDouble()); });
+        Frame();  // Start: the button takes its animator
+        at = Px(0, -300);
+    }
+    std::vector<double> calls;
+    AnimatedButton* button = nullptr;
+    Vec2 at;
+};
+
+TEST_F(AnimatedButtonTest, ATouchAnimatesAtOnceAndRunsTheHandlersATenthLater) {
+    Input::PointerDown(at);
+    Frame();
+    double touched = Time::timeAsDouble();
+    EXPECT_TRUE(button->GetComponent<Animator>()->IsInState("Pressed")) << "the trigger fires on touch down";
+    Engine::Advance(0.1 - 2.0 / 60);
+    EXPECT_TRUE(calls.empty()) << "not before 0.1 s";
+    Engine::Advance(1.0);  // the finger stays down a whole second
+    ASSERT_EQ(calls.size(), 1u) << "once per touch, however long it is held";
+    EXPECT_NEAR(calls[0] - touched, 0.1, 1.0 / 60 + 1e-9);
+    Input::PointerUp(at);
+    Frame(20);
+    EXPECT_EQ(calls.size(), 1u) << "the release runs nothing";
+    EXPECT_TRUE(button->GetComponent<Animator>()->IsInState("Normal"));
+    EXPECT_NEAR(button->transform().localScale.x, 1.f, 1e-5f) << "the press animation settles at rest";
+
+    Tap(at);
+    Tap(at);
+    Engine::Advance(0.2);
+    EXPECT_EQ(calls.size(), 3u) << "two more touches, two more runs";
+}
+
+TEST_F(AnimatedButtonTest, InteractableGatesTouchesButNotPress) {
+    struct Case {
+        const char* name;
+        bool interactable;
+        bool active;
+        bool enabled;
+        size_t byTouch;
+        size_t byPress;
+    };
+    const std::vector<Case> cases = {
+        {"normal", true, true, true, 1, 1},
+        {"not interactable", false, true, true, 0, 1},
+        {"component disabled", true, true, false, 0, 0},
+        {"object hidden", true, false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->interactable = c.interactable;
+        button->SetEnabled(c.enabled);
+        button->gameObject()->SetActive(c.active);
+        calls.clear();
+        Tap(at);
+        Engine::Advance(0.2);
+        EXPECT_EQ(calls.size(), c.byTouch);
+        calls.clear();
+        button->Press();
+        Engine::Advance(0.2);
+        EXPECT_EQ(calls.size(), c.byPress);
+        button->gameObject()->SetActive(true);
+        button->SetEnabled(true);
+    }
+}
+
+TEST_F(AnimatedButtonTest, HandlersRunInOrderAndMayRemoveTheButton) {
+    std::vector<int> order;
+    button->m_OnClick.clear();
+    button->AddListener([&] { order.push_back(1); });
+    button->AddListener([&] {
+        order.push_back(2);
+        Object::Destroy(button->gameObject());
+    });
+    button->AddListener([&] { order.push_back(3); });
+    button->Press();
+    Engine::Advance(0.2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(GameObject::Find("Play"), nullptr);
+
+    // A button removed before its delay runs nothing.
+    Image* image = Ui::CreateImage("Other", &canvas->transform(), nullptr, {10, 10});
+    auto* other = image->gameObject()->AddComponent<AnimatedButton>();
+    int ran = 0;
+    other->AddListener([&] { ++ran; });
+    other->Press();
+    Object::Destroy(other->gameObject());
+    Engine::Advance(0.3);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(AnimatedButtonTest, PressButtonNamedFindsTheActiveButton) {
+    int plain = 0;
+    Button* settings = Ui::CreateButton("Settings", &canvas->transform(), "", {80, 80}, {300, 600});
+    settings->AddListener([&] { ++plain; });
+    // Same name, hidden: must not be the one pressed.
+    Image* hidden = Ui::CreateImage("Play", &canvas->transform(), nullptr, {10, 10});
+    int hiddenRuns = 0;
+    hidden->gameObject()->AddComponent<AnimatedButton>()->AddListener([&] { ++hiddenRuns; });
+    hidden->gameObject()->SetActive(false);
+
+    EXPECT_TRUE(PressButtonNamed("Play"));
+    Engine::Advance(0.2);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(hiddenRuns, 0);
+    EXPECT_TRUE(PressButtonNamed("Canvas/Settings"));
+    EXPECT_EQ(plain, 1) << "a plain button clicks at once";
+    EXPECT_FALSE(PressButtonNamed("Missing"));
+    button->interactable = false;
+    EXPECT_FALSE(PressButtonNamed("Play")) << "a script's press is a player's touch";
+    settings->interactable = false;
+    EXPECT_FALSE(PressButtonNamed("Settings"));
+    Engine::Advance(0.2);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(UiTest, SpriteSwapperTogglesBetweenItsTwoPictures) {
+    Image* image = Ui::CreateImage("Sound", &canvas->transform(), nullptr, {80, 80});
+    auto on = Sprite::Solid(Color::White()), off = Sprite::Solid(Color::Black());
+    auto* swapper = image->gameObject()->AddComponent<SpriteSwapper>();
+    swapper->enabledSprite = on;
+    swapper->disabledSprite = off;
+    EXPECT_TRUE(swapper->IsEnabled());
+    EXPECT_EQ(swapper->m_image.get(), image);
+    for (bool expected : {false, true, false}) {
+        swapper->SwapSprite();
+        EXPECT_EQ(swapper->IsEnabled(), expected);
+        EXPECT_EQ(image->sprite, expected ? on : off);
+    }
+}
+
+TEST_F(UiTest, ScaleToScreenSizeCoversTheViewAndABitMore) {
+    struct Case {
+        int w, h;
+        float ortho;
+        Vec3 scale;
+    };
+    // world height = 2.2 × half height; width from the screen's aspect; sprite 2 × 4 world units.
+    for (const Case& c : {Case{720, 1280, 6.4f, {3.96f, 3.52f, 1}}, Case{1080, 2340, 9.8f, {4.9754f, 5.39f, 1}}}) {
+        Graphics::SetHeadlessSize(c.w, c.h);
+        camera->orthographicSize = c.ortho;
+        GameObject* bg = GameObject::Create("Background");
+        bg->transform().localScale = {5, 5, 1};
+        auto* sprite = bg->AddComponent<SpriteRenderer>();
+        sprite->size = {2, 4};
+        bg->AddComponent<ScaleToScreenSize>();
+        Frame();
+        EXPECT_NEAR(bg->transform().localScale.x, c.scale.x, 1e-3f);
+        EXPECT_NEAR(bg->transform().localScale.y, c.scale.y, 1e-3f);
+    }
+    GameObject* plain = GameObject::Create("NoSprite");
+    plain->transform().localScale = {5, 5, 1};
+    plain->AddComponent<ScaleToScreenSize>();
+    Frame();
+    EXPECT_EQ(plain->transform().localScale.x, 5) << "without a sprite nothing changes";
+}
+
+}  // namespace
+}  // namespace pondara
