@@ -1,5 +1,7 @@
 #include "level/level_loader.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -74,16 +76,27 @@ CAGE_TYPE LevelLoader::DataToCageType(int32_t key) const {
     return key == 0 ? CAGE_TYPE::NONE : CageTypeFromName(NameOfKey(key));
 }
 
-ITEM_TYPE LevelLoader::RandomCookie() const {
-    std::vector<ITEM_TYPE> kinds;
-    std::vector<int32_t> weights;
-    for (size_t k = 0; k < usingCookies.size() && k < cookieWeight.size(); ++k) {
-        if (!IsPlainCookieType(usingCookies[k])) continue;
-        kinds.push_back(usingCookies[k]);
-        weights.push_back(cookieWeight[k]);
+namespace {
+// One draw over the kinds of a family, weighted; kinds outside the family are skipped. The same
+// single draw as picking from a list holding each kind weight-many times, without the list.
+template <typename InFamily>
+ITEM_TYPE DrawWeighted(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, InFamily inFamily) {
+    int64_t total = 0;
+    size_t n = std::min(kinds.size(), weights.size());
+    for (size_t k = 0; k < n; ++k)
+        if (inFamily(kinds[k]) && weights[k] > 0) total += weights[k];
+    if (total <= 0 || total > INT32_MAX) return ITEM_TYPE::NONE;
+    int64_t r = Random::Range(0, static_cast<int>(total));
+    for (size_t k = 0; k < n; ++k) {
+        if (!inFamily(kinds[k]) || weights[k] <= 0) continue;
+        if (r < weights[k]) return kinds[k];
+        r -= weights[k];
     }
-    return WeightedPick(kinds, weights, [](int32_t n) { return Random::Range(0, n); });
+    return ITEM_TYPE::NONE;
 }
+}  // namespace
+
+ITEM_TYPE LevelLoader::RandomCookie() const { return DrawWeighted(usingCookies, cookieWeight, IsPlainCookieType); }
 
 int32_t LevelLoader::RandomColor() const {
     ITEM_TYPE cookie = RandomCookie();
@@ -91,14 +104,7 @@ int32_t LevelLoader::RandomColor() const {
 }
 
 ITEM_TYPE LevelLoader::RandomGingerbread() const {
-    std::vector<ITEM_TYPE> kinds;
-    std::vector<int32_t> weights;
-    for (size_t k = 0; k < usingGingerbreads.size() && k < gingerbreadWeight.size(); ++k) {
-        if (!IsGingerbreadType(usingGingerbreads[k])) continue;
-        kinds.push_back(usingGingerbreads[k]);
-        weights.push_back(gingerbreadWeight[k]);
-    }
-    return WeightedPick(kinds, weights, [](int32_t n) { return Random::Range(0, n); });
+    return DrawWeighted(usingGingerbreads, gingerbreadWeight, IsGingerbreadType);
 }
 
 }  // namespace pondara
