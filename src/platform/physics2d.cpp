@@ -488,8 +488,13 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) {
-    Physics2D::SyncTransforms();
-    return fixture_ && isActiveAndEnabled() && fixture_->TestPoint({worldPoint.x, worldPoint.y});
+    if (!isActiveAndEnabled()) return false;
+    // Only this collider (and its body) need to be current: callers test pieces one by one.
+    Rigidbody2D* rb = attachedRigidbody();
+    if (rb) PhysicsAccess::SyncBody(*rb);
+    PhysicsAccess::SyncCollider(*this);
+    if (rb) PhysicsAccess::ApplyMass(*rb);
+    return fixture_ && fixture_->TestPoint({worldPoint.x, worldPoint.y});
 }
 
 void Collider2D::OnEnable() {

@@ -73,7 +73,8 @@ public:
     Vec2 offset{};
     bool isTrigger = false;
 
-    // The body this collider is part of: its object's Rigidbody2D, or null for a static one.
+    // The body this collider is part of: the Rigidbody2D on its own object, or null for a static
+    // one. (A collider on a child of a body's object gets a static body of its own.)
     Rigidbody2D* attachedRigidbody() const;
     // Whether the world point lies inside the collider as it stands now.
     bool OverlapPoint(Vec2 worldPoint);
