@@ -2,11 +2,13 @@
 
 #include "platform/builtin_components.h"
 #include "platform/scene.h"
+#include "ui/ui_kit.h"
 
 namespace pondara {
 
 void RegisterGame() {
     RegisterBuiltinComponents();
+    RegisterUiKitComponents();
     SceneManager::Register(kSplashScene, BuildSplashScene);
     SceneManager::Register(kMainMenuScene, BuildMainMenuScene);
     SceneManager::Register(kMapScene, BuildMapScene);
