@@ -355,7 +355,9 @@ AudioBackend Init(bool silent) {
     auto open = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         A().subsystemOpen = true;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        // The shipped clips are 22050 Hz mono: the mixer keeps them as they are (a quarter of
+        // the memory of CD-format copies) and resamples anything else once, at load.
+        if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 512) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         A().subsystemOpen = false;
         return false;
