@@ -174,16 +174,16 @@ TEST_F(HudTest, MovesLabelDecreasesSetsAndShowsTheRing) {
     EXPECT_NEAR(at.x, label.x, 1e-4f);
     EXPECT_NEAR(at.y, label.y, 1e-4f);
 
-    struct Case {
-        void (UITop::*set)();
-        int moves;
-    } sets[] = {{&UITop::Set2Moves, 2}, {&UITop::Set5Moves, 5}, {&UITop::Set2Moves, 2}};
-    for (const Case& c : sets) {
+    // Continuing a lost level sets the moves, whatever was shown.
+    for (int set : {2, 5, 2}) {
         Seconds(1.5);  // the last ring has finished
         ASSERT_EQ(Effects::ActiveCount(ring), 0);
-        (top->*c.set)();
-        EXPECT_EQ(top->moves, c.moves);
-        EXPECT_EQ(MovesLabel(), std::to_string(c.moves));
+        if (set == 2)
+            top->Set2Moves();
+        else
+            top->Set5Moves();
+        EXPECT_EQ(top->moves, set);
+        EXPECT_EQ(MovesLabel(), std::to_string(set));
         EXPECT_EQ(Effects::ActiveCount(ring), 1);
     }
     top->DecreaseMoves(true);
