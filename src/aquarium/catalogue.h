@@ -26,7 +26,7 @@ struct DecorationEntry {
     std::string art;  // "Art/Aquarium/seaweed_1"
     int price = 0;
     float height = 1;  // world units
-    Vec3 position;     // where it stands until the player drags it
+    Vec3 position;     // until the player drags it: seaweed by the foot of its stem, shells by the centre
 };
 
 struct AquariumCatalogue {

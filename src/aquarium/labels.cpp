@@ -1,26 +1,20 @@
 #include "aquarium/labels.h"
 
-namespace pondara {
+#include "platform/ui/text.h"
 
-namespace {
-// Stands in for the interface's text label until the scene shows real ones.
-class PendingLabel : public Component {
-public:
-    std::string text;
-};
-}  // namespace
+namespace pondara {
 
 void SetLabelText(GameObject* label, const std::string& text) {
     if (!label) return;
-    auto* l = label->GetComponent<PendingLabel>();
-    if (!l) l = label->AddComponent<PendingLabel>();
-    l->text = text;
+    Text* t = label->GetComponent<Text>();
+    if (!t) t = label->AddComponent<Text>();
+    t->SetText(text);
 }
 
 std::string GetLabelText(GameObject* label) {
     if (!label) return {};
-    auto* l = label->GetComponent<PendingLabel>();
-    return l ? l->text : std::string();
+    Text* t = label->GetComponent<Text>();
+    return t ? t->text : std::string();
 }
 
 }  // namespace pondara

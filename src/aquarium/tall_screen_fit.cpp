@@ -26,3 +26,31 @@ const char* PanelLogLine(float aspect) {
 }
 
 }  // namespace pondara::TallScreen
+
+#include "aquarium/constant_data.h"
+#include "platform/camera.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+
+namespace pondara {
+
+void XiaomiControlCamera::Awake() {
+    Camera* camera = GetComponent<Camera>();
+    if (!camera) camera = Camera::main();
+    _camera = Ref<Camera>(camera);
+    if (!camera) return;
+    orthographicSize = camera->orthographicSize;
+    float r = TallScreen::Aspect(Graphics::ScreenSize());
+    Debug::Log("unitsPerPixel" + FormatFloat(r));
+    if (auto size = TallScreen::CameraSize(r)) camera->orthographicSize = *size;
+}
+
+void Win_Xiaomi::Start() {
+    float r = TallScreen::Aspect(Graphics::ScreenSize());
+    auto scale = TallScreen::PanelScale(r);
+    if (!scale) return;
+    transform().localScale = {*scale, *scale, *scale};
+    Debug::Log(TallScreen::PanelLogLine(r));
+}
+
+}  // namespace pondara

@@ -16,3 +16,25 @@ std::optional<float> PanelScale(float aspect);
 const char* PanelLogLine(float aspect);
 
 }  // namespace pondara::TallScreen
+
+#include "platform/object.h"
+
+namespace pondara {
+
+class Camera;
+
+// Widens the main camera's view on tall screens, once, when it is created.
+class XiaomiControlCamera : public Component {
+public:
+    Ref<Camera> _camera;
+    float orthographicSize = 0;  // the view size before any change
+    void Awake() override;
+};
+
+// Scales up the panel it sits on for tall screens, when it starts.
+class Win_Xiaomi : public Component {
+public:
+    void Start() override;
+};
+
+}  // namespace pondara

@@ -26,7 +26,28 @@ void Text::SubmitDraw(const Graphics::WorldView& view, const UiDrawEntry& entry)
     style.outlinePx = outlineWidth * p.pixelsPerUnit;
     style.bold = bold;
     style.align = alignment;
-    Graphics::SubmitText(text, p.screen, style, entry.layer, entry.order, p.angle);
+    if (!wrap) {
+        Graphics::SubmitText(text, p.screen, style, entry.layer, entry.order, p.angle);
+        return;
+    }
+    // Greedy: each word goes on the current line while the line still fits.
+    std::string lines, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Graphics::MeasureText(candidate, style.sizePx, bold) > p.screen.w) {
+            lines += line + "\n";
+            line = word;
+        } else {
+            line = candidate;
+        }
+        start = end + 1;
+    }
+    lines += line;
+    Graphics::SubmitText(lines, p.screen, style, entry.layer, entry.order, p.angle);
 }
 
 void Text::Load(const nlohmann::json& params) {
@@ -41,6 +62,7 @@ void Text::Load(const nlohmann::json& params) {
     bold = params.value("bold", bold);
     outlineColor = JsonColor(params.value("outline", nlohmann::json()), outlineColor);
     outlineWidth = params.value("outlineWidth", outlineWidth);
+    wrap = params.value("wrap", wrap);
 }
 
 }  // namespace pondara

@@ -16,11 +16,14 @@ public:
     bool bold = false;
     Color outlineColor = Color::Clear();
     float outlineWidth = 0;  // canvas units
+    // Breaks the text at spaces so that every line fits the rectangle's width.
+    bool wrap = false;
 
     void SetText(std::string t) { text = std::move(t); }
 
     void SubmitDraw(const Graphics::WorldView& view, const UiDrawEntry& entry) override;
-    // {"text", "size", "color", "align": "left"|"center"|"right", "bold", "outline", "outlineWidth"}
+    // {"text", "size", "color", "align": "left"|"center"|"right", "bold", "outline", "outlineWidth",
+    //  "wrap"}
     void Load(const nlohmann::json& params) override;
 };
 
