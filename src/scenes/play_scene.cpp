@@ -15,6 +15,7 @@
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/popup.h"
+#include "ui/praise_banner.h"
 #include "ui/ui_target.h"
 #include "ui/ui_top.h"
 
@@ -110,12 +111,9 @@ void BuildPlayScene() {
 
     // The praise banner over the board, and the glow behind it during the bonus auto-play.
     float bannerY = 1.f + rows * Board::NodeSize() * 0.25f;
-    GameObject* banner = WorldPicture("ResultText", "Art/UI/banner_good", {6.0f, 1.8f}, SortingLayer::Effect, 20);
-    banner->transform().localPosition = {0, bannerY - 1.f, -1};
-    banner->SetActive(false);
-    board->ResultText = banner;
-    for (const char* name : {"Art/UI/banner_good", "Art/UI/banner_great", "Art/UI/banner_excellent", "Art/UI/banner_amazing"})
-        board->listSprite.push_back(Sprites::Load(name));
+    // The four words differ in length; the banner keeps each one's proportions and pops in.
+    board->ResultText = BuildPraiseBanner({0, bannerY - 1.f, -1}, 1.8f);
+    board->listSprite = PraiseBanner::LoadSprites();
     GameObject* winEffect = WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, SortingLayer::Default, 0);
     winEffect->transform().localPosition = {0, -1, 0};
     winEffect->SetActive(false);
