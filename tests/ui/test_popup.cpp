@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/popup.h"
+#include "ui/ui_kit.h"
 
 namespace pondara {
 namespace {
@@ -18,6 +21,7 @@ class PopupTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        RegisterUiKitComponents();
         Templates::Register("Prefabs/Test/LosePopup", [](GameObject& go) {
             RectTransform::Of(&go)->sizeDelta = {600, 800};
             go.AddComponent<Image>();
@@ -153,6 +157,35 @@ TEST_F(PopupTest, TheBackgroundStopsTouchesMeantForWhatIsBehindIt) {
     Engine::Advance(0.5);
     Tap(Px(300, 500));
     EXPECT_EQ(behind, 0);
+}
+
+TEST_F(PopupTest, ADataDefinedTemplateWorksLikeACodedOne) {
+    Prefab prefab;
+    prefab.path = "Prefabs/Test/ShopPopup";
+    prefab.name = "ShopPopup";
+    prefab.data = nlohmann::json::parse(R"({
+        "components": [
+            {"type": "RectTransform", "size": [600, 700]},
+            {"type": "Image", "color": [1, 1, 1, 1]},
+            {"type": "Animator", "controller": "Popup"},
+            {"type": "Popup", "backgroundColor": [0, 0, 0.2, 0.5]}
+        ],
+        "children": [{"name": "Close", "components": [{"type": "Image"}, {"type": "AnimatedButton"}]}]
+    })");
+    opener->popupPrefab = &prefab;
+    GameObject* popup = opener->OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->name, "ShopPopup(Clone)");
+    EXPECT_EQ(popup->GetComponents<RectTransform>().size(), 1u) << "one rectangle even when named after a graphic";
+    EXPECT_EQ(popup->GetComponent<RectTransform>()->size(), (Vec2{600, 700}));
+    EXPECT_TRUE(popup->GetComponent<Animator>()->IsInState("Open"));
+    Image* bg = BackgroundImage(popup);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->sprite->solidColor, (Color{0, 0, 0.2f, 0.5f}));
+    EXPECT_NE(popup->transform().Find("Close"), nullptr);
+    popup->GetComponent<Popup>()->Close();
+    Engine::Advance(0.6);
+    EXPECT_EQ(GameObject::Find("ShopPopup(Clone)"), nullptr);
 }
 
 TEST_F(PopupTest, MissingTemplateOrCanvasIsLoggedNotFatal) {
