@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -110,6 +111,9 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "pondara: %s\n", error.c_str());
             return 1;
         }
+        // Without a sound card ALSA fills the terminal with complaints before SDL gives up on
+        // it; go straight to the silent device driver instead.
+        if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd")) setenv("SDL_AUDIODRIVER", "dummy", 1);
         Audio::Init(false);
     }
     SceneManager::LoadSceneNow(startScene);

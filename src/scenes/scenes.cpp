@@ -2,12 +2,14 @@
 
 #include "platform/builtin_components.h"
 #include "platform/scene.h"
+#include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
 
 namespace pondara {
 
 void RegisterGame() {
     RegisterBuiltinComponents();
+    RegisterSoundComponents();
     RegisterUiKitComponents();
     SceneManager::Register(kSplashScene, BuildSplashScene);
     SceneManager::Register(kMainMenuScene, BuildMainMenuScene);
