@@ -1,0 +1,143 @@
+#pragma once
+// Plays fixture levels in the real level scene, headless, on the virtual clock, through the same
+// pointer events a finger gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "board/board.h"
+#include "board/board_extensions.h"
+#include "level/configure.h"
+#include "level/level_loader.h"
+#include "level/temp_dir.h"
+#include "platform/application.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "scenes/scenes.h"
+
+namespace pondara::test {
+
+class BoardTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        Engine::Reset();
+        Input::Reset();
+        Debug::SetEcho(false);
+        Debug::ClearLines();
+        Application::SetPersistentDataPath(dir.path());
+        RegisterGame();
+    }
+
+    void TearDown() override {
+        Engine::Reset();
+        Input::Reset();
+        BoardSound::SetPlayer({});
+        BoardPointer::SetOverUITest({});
+        PlayerPrefs::Close();
+        Debug::SetEcho(true);
+    }
+
+    static std::string Fixture(const std::string& name) {
+        return std::string(PONDARA_TEST_FIXTURES) + "/board/" + name + ".json";
+    }
+
+    // Opens a fixture level in the level scene and plays until the board waits for the player.
+    // PONDARA_TEST_SEED replays every scenario with another refill.
+    Board* Play(const std::string& fixture, uint64_t seed = 7) {
+        if (const char* env = std::getenv("PONDARA_TEST_SEED")) seed = std::strtoull(env, nullptr, 10);
+        Random::InitState(seed);
+        if (!SelectLevel(0, Fixture(fixture))) {
+            ADD_FAILURE() << "fixture " << fixture << " does not load";
+            return nullptr;
+        }
+        SceneManager::LoadSceneNow(kPlayScene);
+        board = FindBoard();
+        if (!board) {
+            ADD_FAILURE() << "no board in the level scene";
+            return nullptr;
+        }
+        if (!RunUntil([this] { return BoardSettled(*board); }, 10.0))
+            ADD_FAILURE() << "the board of " << fixture << " never waited for the player";
+        return board;
+    }
+
+    static void Tick(int frames = 1) {
+        for (int k = 0; k < frames; ++k) Engine::Tick(kFrame);
+    }
+    static void Advance(double seconds) { Engine::Advance(seconds, kFrame); }
+
+    // Ticks until `done` holds or `seconds` of game time have passed; whether it held.
+    static bool RunUntil(const std::function<bool()>& done, double seconds) {
+        double end = Time::timeAsDouble() + seconds;
+        while (!done()) {
+            if (Time::timeAsDouble() >= end) return false;
+            Tick();
+        }
+        return true;
+    }
+
+    bool Settle(double seconds = 60.0) { return RunUntil([this] { return BoardSettled(*board); }, seconds); }
+
+    // Ticks through the next wave of destructions: until some piece is being destroyed, then until
+    // none is. Right after it the cells hold what the wave left (nothing has fallen yet).
+    bool NextDestructionWave(double seconds = 10.0) {
+        return RunUntil([this] { return board->destroyingItems > 0; }, seconds) &&
+               RunUntil([this] { return board->destroyingItems == 0; }, seconds);
+    }
+
+    static Vec2 ScreenOf(Vec3 world) { return Camera::main()->WorldToScreenPoint(world); }
+    Vec2 CellOnScreen(int i, int j) const { return ScreenOf(board->NodeWorldPosition(i, j)); }
+
+    // A finger drag of the piece at (i, j) toward a neighbour, frame by frame.
+    void Swap(int i, int j, SWAP_DIRECTION direction) {
+        Vec2 from, to;
+        std::string error;
+        ASSERT_TRUE(SwapGesturePoints(i, j, direction, from, to, error)) << error;
+        FingerDrag finger(from, to);
+        while (finger.Step()) Tick();
+    }
+
+    // A drag of `distance` world units from the centre of (i, j), in a direction given in world axes.
+    void Drag(int i, int j, Vec3 worldOffset) {
+        Vec3 start = board->NodeWorldPosition(i, j);
+        FingerDrag finger(ScreenOf(start), ScreenOf(start + worldOffset));
+        while (finger.Step()) Tick();
+        Tick(2);
+    }
+
+    void Tap(int i, int j) {
+        Vec2 at = CellOnScreen(i, j);
+        Input::PointerDown(at);
+        Tick();
+        Input::PointerUp(at);
+        Tick();
+    }
+
+    Item* At(int i, int j) const {
+        Node* n = board->GetNode(i, j);
+        return n ? n->item.get() : nullptr;
+    }
+    ITEM_TYPE TypeAt(int i, int j) const {
+        Item* p = At(i, j);
+        return p ? p->type : ITEM_TYPE::NONE;
+    }
+    int ScoreItem() const { return Configure::instance ? Configure::instance->scoreItem : 0; }
+
+    // No run of three stands among the resting pieces.
+    bool NoRunStands() const { return board->GetMatches(FIND_DIRECTION::NONE, 3).empty(); }
+
+    TempDir dir;
+    Board* board = nullptr;
+};
+
+}  // namespace pondara::test
