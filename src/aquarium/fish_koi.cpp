@@ -141,7 +141,9 @@ void FishKoiPointMove::FixedUpdate() {
             return;
         }
     }
-    if (!isMoving && !listTarget.empty()) {
+    // Not while called: a fish that had just reached a way point when the touch came would
+    // otherwise swap the touched point for its next way point and never come.
+    if (!isMoving && !IsClick && !listTarget.empty()) {
         int i = Random::Range(0, Steering::WanderPickLimit(static_cast<int>(listTarget.size())));
         PostionCurrent = listTarget[i];
         newTarget = i < static_cast<int>(targetVector.size()) ? targetVector[i] : Vec3{};

@@ -219,9 +219,11 @@ TEST_F(AquariumScene, NotEnoughCoinsShowsTheNoticeUntilOk) {
 namespace pondara {
 namespace {
 
-// Six fish over a minute: all keep moving, none outruns its cap, tails beat, and each heads
-// where it goes.
-TEST_F(test::AquariumScene, AFullTankKeepsSwimming) {
+using test::AquariumScene;
+
+// Six fish over a minute: all keep moving, none outruns its cap, their tails beat, none leaves
+// the tank.
+TEST_F(AquariumScene, AFullTankKeepsSwimming) {
     PlayerPrefs::SetInt("TUTORIAL_HOCA", 7);
     PlayerPrefs::SetString(ConstantData::SAVEBUYFISH_HOCA, "fish1|fish2|fish3|fish4|fish5|fish6");
     PlayerPrefs::SetString(ConstantData::SAVEBUYRONG_HOCA, "rong1|rong2|rong3|rong4|rong5|rong6");
