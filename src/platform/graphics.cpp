@@ -83,7 +83,9 @@ std::vector<FillVertex> FillGeometry(const Rect& rect, FillMethod method, float 
 
 namespace {
 
-enum class TargetKind { None, Headless, Window };
+// Headless pictures, and windows without a GPU, are drawn by SDL's software renderer into a
+// surface of our own, redrawing only the parts that changed; a GPU window redraws whole frames.
+enum class TargetKind { None, Surface, Accelerated };
 
 struct Queued {
     DrawCommand command;
@@ -98,16 +100,22 @@ struct Hook {
     int id;
     std::function<void()> run;
 };
+// What an item of the last drawn frame looked like: enough to tell what changed.
+struct DrawnRecord {
+    uint64_t hash;
+    SDL_Rect bounds;
+};
 
 struct GraphicsState {
     bool installed = false;
     TargetKind kind = TargetKind::None;
     int headlessW = 720, headlessH = 1280;
-    SDL_Surface* surface = nullptr;     // headless pixels
-    SDL_Window* window = nullptr;       // not owned
-    SDL_Texture* viewTexture = nullptr; // the game view inside the window
-    SDL_Rect viewport{0, 0, 0, 0};      // where the view sits in the window
+    SDL_Surface* surface = nullptr;      // the game view's pixels (Surface targets)
+    SDL_Window* window = nullptr;        // not owned
+    SDL_Texture* viewTexture = nullptr;  // the game view (Accelerated targets)
+    SDL_Rect viewport{0, 0, 0, 0};       // where the view sits in the window
     SDL_Renderer* renderer = nullptr;
+    bool presentAll = true;              // the whole window needs showing (new, resized, exposed)
     Graphics::WorldView view;
     std::vector<Queued> queue;
     std::vector<QueuedText> texts;
@@ -116,6 +124,8 @@ struct GraphicsState {
     int nextHookId = 1;
     bool forceRedraw = true;
     bool drawnOnce = false;
+    uint64_t lastHeader = 0;
+    std::vector<DrawnRecord> lastRecords;
     Graphics::FrameStats stats;
     std::vector<Graphics::DrawnItem> lastList;
 };
@@ -125,48 +135,159 @@ GraphicsState& G() {
     return g;
 }
 
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-template <class T>
-uint64_t MixValue(uint64_t h, const T& v) {
-    return Mix(h, &v, sizeof v);
-}
+// ---- hashing
 
-uint64_t HashItem(uint64_t h, const Queued& q, const std::vector<QueuedText>& texts) {
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Word(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+    }
+    void Float(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Word(bits);
+    }
+    void Bytes(const std::string& s) {
+        Word(s.size());
+        for (size_t i = 0; i < s.size(); i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, s.data() + i, std::min<size_t>(8, s.size() - i));
+            Word(w);
+        }
+    }
+    void Colour(const Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
+};
+
+// Everything about an item that shows on screen (its place in the list aside).
+uint64_t HashItem(const Queued& q, const std::vector<QueuedText>& texts) {
+    Hasher h;
     const DrawCommand& c = q.command;
     if (c.sprite) {
-        h = MixValue(h, c.sprite->id);
-        if (c.sprite->isSolid) h = MixValue(h, c.sprite->solidColor);
+        h.Word(c.sprite->id);
+        if (c.sprite->isSolid) h.Colour(c.sprite->solidColor);
     } else {
-        h = MixValue(h, uint64_t(0));
+        h.Word(0);
     }
-    float numbers[] = {c.screen.x, c.screen.y, c.screen.w, c.screen.h, c.angle, c.tint.r, c.tint.g, c.tint.b, c.tint.a, c.fillAmount};
-    h = Mix(h, numbers, sizeof numbers);
-    int flags[] = {static_cast<int>(c.layer), c.order, c.flipX ? 1 : 0, static_cast<int>(c.fill), c.clip ? 1 : 0};
-    h = Mix(h, flags, sizeof flags);
-    if (c.clip) h = MixValue(h, c.clipRect);
+    h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
+    h.Colour(c.tint);
+    h.Float(c.fill == FillMethod::None ? 1.f : c.fillAmount);
+    h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
+           uint64_t(c.clip) << 44);
+    if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
     if (q.text >= 0) {
         const QueuedText& t = texts[static_cast<size_t>(q.text)];
-        h = Mix(h, t.utf8.data(), t.utf8.size());
+        h.Bytes(t.utf8);
         const TextStyle& s = t.style;
-        float style[] = {s.sizePx, s.color.r, s.color.g, s.color.b, s.color.a, s.outline.r, s.outline.g, s.outline.b, s.outline.a, s.outlinePx};
-        h = Mix(h, style, sizeof style);
-        int sf[] = {s.bold ? 1 : 0, static_cast<int>(s.align)};
-        h = Mix(h, sf, sizeof sf);
+        h.Float(s.sizePx), h.Colour(s.color), h.Colour(s.outline), h.Float(s.outlinePx);
+        h.Word(uint64_t(s.bold) | uint64_t(s.align) << 1);
     }
-    return h;
+    return h.h;
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// ---- rectangles
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const SDL_Rect& r) { return Empty(r) ? 0 : int64_t(r.w) * r.h; }
+
+// The pixels a float rect may touch, with a pixel to spare for rounding and filtering.
+SDL_Rect Cover(float x0, float y0, float x1, float y1) {
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+// A rect turned by `angle` degrees about `pivot`: its bounding box.
+SDL_Rect TurnedCover(const Rect& r, float angle, Vec2 pivot) {
+    if (angle == 0.f) return Cover(r.x, r.y, r.x + r.w, r.y + r.h);
+    float rad = angle * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 p : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+        float dx = p.x - pivot.x, dy = p.y - pivot.y;
+        float x = pivot.x + dx * cs - dy * sn, y = pivot.y + dx * sn + dy * cs;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return Cover(x0, y0, x1, y1);
+}
 
 SDL_Rect RoundRect(const Rect& r) {
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
+// Where a text lands inside its box, once its size is known.
+SDL_FRect TextPlace(const Rect& box, const TextStyle& style, int w, int h) {
+    float x = box.x + (box.w - w) * 0.5f;
+    if (style.align == TextStyle::Align::Left) x = box.x;
+    if (style.align == TextStyle::Align::Right) x = box.x + box.w - w;
+    return {x, box.y + (box.h - h) * 0.5f, float(w), float(h)};
+}
+
+// A few rects covering everything that changed; overlapping ones are merged so no pixel is
+// drawn twice.
+class DirtyRegion {
+public:
+    static constexpr size_t kMaxRects = 12;
+    void Add(SDL_Rect r) {
+        if (Empty(r)) return;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < rects_.size(); ++i) {
+                if (!Empty(Intersect(Grow(rects_[i]), r))) {
+                    r = Union(r, rects_[i]);
+                    rects_.erase(rects_.begin() + static_cast<long>(i));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        rects_.push_back(r);
+        while (rects_.size() > kMaxRects) MergeCheapestPair();
+    }
+    const std::vector<SDL_Rect>& rects() const { return rects_; }
+    int64_t area() const {
+        int64_t a = 0;
+        for (const auto& r : rects_) a += Area(r);
+        return a;
+    }
+    void Set(SDL_Rect r) { rects_ = {r}; }
+
+private:
+    // Rects that nearly touch are cheaper drawn as one.
+    static SDL_Rect Grow(const SDL_Rect& r) { return {r.x - 8, r.y - 8, r.w + 16, r.h + 16}; }
+    void MergeCheapestPair() {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects_.size(); ++i)
+            for (size_t j = i + 1; j < rects_.size(); ++j) {
+                int64_t growth = Area(Union(rects_[i], rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
+                if (growth < best) best = growth, bi = i, bj = j;
+            }
+        SDL_Rect u = Union(rects_[bi], rects_[bj]);
+        rects_.erase(rects_.begin() + static_cast<long>(bj));
+        rects_.erase(rects_.begin() + static_cast<long>(bi));
+        Add(u);
+    }
+    std::vector<SDL_Rect> rects_;
+};
+
+// ---- drawing
 
 // Fill geometry turned about the rect's centre and handed to SDL as triangles.
 void DrawGeometry(SDL_Renderer* r, SDL_Texture* texture, const DrawCommand& c, Color color) {
@@ -188,26 +309,32 @@ void DrawGeometry(SDL_Renderer* r, SDL_Texture* texture, const DrawCommand& c, C
     SDL_RenderGeometry(r, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
-void DrawText(SDL_Renderer* r, const DrawCommand& c, const QueuedText& t) {
-    auto tex = GraphicsInternal::TextTexture(t.utf8, t.style);
-    if (!tex.texture) return;
+// An item of the frame, ready to draw: its texture chosen and the pixels it may touch known.
+struct Item {
+    Queued q;
+    SDL_Rect bounds{0, 0, 0, 0};
+    GraphicsInternal::TextureRef tex;
+    bool sized = false;     // the texture is exactly the drawn size: drawn 1:1
+    bool clipSafe = true;   // drawing it clipped gives exactly the pixels of drawing it whole
+    uint64_t hash = 0;
+};
+
+void DrawText(SDL_Renderer* r, const Item& it, const QueuedText& t) {
+    const DrawCommand& c = it.q.command;
     const Rect& box = c.screen;
-    float x = box.x + (box.w - tex.width) * 0.5f;
-    if (t.style.align == TextStyle::Align::Left) x = box.x;
-    if (t.style.align == TextStyle::Align::Right) x = box.x + box.w - tex.width;
-    float y = box.y + (box.h - tex.height) * 0.5f;
-    SDL_FRect dst{x, y, float(tex.width), float(tex.height)};
-    SDL_SetTextureColorMod(tex.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
-    SDL_SetTextureAlphaMod(tex.texture, Byte(t.style.color.a * c.tint.a));
+    SDL_FRect dst = TextPlace(box, t.style, it.tex.width, it.tex.height);
+    SDL_SetTextureColorMod(it.tex.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+    SDL_SetTextureAlphaMod(it.tex.texture, Byte(t.style.color.a * c.tint.a));
     if (c.angle == 0.f) {
-        SDL_RenderCopyF(r, tex.texture, nullptr, &dst);
+        SDL_RenderCopyF(r, it.tex.texture, nullptr, &dst);
     } else {
-        SDL_FPoint centre{box.x + box.w * 0.5f - x, box.y + box.h * 0.5f - y};
-        SDL_RenderCopyExF(r, tex.texture, nullptr, &dst, c.angle, &centre, SDL_FLIP_NONE);
+        SDL_FPoint centre{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
+        SDL_RenderCopyExF(r, it.tex.texture, nullptr, &dst, c.angle, &centre, SDL_FLIP_NONE);
     }
 }
 
-void DrawSprite(SDL_Renderer* r, const DrawCommand& c) {
+void DrawSprite(SDL_Renderer* r, const Item& it) {
+    const DrawCommand& c = it.q.command;
     const Sprite& s = *c.sprite;
     if (s.isSolid) {
         Color col{s.solidColor.r * c.tint.r, s.solidColor.g * c.tint.g, s.solidColor.b * c.tint.b, s.solidColor.a * c.tint.a};
@@ -222,35 +349,70 @@ void DrawSprite(SDL_Renderer* r, const DrawCommand& c) {
         }
         return;
     }
-    float a = s.aspect();
-    float need = a >= 1 ? std::max(c.screen.w, c.screen.h * a) : std::max(c.screen.h, c.screen.w / a);
-    auto tex = GraphicsInternal::SpriteTexture(s, need);
-    if (!tex.texture) return;
-    if (c.fill == FillMethod::None) {
-        SDL_SetTextureColorMod(tex.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
-        SDL_SetTextureAlphaMod(tex.texture, Byte(c.tint.a));
-        SDL_FRect dst{c.screen.x, c.screen.y, c.screen.w, c.screen.h};
-        if (c.angle == 0.f && !c.flipX)
-            SDL_RenderCopyF(r, tex.texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(r, tex.texture, nullptr, &dst, c.angle, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    } else {
+    SDL_Texture* tex = it.tex.texture;
+    if (c.fill != FillMethod::None) {
         // Geometry carries the tint in its vertex colours.
-        SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex.texture, 255);
-        DrawGeometry(r, tex.texture, c, c.tint);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        DrawGeometry(r, tex, c, c.tint);
+        return;
     }
+    SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
+    SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (it.sized) {
+        // On whole pixels, 1:1.
+        SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)), static_cast<int>(std::lround(c.screen.y)), it.tex.width, it.tex.height};
+        if (c.angle == 0.f && !c.flipX)
+            SDL_RenderCopy(r, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyEx(r, tex, nullptr, &dst, c.angle, nullptr, flip);
+        return;
+    }
+    SDL_FRect dst{c.screen.x, c.screen.y, c.screen.w, c.screen.h};
+    if (c.angle == 0.f && !c.flipX)
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(r, tex, nullptr, &dst, c.angle, nullptr, flip);
 }
 
-bool Visible(const DrawCommand& c, Vec2 screen) {
+bool Visible(const DrawCommand& c) {
     if (c.tint.a <= 0.f || c.screen.w == 0.f || c.screen.h == 0.f) return false;
     if (c.fill != FillMethod::None && c.fillAmount <= 0.f) return false;
-    // A rotated rect stays inside the circle around it.
-    float cx = c.screen.x + c.screen.w * 0.5f, cy = c.screen.y + c.screen.h * 0.5f;
-    float radius = 0.5f * std::sqrt(c.screen.w * c.screen.w + c.screen.h * c.screen.h);
-    if (cx + radius < 0 || cy + radius < 0 || cx - radius > screen.x || cy - radius > screen.y) return false;
     if (c.clip && (c.clipRect.w <= 0 || c.clipRect.h <= 0)) return false;
     return true;
+}
+
+// Chooses the item's texture and the pixels it may touch, within the screen and its clip.
+// False when it shows nothing.
+bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& screen) {
+    const DrawCommand& c = it.q.command;
+    Vec2 centre{c.screen.x + c.screen.w * 0.5f, c.screen.y + c.screen.h * 0.5f};
+    SDL_Rect b;
+    if (it.q.text >= 0) {
+        const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
+        it.tex = GraphicsInternal::TextTexture(t.utf8, t.style);
+        if (!it.tex.texture) return false;
+        SDL_FRect place = TextPlace(c.screen, t.style, it.tex.width, it.tex.height);
+        b = TurnedCover({place.x, place.y, place.w, place.h}, c.angle, centre);
+        it.sized = true;
+    } else {
+        if (!c.sprite) return false;
+        Rect r = c.screen;
+        if (r.w < 0) r.x += r.w, r.w = -r.w;
+        if (r.h < 0) r.y += r.h, r.h = -r.h;
+        if (!c.sprite->isSolid) {
+            it.tex = GraphicsInternal::SpriteTexture(*c.sprite, r.w, r.h, &it.sized);
+            if (!it.tex.texture) return false;
+            // SDL recomputes the source of a clipped, scaled copy and may sample it differently;
+            // turned and mirrored copies go through a whole intermediate picture first.
+            it.clipSafe = it.sized || c.angle != 0.f || c.flipX || c.fill != FillMethod::None;
+        }
+        b = TurnedCover(r, c.angle, centre);
+    }
+    if (c.clip) b = Intersect(b, RoundRect(c.clipRect));
+    it.bounds = Intersect(b, screen);
+    return !Empty(it.bounds);
 }
 
 void CollectWorld(GameObject& go, const Graphics::WorldView& view) {
@@ -265,33 +427,18 @@ void CollectWorld(GameObject& go, const Graphics::WorldView& view) {
 
 Vec2 TargetSize() {
     auto& g = G();
-    if (g.kind == TargetKind::Window) return {float(g.viewport.w), float(g.viewport.h)};
+    if (g.window) return {float(g.viewport.w), float(g.viewport.h)};
     return {float(g.headlessW), float(g.headlessH)};
 }
 
-void ComputeLetterbox() {
-    auto& g = G();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(g.renderer, &w, &h);
-    w = std::max(w, 1), h = std::max(h, 1);
-    // The largest 9:16 rect that fits, centred.
-    int vw = w, vh = static_cast<int>(std::lround(w * 16.0 / 9.0));
-    if (vh > h) {
-        vh = h;
-        vw = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
-    }
-    g.viewport = {(w - vw) / 2, (h - vh) / 2, vw, vh};
-    if (g.viewTexture) SDL_DestroyTexture(g.viewTexture);
-    g.viewTexture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vw, vh);
-    if (!g.viewTexture) Debug::LogError(Format("Can not make the game view (%dx%d): %s", vw, vh, SDL_GetError()));
-    SDL_SetTextureBlendMode(g.viewTexture, SDL_BLENDMODE_NONE);
-    g.forceRedraw = true;
+void ReleaseTextures() {
+    GraphicsInternal::ReleaseSpriteTextures();
+    GraphicsInternal::ReleaseTextTextures();
 }
 
 void ReleaseRenderer() {
     auto& g = G();
-    GraphicsInternal::ReleaseSpriteTextures();
-    GraphicsInternal::ReleaseTextTextures();
+    ReleaseTextures();
     if (g.viewTexture) SDL_DestroyTexture(g.viewTexture);
     g.viewTexture = nullptr;
     if (g.renderer) SDL_DestroyRenderer(g.renderer);
@@ -302,43 +449,140 @@ void ReleaseRenderer() {
     g.kind = TargetKind::None;
     g.drawnOnce = false;
     g.forceRedraw = true;
+    g.lastRecords.clear();
 }
 
-void DrawList(std::vector<Queued>& list) {
+// A software renderer drawing into a fresh surface of the view's size.
+bool MakeViewSurface(int w, int h, Uint32 format) {
     auto& g = G();
-    SDL_Renderer* r = g.renderer;
-    if (g.kind == TargetKind::Window) SDL_SetRenderTarget(r, g.viewTexture);
-    SDL_RenderSetClipRect(r, nullptr);
-    const Color& bg = g.view.background;
+    if (g.renderer) {
+        ReleaseTextures();
+        SDL_DestroyRenderer(g.renderer);
+        g.renderer = nullptr;
+    }
+    if (g.surface) SDL_FreeSurface(g.surface);
+    g.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, format);
+    g.renderer = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
+    if (!g.renderer) return false;
+    SDL_SetSurfaceBlendMode(g.surface, SDL_BLENDMODE_NONE);
+    g.forceRedraw = true;
+    g.presentAll = true;
+    g.lastRecords.clear();
+    return true;
+}
+
+void WindowPixels(int& w, int& h) {
+    auto& g = G();
+    w = h = 1;
+    if (g.kind == TargetKind::Accelerated && g.renderer)
+        SDL_GetRendererOutputSize(g.renderer, &w, &h);
+    else if (SDL_Surface* ws = SDL_GetWindowSurface(g.window))
+        w = ws->w, h = ws->h;
+    else
+        SDL_GetWindowSize(g.window, &w, &h);
+    w = std::max(w, 1), h = std::max(h, 1);
+}
+
+bool ComputeLetterbox() {
+    auto& g = G();
+    int w, h;
+    WindowPixels(w, h);
+    // The largest 9:16 rect that fits, centred.
+    int vw = w, vh = static_cast<int>(std::lround(w * 16.0 / 9.0));
+    if (vh > h) {
+        vh = h;
+        vw = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+    }
+    bool sizeChanged = vw != g.viewport.w || vh != g.viewport.h;
+    g.viewport = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    g.presentAll = true;
+    g.forceRedraw = true;
+    if (g.kind == TargetKind::Accelerated) {
+        if (!sizeChanged && g.viewTexture) return true;
+        if (g.viewTexture) SDL_DestroyTexture(g.viewTexture);
+        g.viewTexture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vw, vh);
+        if (!g.viewTexture) {
+            Debug::LogError(Format("Can not make the game view (%dx%d): %s", vw, vh, SDL_GetError()));
+            return false;
+        }
+        SDL_SetTextureBlendMode(g.viewTexture, SDL_BLENDMODE_NONE);
+        return true;
+    }
+    if (!sizeChanged && g.surface) return true;
+    // The view in the window's own pixel format, so that showing it is a plain copy.
+    SDL_Surface* ws = SDL_GetWindowSurface(g.window);
+    Uint32 format = ws ? ws->format->format : SDL_PIXELFORMAT_RGB888;
+    if (SDL_BITSPERPIXEL(format) != 32) format = SDL_PIXELFORMAT_RGB888;
+    if (!MakeViewSurface(vw, vh, format)) {
+        Debug::LogError(Format("Can not make the game view (%dx%d): %s", vw, vh, SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+void ClearRect(SDL_Renderer* r, const SDL_Rect& rect, const Color& bg) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(r);
-    bool clipped = false;
-    for (const Queued& q : list) {
-        const DrawCommand& c = q.command;
-        if (c.clip) {
-            SDL_Rect clip = RoundRect(c.clipRect);
+    SDL_RenderFillRect(r, &rect);
+}
+
+void DrawItem(SDL_Renderer* r, const Item& it, const std::vector<QueuedText>& texts) {
+    if (it.q.text >= 0)
+        DrawText(r, it, texts[static_cast<size_t>(it.q.text)]);
+    else
+        DrawSprite(r, it);
+}
+
+// Draws every item touching each rect, clipped to it, back to front.
+void DrawRegions(const std::vector<Item>& items, const std::vector<SDL_Rect>& rects) {
+    auto& g = G();
+    SDL_Renderer* r = g.renderer;
+    for (const SDL_Rect& area : rects) {
+        SDL_RenderSetClipRect(r, &area);
+        ClearRect(r, area, g.view.background);
+        for (const Item& it : items) {
+            if (Empty(Intersect(it.bounds, area))) continue;
+            const DrawCommand& c = it.q.command;
+            SDL_Rect clip = c.clip ? Intersect(area, RoundRect(c.clipRect)) : area;
+            if (Empty(clip)) continue;
             SDL_RenderSetClipRect(r, &clip);
-            clipped = true;
-        } else if (clipped) {
-            SDL_RenderSetClipRect(r, nullptr);
-            clipped = false;
+            DrawItem(r, it, g.texts);
         }
-        if (q.text >= 0)
-            DrawText(r, c, g.texts[static_cast<size_t>(q.text)]);
-        else if (c.sprite)
-            DrawSprite(r, c);
     }
     SDL_RenderSetClipRect(r, nullptr);
-    if (g.kind == TargetKind::Window) {
+}
+
+void Present(const std::vector<SDL_Rect>& rects) {
+    auto& g = G();
+    SDL_Renderer* r = g.renderer;
+    if (g.kind == TargetKind::Accelerated) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderCopy(r, g.viewTexture, nullptr, &g.viewport);
         SDL_RenderPresent(r);
-    } else {
-        SDL_RenderFlush(r);
+        return;
     }
+    SDL_RenderFlush(r);
+    if (!g.window) return;
+    SDL_Surface* ws = SDL_GetWindowSurface(g.window);
+    if (!ws) return;
+    if (g.presentAll) {
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        SDL_Rect at = g.viewport;
+        SDL_BlitSurface(g.surface, nullptr, ws, &at);
+        SDL_UpdateWindowSurface(g.window);
+        g.presentAll = false;
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& area : rects) {
+        SDL_Rect src = area;
+        SDL_Rect dst{area.x + g.viewport.x, area.y + g.viewport.y, area.w, area.h};
+        SDL_BlitSurface(g.surface, &src, ws, &dst);
+        shown.push_back({area.x + g.viewport.x, area.y + g.viewport.y, area.w, area.h});
+    }
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(g.window, shown.data(), static_cast<int>(shown.size()));
 }
 
 void RenderPhase() {
@@ -362,32 +606,103 @@ void RenderPhase() {
         g.stats.lastCommandCount = static_cast<int>(list.size());
         return;
     }
-    Vec2 screen = TargetSize();
-    std::erase_if(list, [&](const Queued& q) { return !Visible(q.command, screen); });
+    Vec2 size = TargetSize();
+    SDL_Rect screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    std::erase_if(list, [&](const Queued& q) { return !Visible(q.command); });
     std::sort(list.begin(), list.end(), [](const Queued& a, const Queued& b) {
         if (a.command.layer != b.command.layer) return a.command.layer < b.command.layer;
         if (a.command.order != b.command.order) return a.command.order < b.command.order;
         return a.sequence < b.sequence;
     });
-    uint64_t h = 1469598103934665603ull;
-    h = MixValue(h, g.view.background);
-    h = MixValue(h, screen);
-    for (const Queued& q : list) h = HashItem(h, q, g.texts);
+    GraphicsInternal::BeginTextureFrame();
+    std::vector<Item> items;
+    items.reserve(list.size());
+    for (const Queued& q : list) {
+        Item it{q};
+        if (!Prepare(it, g.texts, screen)) continue;  // off screen, clipped away, or no picture
+        // The texture is part of the look: a picture that settles from a scaled size bucket to
+        // its exact size counts as changed and is drawn again.
+        it.hash = HashItem(q, g.texts) ^ (it.tex.serial * 0x9E3779B97F4A7C15ull);
+        items.push_back(it);
+    }
+    Hasher header;
+    header.Colour(g.view.background);
+    header.Word(uint64_t(screen.w) << 32 | uint64_t(screen.h));
+    Hasher frame = header;
+    for (const auto& it : items) frame.Word(it.hash);
 
-    g.stats.lastCommandCount = static_cast<int>(list.size());
+    g.stats.lastCommandCount = static_cast<int>(items.size());
     g.lastList.clear();
-    for (const Queued& q : list)
-        g.lastList.push_back({q.command, q.text >= 0 ? g.texts[static_cast<size_t>(q.text)].utf8 : std::string(), q.sequence});
+    for (const Item& it : items)
+        g.lastList.push_back({it.q.command, it.q.text >= 0 ? g.texts[static_cast<size_t>(it.q.text)].utf8 : std::string(), it.q.sequence});
 
-    if (!g.forceRedraw && g.drawnOnce && h == g.stats.lastHash) {
+    DirtyRegion dirty;
+    bool whole = g.forceRedraw || !g.drawnOnce || header.h != g.lastHeader || g.kind == TargetKind::Accelerated;
+    if (whole) {
+        if (g.kind != TargetKind::Accelerated || g.forceRedraw || !g.drawnOnce || frame.h != g.stats.lastHash) dirty.Set(screen);
+    } else {
+        // What changed: items that are new, gone, or now drawn in a different order.
+        std::vector<std::pair<uint64_t, uint32_t>> old;
+        old.reserve(g.lastRecords.size());
+        for (size_t i = 0; i < g.lastRecords.size(); ++i) old.emplace_back(g.lastRecords[i].hash, static_cast<uint32_t>(i));
+        std::sort(old.begin(), old.end());
+        std::vector<bool> used(old.size(), false);
+        long lastMatched = -1;
+        for (const Item& it : items) {
+            auto found = std::lower_bound(old.begin(), old.end(), std::make_pair(it.hash, uint32_t(0)));
+            while (found != old.end() && found->first == it.hash && used[static_cast<size_t>(found - old.begin())]) ++found;
+            if (found == old.end() || found->first != it.hash) {
+                dirty.Add(it.bounds);
+                continue;
+            }
+            used[static_cast<size_t>(found - old.begin())] = true;
+            if (static_cast<long>(found->second) < lastMatched)
+                dirty.Add(it.bounds);
+            else
+                lastMatched = static_cast<long>(found->second);
+        }
+        for (size_t k = 0; k < old.size(); ++k)
+            if (!used[k]) dirty.Add(g.lastRecords[old[k].second].bounds);
+        // A region must not cut through an item that would come out differently cut: take it whole.
+        for (int round = 0; round < 8 && !dirty.rects().empty(); ++round) {
+            bool grown = false;
+            for (const Item& it : items) {
+                if (it.clipSafe) continue;
+                for (const SDL_Rect& d : dirty.rects()) {
+                    if (Empty(Intersect(d, it.bounds)) || Area(Intersect(d, it.bounds)) == Area(it.bounds)) continue;
+                    dirty.Add(it.bounds);
+                    grown = true;
+                    break;
+                }
+            }
+            if (!grown) break;
+        }
+        // Mostly everything: one pass over the whole screen is cheaper than many pieces.
+        if (dirty.area() > Area(screen) * 6 / 10) dirty.Set(screen);
+    }
+    std::vector<DrawnRecord> records;
+    records.reserve(items.size());
+    for (const Item& it : items) records.push_back({it.hash, it.bounds});
+
+    if (dirty.rects().empty()) {
         g.stats.framesSkipped++;
     } else {
-        DrawList(list);
+        std::vector<SDL_Rect> rects;
+        for (const SDL_Rect& r : dirty.rects())
+            if (SDL_Rect c = Intersect(r, screen); !Empty(c)) rects.push_back(c);
+        if (g.kind == TargetKind::Accelerated) SDL_SetRenderTarget(g.renderer, g.viewTexture);
+        DrawRegions(items, rects);
+        Present(rects);
         g.stats.framesDrawn++;
-        g.stats.lastHash = h;
+        g.stats.lastDirtyArea = 0;
+        for (const auto& r : rects) g.stats.lastDirtyArea += Area(r);
+        g.stats.lastDirtyRects = static_cast<int>(rects.size());
         g.drawnOnce = true;
         g.forceRedraw = false;
     }
+    g.stats.lastHash = frame.h;
+    g.lastHeader = header.h;
+    g.lastRecords = std::move(records);
     g.texts.clear();
     list.clear();
     if (g.queue.empty()) g.queue.swap(list);  // keep the buffer
@@ -461,15 +776,12 @@ bool CreateHeadless(int width, int height) {
     auto& g = G();
     g.headlessW = std::max(1, width);
     g.headlessH = std::max(1, height);
-    g.surface = SDL_CreateRGBSurfaceWithFormat(0, g.headlessW, g.headlessH, 32, SDL_PIXELFORMAT_ARGB8888);
-    g.renderer = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
-    if (!g.renderer) {
+    if (!MakeViewSurface(g.headlessW, g.headlessH, SDL_PIXELFORMAT_ARGB8888)) {
         Debug::LogError(Format("Can not make the off-screen picture (%dx%d): %s", g.headlessW, g.headlessH, SDL_GetError()));
         ReleaseRenderer();
         return false;
     }
-    g.kind = TargetKind::Headless;
-    g.forceRedraw = true;
+    g.kind = TargetKind::Surface;
     Install();
     return true;
 }
@@ -477,7 +789,7 @@ bool CreateHeadless(int width, int height) {
 void SetHeadlessSize(int width, int height) {
     auto& g = G();
     width = std::max(1, width), height = std::max(1, height);
-    if (g.kind == TargetKind::Headless) {
+    if (g.kind == TargetKind::Surface && !g.window) {
         if (width != g.headlessW || height != g.headlessH) CreateHeadless(width, height);
         return;
     }
@@ -506,26 +818,24 @@ bool IsSoftwareGl(SDL_Renderer* r) {
 bool AttachWindow(SDL_Window* window, std::string* error) {
     DestroyTarget();
     auto& g = G();
+    g.window = window;
+    // PONDARA_RENDERER: "software" (the default), "accelerated", or "auto" (the GPU unless it is
+    // a CPU rasteriser such as llvmpipe).
     const char* choice = SDL_getenv("PONDARA_RENDERER");
     std::string want = choice ? choice : "software";
-    SDL_Renderer* r = nullptr;
     if (want == "accelerated" || want == "auto") {
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (r && want == "auto" && IsSoftwareGl(r)) {
             SDL_DestroyRenderer(r);
             r = nullptr;
         }
+        if (r) {
+            g.renderer = r;
+            g.kind = TargetKind::Accelerated;
+        }
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        if (error) *error = Format("can not draw into the window: %s", SDL_GetError());
-        return false;
-    }
-    g.renderer = r;
-    g.window = window;
-    g.kind = TargetKind::Window;
-    ComputeLetterbox();
-    if (!g.viewTexture) {
+    if (g.kind == TargetKind::None) g.kind = TargetKind::Surface;
+    if (!ComputeLetterbox()) {
         if (error) *error = Format("can not draw into the window: %s", SDL_GetError());
         ReleaseRenderer();
         return false;
@@ -535,18 +845,23 @@ bool AttachWindow(SDL_Window* window, std::string* error) {
 }
 
 void WindowResized() {
-    if (G().kind == TargetKind::Window) ComputeLetterbox();
+    if (G().window) ComputeLetterbox();
 }
 
 Vec2 WindowToView(Vec2 p) {
     auto& g = G();
-    if (g.kind != TargetKind::Window) return p;
-    return {p.x - float(g.viewport.x), p.y - float(g.viewport.y)};
+    if (!g.window) return p;
+    // Window coordinates → window pixels (they differ on high-density screens) → the view.
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    WindowPixels(pw, ph);
+    float sx = ww > 0 ? float(pw) / float(ww) : 1.f, sy = wh > 0 ? float(ph) / float(wh) : 1.f;
+    return {p.x * sx - float(g.viewport.x), p.y * sy - float(g.viewport.y)};
 }
 
 void DestroyTarget() { ReleaseRenderer(); }
 bool HasTarget() { return G().kind != TargetKind::None; }
-bool IsHeadless() { return G().kind == TargetKind::Headless; }
+bool IsHeadless() { return G().kind == TargetKind::Surface && !G().window; }
 SDL_Renderer* Renderer() { return G().renderer; }
 
 bool SaveScreenshot(const std::string& path) {
@@ -557,7 +872,7 @@ bool SaveScreenshot(const std::string& path) {
     }
     SDL_Surface* shot = nullptr;
     bool owned = false;
-    if (g.kind == TargetKind::Headless) {
+    if (g.kind == TargetKind::Surface) {
         SDL_RenderFlush(g.renderer);
         shot = g.surface;
     } else {
@@ -586,7 +901,19 @@ bool SaveScreenshot(const std::string& path) {
     return ok;
 }
 
-void ForceRedraw() { G().forceRedraw = true; }
+}  // namespace Graphics
+
+SDL_Surface* GraphicsInternal::ViewSurface() {
+    SDL_RenderFlush(G().renderer);
+    return G().kind == TargetKind::Surface ? G().surface : nullptr;
+}
+
+namespace Graphics {
+
+void ForceRedraw() {
+    G().forceRedraw = true;
+    G().presentAll = true;
+}
 const FrameStats& Stats() { return G().stats; }
 const std::vector<DrawnItem>& LastDrawList() { return G().lastList; }
 

@@ -133,6 +133,8 @@ struct FrameStats {
     int64_t framesSkipped = 0;  // identical draw lists, nothing drawn or presented
     int lastCommandCount = 0;
     uint64_t lastHash = 0;
+    int lastDirtyRects = 0;     // regions redrawn in the last drawn frame
+    int64_t lastDirtyArea = 0;  // pixels redrawn in the last drawn frame
 };
 const FrameStats& Stats();
 

@@ -7,17 +7,30 @@
 #include "platform/graphics.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace pondara::GraphicsInternal {
 
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    uint64_t serial = 0;  // tells textures apart, also when SDL reuses an address
 };
+uint64_t NextTextureSerial();
 
-// The texture of a picture drawn `drawnPx` pixels along its longer side. SVGs are rasterised
-// at a size bucket; PNGs are uploaded once. Null texture when the picture can not be made.
-TextureRef SpriteTexture(const Sprite& sprite, float drawnPx);
+// The texture of a picture drawn at `drawnW` × `drawnH` pixels. SVGs are rasterised at exactly
+// that size (then drawn 1:1, crisp and cheap) unless the picture was already rasterised at several
+// sizes lately; then a size bucket is used and scaled. PNGs are uploaded once. `exact` tells
+// whether the texture is the drawn size. Null texture when the picture can not be made.
+TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool* exact = nullptr);
+// An SVG rasterised with its longer side at the size bucket for `drawnPx` (next multiple of
+// 32 px, at most 2048).
+TextureRef BucketTexture(const Sprite& sprite, float drawnPx);
+// Marks a new frame: textures used in it are not evicted before it is drawn.
+void BeginTextureFrame();
+// How many new exact sizes of one picture may be rasterised per 30 frames (tests pin it).
+void SetExactSizeBudget(int perWindow);
+int64_t TextureFrame();
 // Rendered text (colour baked in, alpha left to the caller).
 TextureRef TextTexture(std::string_view utf8, const TextStyle& style);
 // Drops every texture (the renderer is going away, or pictures were reloaded).
@@ -26,6 +39,9 @@ void ReleaseTextTextures();
 
 // Size bucket for an SVG drawn at `px` pixels along its longer side.
 int SvgBucket(float px);
+
+// The off-screen picture (headless and software windows); null otherwise. For tests.
+SDL_Surface* ViewSurface();
 
 // Counters for tests and benchmarks.
 struct CacheStats {

@@ -226,26 +226,37 @@ constexpr int kBucketStep = 32;
 constexpr int kMaxBucket = 2048;
 // Textures of pictures kept at most (bytes); the least recently drawn go first.
 constexpr size_t kTextureBudget = 48u << 20;
+// A picture drawn at many sizes in a short time (a growing glow, particles) is drawn from size
+// buckets, scaled, rather than rasterised again for every size.
+int exactSizesPerWindow = 4;
+constexpr int64_t kWindowFrames = 30;
 
 struct Key {
     uint64_t id;
-    int bucket;  // 0 for PNGs (one texture each)
-    bool operator==(const Key& o) const { return id == o.id && bucket == o.bucket; }
+    uint32_t size;  // exact: w << 16 | h; bucket: the bucket | 1 << 31; PNG: 0
+    bool operator==(const Key& o) const { return id == o.id && size == o.size; }
 };
 struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.id * 4099u + static_cast<uint64_t>(k.bucket)); }
+    size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.id * 0x9E3779B97F4A7C15ull + k.size); }
 };
 struct Entry {
     Key key;
     TextureRef ref;
     size_t bytes = 0;
+    int64_t usedFrame = 0;
+};
+struct Budget {
+    int64_t windowStart = 0;
+    int count = 0;
 };
 struct TextureCache {
     std::list<Entry> lru;  // front: most recently used
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
+    std::unordered_map<uint64_t, Budget> budgets;
     size_t bytes = 0;
     std::set<uint64_t> failed;  // sprites whose picture could not be made (logged once)
     int64_t rasterisations = 0;
+    int64_t frame = 1;
 };
 TextureCache& Cache() {
     static TextureCache c;
@@ -254,25 +265,25 @@ TextureCache& Cache() {
 
 void Evict() {
     auto& c = Cache();
-    while (c.bytes > kTextureBudget && c.lru.size() > 1) {
-        Entry& e = c.lru.back();
-        SDL_DestroyTexture(e.ref.texture);
-        c.bytes -= e.bytes;
-        c.index.erase(e.key);
-        c.lru.pop_back();
+    // Never what this frame draws: its textures are still to be used.
+    auto it = c.lru.end();
+    while (c.bytes > kTextureBudget && it != c.lru.begin()) {
+        --it;
+        if (it->usedFrame == c.frame) continue;
+        SDL_DestroyTexture(it->ref.texture);
+        c.bytes -= it->bytes;
+        c.index.erase(it->key);
+        it = c.lru.erase(it);
     }
 }
 
-SDL_Surface* Decode(const Sprite& sprite, int bucket) {
+SDL_Surface* Decode(const Sprite& sprite, int w, int h) {
     if (!sprite.bytes) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes->data(), static_cast<int>(sprite.bytes->size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg) {
-        float a = sprite.aspect();
-        int w = a >= 1 ? bucket : std::max(1, static_cast<int>(std::lround(bucket * a)));
-        int h = a >= 1 ? std::max(1, static_cast<int>(std::lround(bucket / a))) : bucket;
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        surface = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
         Cache().rasterisations++;
     } else {
         surface = IMG_LoadPNG_RW(rw);
@@ -280,25 +291,21 @@ SDL_Surface* Decode(const Sprite& sprite, int bucket) {
     SDL_RWclose(rw);
     return surface;
 }
-}  // namespace
 
-int SvgBucket(float px) {
-    int need = static_cast<int>(std::ceil(std::max(1.f, px)));
-    int bucket = (need + kBucketStep - 1) / kBucketStep * kBucketStep;
-    return std::clamp(bucket, kBucketStep, kMaxBucket);
+TextureRef Find(const Key& key) {
+    auto& c = Cache();
+    auto it = c.index.find(key);
+    if (it == c.index.end()) return {};
+    c.lru.splice(c.lru.begin(), c.lru, it->second);
+    it->second->usedFrame = c.frame;
+    return it->second->ref;
 }
 
-TextureRef SpriteTexture(const Sprite& sprite, float drawnPx) {
-    SDL_Renderer* renderer = Graphics::Renderer();
-    if (!renderer || sprite.isSolid) return {};
+TextureRef Make(const Sprite& sprite, const Key& key, int w, int h) {
     auto& c = Cache();
-    Key key{sprite.id, sprite.isSvg ? SvgBucket(drawnPx) : 0};
-    if (auto it = c.index.find(key); it != c.index.end()) {
-        c.lru.splice(c.lru.begin(), c.lru, it->second);
-        return it->second->ref;
-    }
-    if (c.failed.count(sprite.id)) return {};
-    SDL_Surface* surface = Decode(sprite, key.bucket);
+    SDL_Renderer* renderer = Graphics::Renderer();
+    if (!renderer || c.failed.count(sprite.id)) return {};
+    SDL_Surface* surface = Decode(sprite, w, h);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) {
         c.failed.insert(sprite.id);
@@ -308,13 +315,79 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnPx) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e{key, {texture, surface->w, surface->h}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4};
+    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial()}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame};
     SDL_FreeSurface(surface);
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
     c.bytes += e.bytes;
     Evict();
     return e.ref;
+}
+
+// The long side `bucket`, the short one following the picture's aspect.
+void BucketSize(const Sprite& sprite, int bucket, int& w, int& h) {
+    float a = sprite.aspect();
+    w = a >= 1 ? bucket : std::max(1, static_cast<int>(std::lround(bucket * a)));
+    h = a >= 1 ? std::max(1, static_cast<int>(std::lround(bucket / a))) : bucket;
+}
+}  // namespace
+
+int SvgBucket(float px) {
+    int need = static_cast<int>(std::ceil(std::max(1.f, px)));
+    int bucket = (need + kBucketStep - 1) / kBucketStep * kBucketStep;
+    return std::clamp(bucket, kBucketStep, kMaxBucket);
+}
+
+void BeginTextureFrame() { Cache().frame++; }
+void SetExactSizeBudget(int perWindow) { exactSizesPerWindow = std::max(0, perWindow); }
+uint64_t NextTextureSerial() {
+    static uint64_t next = 1;
+    return next++;
+}
+int64_t TextureFrame() { return Cache().frame; }
+
+TextureRef BucketTexture(const Sprite& sprite, float drawnPx) {
+    if (sprite.isSolid || !Graphics::Renderer()) return {};
+    if (!sprite.isSvg) return SpriteTexture(sprite, drawnPx, drawnPx);
+    int bucket = SvgBucket(drawnPx);
+    Key key{sprite.id, static_cast<uint32_t>(bucket) | (1u << 31)};
+    if (auto found = Find(key); found.texture) return found;
+    int w, h;
+    BucketSize(sprite, bucket, w, h);
+    return Make(sprite, key, w, h);
+}
+
+TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool* exact) {
+    if (exact) *exact = false;
+    if (sprite.isSolid || !Graphics::Renderer()) return {};
+    int ew = std::max(1, static_cast<int>(std::lround(std::fabs(drawnW))));
+    int eh = std::max(1, static_cast<int>(std::lround(std::fabs(drawnH))));
+    TextureRef ref;
+    if (!sprite.isSvg) {
+        ref = Find({sprite.id, 0});
+        if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0);
+    } else if (ew > kMaxBucket || eh > kMaxBucket) {
+        ref = BucketTexture(sprite, std::max(drawnW, drawnH));
+    } else {
+        Key key{sprite.id, static_cast<uint32_t>(ew) << 16 | static_cast<uint32_t>(eh)};
+        ref = Find(key);
+        if (!ref.texture) {
+            auto& c = Cache();
+            Budget& b = c.budgets[sprite.id];
+            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
+            if (b.count < exactSizesPerWindow) {
+                b.count++;
+                ref = Make(sprite, key, ew, eh);
+            } else {
+                // Several sizes already: the size bucket that covers this one, drawn scaled.
+                float a = sprite.aspect();
+                float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a) : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
+                ref = BucketTexture(sprite, need);
+            }
+        }
+    }
+    if (exact) *exact = ref.texture && ref.width == ew && ref.height == eh;
+    return ref;
 }
 
 void ReleaseSpriteTextures() {
@@ -324,6 +397,7 @@ void ReleaseSpriteTextures() {
     c.index.clear();
     c.bytes = 0;
     c.failed.clear();
+    c.budgets.clear();
 }
 
 int64_t SvgRasterisations() { return Cache().rasterisations; }

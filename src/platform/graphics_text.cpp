@@ -49,6 +49,7 @@ struct TextKeyHash {
 struct TextEntry {
     TextKey key;
     TextureRef ref;
+    int64_t usedFrame = 0;
 };
 
 struct TextState {
@@ -155,6 +156,7 @@ TextureRef TextTexture(std::string_view utf8, const TextStyle& style) {
                 static_cast<int>(style.align)};
     if (auto it = t.index.find(key); it != t.index.end()) {
         t.lru.splice(t.lru.begin(), t.lru, it->second);
+        it->second->usedFrame = TextureFrame();
         return it->second->ref;
     }
     TTF_Font* font = Font(key.size, key.bold, 0);
@@ -177,13 +179,14 @@ TextureRef TextTexture(std::string_view utf8, const TextStyle& style) {
     }
     t.renders++;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    TextureRef ref{texture, surface->w, surface->h};
+    TextureRef ref{texture, surface->w, surface->h, NextTextureSerial()};
     SDL_FreeSurface(surface);
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    t.lru.push_front({std::move(key), ref});
+    t.lru.push_front({std::move(key), ref, TextureFrame()});
     t.index[t.lru.front().key] = t.lru.begin();
-    while (t.lru.size() > kMaxTexts) {
+    // Texts of this frame stay until it is drawn, even beyond the bound.
+    while (t.lru.size() > kMaxTexts && t.lru.back().usedFrame != TextureFrame()) {
         SDL_DestroyTexture(t.lru.back().ref.texture);
         t.index.erase(t.lru.back().key);
         t.lru.pop_back();

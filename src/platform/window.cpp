@@ -98,15 +98,7 @@ GameWindow::~GameWindow() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vec2 GameWindow::ToView(float x, float y) const {
-    // Window coordinates → renderer pixels (they differ on high-density screens) → game view.
-    int ww = 1, wh = 1, rw = 1, rh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (SDL_Renderer* r = Graphics::Renderer()) SDL_GetRendererOutputSize(r, &rw, &rh);
-    else rw = ww, rh = wh;
-    float sx = ww > 0 ? float(rw) / float(ww) : 1.f, sy = wh > 0 ? float(rh) / float(wh) : 1.f;
-    return Graphics::WindowToView({x * sx, y * sy});
-}
+Vec2 GameWindow::ToView(float x, float y) const { return Graphics::WindowToView({x, y}); }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {

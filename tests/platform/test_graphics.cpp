@@ -13,6 +13,7 @@
 #include "platform/graphics_internal.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
@@ -234,24 +235,56 @@ TEST_F(GraphicsTest, SvgLoadsWithItsViewBoxAndRasterisesInSizeBuckets) {
     };
     for (const Case& c : {Case{1, 32}, Case{32, 32}, Case{33, 64}, Case{86, 96}, Case{700, 704}, Case{5000, 2048}}) {
         EXPECT_EQ(GraphicsInternal::SvgBucket(c.drawnPx), c.bucket) << c.drawnPx;
-        auto tex = GraphicsInternal::SpriteTexture(*square, c.drawnPx);
+        auto tex = GraphicsInternal::BucketTexture(*square, c.drawnPx);
         ASSERT_NE(tex.texture, nullptr);
         EXPECT_EQ(tex.width, c.bucket);
         EXPECT_EQ(tex.height, c.bucket);
     }
     // A wide picture keeps its aspect: the long side is the bucket.
-    auto w = GraphicsInternal::SpriteTexture(*wide, 150);
+    auto w = GraphicsInternal::BucketTexture(*wide, 150);
     EXPECT_EQ(w.width, 160);
     EXPECT_EQ(w.height, 80);
     // A texture is made once per bucket and then reused; PNGs are uploaded once at their size.
     int64_t before = GraphicsInternal::SvgRasterisations();
-    GraphicsInternal::SpriteTexture(*square, 90);
-    GraphicsInternal::SpriteTexture(*square, 95);
+    GraphicsInternal::BucketTexture(*square, 90);
+    GraphicsInternal::BucketTexture(*square, 95);
     EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
-    auto p1 = GraphicsInternal::SpriteTexture(*png, 10);
-    auto p2 = GraphicsInternal::SpriteTexture(*png, 500);
+    auto p1 = GraphicsInternal::SpriteTexture(*png, 10, 5);
+    auto p2 = GraphicsInternal::SpriteTexture(*png, 500, 250);
     EXPECT_EQ(p1.texture, p2.texture);
     EXPECT_EQ(p1.width, 8);
+}
+
+TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
+    auto square = Sprites::Load("red_square");
+    auto wide = Sprites::Load("wide");
+    bool exact = false;
+    auto t = GraphicsInternal::SpriteTexture(*square, 86.2f, 85.9f, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(t.width, 86);
+    EXPECT_EQ(t.height, 86);
+    t = GraphicsInternal::SpriteTexture(*wide, 150, 75, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(t.width, 150);
+    // Stretched out of its aspect: the picture keeps its shape and is scaled when drawn.
+    GraphicsInternal::SpriteTexture(*wide, 150, 150, &exact);
+    EXPECT_FALSE(exact);
+    // The same size again is the same texture, with no new rasterisation.
+    int64_t before = GraphicsInternal::SvgRasterisations();
+    auto again = GraphicsInternal::SpriteTexture(*square, 86, 86, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
+    (void)again;
+    // A picture growing frame by frame soon comes from size buckets instead.
+    std::vector<bool> exacts;
+    for (int px = 40; px < 60; ++px) {
+        GraphicsInternal::BeginTextureFrame();
+        GraphicsInternal::SpriteTexture(*square, float(px), float(px), &exact);
+        exacts.push_back(exact);
+    }
+    EXPECT_TRUE(exacts[0]);
+    EXPECT_FALSE(exacts.back());
+    EXPECT_LE(GraphicsInternal::SvgRasterisations() - before, 6);
 }
 
 TEST_F(GraphicsTest, MissingPictureIsNullAndLoggedOncePerPath) {
@@ -411,9 +444,10 @@ TEST_F(GraphicsTest, UnchangedFramesAreNotDrawnAgain) {
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
     Graphics::RemoveRenderHook(hook);
-    Graphics::AddRenderHook([] { Graphics::SubmitText("8", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
+    hook = Graphics::AddRenderHook([] { Graphics::SubmitText("8", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 4);
+    Graphics::RemoveRenderHook(hook);
     Graphics::ForceRedraw();
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 5);
@@ -509,6 +543,96 @@ TEST_F(GraphicsTest, ScreenshotIntoAMissingFolderFailsCleanly) {
     EXPECT_TRUE(Graphics::SaveScreenshot((dir_ / "ok.png").string()));
     EXPECT_TRUE(fs::exists(dir_ / "ok.png"));
     EXPECT_FALSE(fs::exists(dir_ / "ok.png.part"));
+}
+
+}  // namespace
+}  // namespace pondara
+
+namespace pondara {
+namespace {
+
+// Draws only what changed; the picture must be exactly what a whole redraw gives.
+TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
+    // Every size rasterised exactly, so that both pictures use the same textures.
+    GraphicsInternal::SetExactSizeBudget(1 << 20);
+    MakeCamera();
+    std::vector<SpriteRenderer*> sprites;
+    const char* pictures[] = {"red_square", "white_square", "wide", "green_bar"};
+    for (int i = 0; i < 24; ++i) {
+        // Packed tight so that a change often cuts through its unchanged neighbours.
+        auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0}, {0.7f + 0.1f * (i % 3), 0.6f},
+                              SortingLayer::Item, i % 3);
+        sprites.push_back(sr);
+    }
+    auto solid = Sprite::Solid(Color::Rgb(250, 200, 0, 0.8f));
+    // PONDARA_REDRAW_SEED explores other sequences of changes.
+    const char* seedText = std::getenv("PONDARA_REDRAW_SEED");
+    RandomStream rng(seedText ? std::strtoull(seedText, nullptr, 10) : 42);
+    std::string label = "Moves 25";
+    int hook = Graphics::AddRenderHook([&] {
+        TextStyle style;
+        style.sizePx = 40;
+        Graphics::SubmitText(label, {100, 50, 520, 60}, style, SortingLayer::UI, 0);
+        DrawCommand fill;
+        fill.sprite = solid.get();
+        fill.screen = {500, 1100, 160, 160};
+        fill.fill = FillMethod::Radial360;
+        fill.fillAmount = 0.3f + 0.1f * float(label.size() % 5);
+        Graphics::Submit(fill);
+    });
+    Engine::Tick(1.0 / 60);
+    int partial = 0;
+    for (int step = 0; step < 40; ++step) {
+        // A few random changes of the kinds a game makes.
+        for (int k = 0; k < 3; ++k) {
+            SpriteRenderer* sr = sprites[static_cast<size_t>(rng.Range(0, static_cast<int>(sprites.size())))];
+            auto& t = sr->transform();
+            switch (rng.Range(0, 9)) {
+                case 0: t.localPosition += Vec3{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f), 0}; break;
+                case 1: t.localRotation = rng.Range(0.f, 90.f); break;
+                case 2: sr->color = {1, rng.Value(), rng.Value(), rng.Range(0.3f, 1.f)}; break;
+                case 3: sr->sortingOrder = rng.Range(0, 3); break;
+                case 4: sr->gameObject()->SetActive(!sr->gameObject()->activeSelf()); break;
+                case 5: t.localScale = {rng.Range(0.5f, 1.5f), rng.Range(0.5f, 1.5f), 1}; break;
+                case 6: label = "Moves " + std::to_string(rng.Range(0, 100)); break;
+                case 7: t.localScale.x = -t.localScale.x; break;
+                case 8:
+                    sr->clipToWorldRect = !sr->clipToWorldRect;
+                    sr->worldClip = {t.localPosition.x - 0.3f, t.localPosition.y - 0.2f, 0.5f, 0.6f};
+                    break;
+            }
+        }
+        Engine::Tick(1.0 / 60);
+        bool wasPartial = Graphics::Stats().lastDirtyArea < 720 * 1280;
+        partial += wasPartial;
+        SDL_Surface* view = GraphicsInternal::ViewSurface();
+        ASSERT_NE(view, nullptr);
+        std::vector<uint8_t> partialPixels(static_cast<const uint8_t*>(view->pixels),
+                                           static_cast<const uint8_t*>(view->pixels) + view->h * view->pitch);
+        Graphics::ForceRedraw();
+        Engine::Tick(1.0 / 60);
+        view = GraphicsInternal::ViewSurface();
+        auto* whole = static_cast<const uint8_t*>(view->pixels);
+        int differing = 0;
+        for (size_t i = 0; i < partialPixels.size(); ++i) differing += partialPixels[i] != whole[i];
+        EXPECT_EQ(differing, 0) << "step " << step << (wasPartial ? " (partial)" : " (whole)");
+    }
+    EXPECT_GT(partial, 20);  // most of these small changes redraw a part only
+    Graphics::RemoveRenderHook(hook);
+    GraphicsInternal::SetExactSizeBudget(4);
+}
+
+TEST_F(GraphicsTest, ASmallChangeRedrawsASmallArea) {
+    MakeCamera();
+    MakeSprite("red_square", {-2, 4, 0}, {1, 1});
+    auto* moving = MakeSprite("white_square", {2, -4, 0}, {0.5f, 0.5f});
+    Engine::Tick(1.0 / 60);
+    moving->transform().localPosition.x += 0.1f;
+    Engine::Tick(1.0 / 60);
+    // Old and new place of a 50 px square moved by 10 px, with a pixel of margin.
+    EXPECT_GT(Graphics::Stats().lastDirtyArea, 0);
+    EXPECT_LE(Graphics::Stats().lastDirtyArea, 64 * 54);
+    EXPECT_EQ(Graphics::Stats().lastDirtyRects, 1);
 }
 
 }  // namespace

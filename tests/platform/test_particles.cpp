@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
+        Graphics::DestroyTarget();
         Effects::ClearPools();
         Templates::ClearCache();
         Sprites::ClearCache();
@@ -193,10 +194,11 @@ TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
     ps->Play();
     Engine::Tick(kFrame);
     Engine::Advance(0.5 - kFrame);
-    const auto& list = Graphics::LastDrawList();
+    std::vector<Graphics::DrawnItem> list;
+    for (const auto& d : Graphics::LastDrawList())
+        if (d.command.layer == SortingLayer::Effect) list.push_back(d);
     ASSERT_EQ(list.size(), 3u);
     for (const auto& d : list) {
-        EXPECT_EQ(d.command.layer, SortingLayer::Effect);
         EXPECT_NEAR(d.command.screen.w, 25.f, 1.5f);  // half of 0.5 units × 100 px
         EXPECT_NEAR(d.command.tint.a, 0.5f, 0.03f);
         EXPECT_NEAR(d.command.screen.x + d.command.screen.w / 2, 360.f, 0.5f);

@@ -48,6 +48,7 @@ TEST(NoDisplayTest, OpeningAWindowIsOneLinePointingToHeadless) {
     std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    Graphics::DestroyTarget();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
