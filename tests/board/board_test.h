@@ -52,8 +52,9 @@ protected:
     }
 
     // Opens a fixture level in the level scene and plays until the board waits for the player.
+    // Loads a fixture level in the level scene and runs the frame that builds the board.
     // PONDARA_TEST_SEED replays every scenario with another refill.
-    Board* Play(const std::string& fixture, uint64_t seed = 7) {
+    Board* Load(const std::string& fixture, uint64_t seed = 7) {
         if (const char* env = std::getenv("PONDARA_TEST_SEED")) seed = std::strtoull(env, nullptr, 10);
         Random::InitState(seed);
         if (!SelectLevel(0, Fixture(fixture))) {
@@ -62,10 +63,14 @@ protected:
         }
         SceneManager::LoadSceneNow(kPlayScene);
         board = FindBoard();
-        if (!board) {
-            ADD_FAILURE() << "no board in the level scene";
-            return nullptr;
-        }
+        if (!board) ADD_FAILURE() << "no board in the level scene";
+        Tick();
+        return board;
+    }
+
+    // Loads a fixture level and plays until the board waits for the player.
+    Board* Play(const std::string& fixture, uint64_t seed = 7) {
+        if (!Load(fixture, seed)) return nullptr;
         if (!RunUntil([this] { return BoardSettled(*board); }, 10.0))
             ADD_FAILURE() << "the board of " << fixture << " never waited for the player";
         return board;
