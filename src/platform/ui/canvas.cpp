@@ -203,7 +203,9 @@ std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
 }
 
 void SubmitAll() {
+    // Layout runs even with nothing to draw on: game code reads interface positions.
     Canvas::FitAll();
+    if (!Graphics::HasTarget()) return;
     const Graphics::WorldView& view = Graphics::CurrentView();
     for (const UiDrawEntry& e : CollectDrawList(view)) e.graphic->SubmitDraw(view, e);
 }
