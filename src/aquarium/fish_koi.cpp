@@ -228,7 +228,7 @@ void KoiSwimAnimation::Update() {
     auto roll = [&](GameObject* leaf) {
         float target = flipped_ ? -1.f : 1.f;
         float& sy = leaf->transform().localScale.y;
-        float step = 6.f * dt;
+        float step = 10.f * dt;
         sy = std::fabs(target - sy) <= step ? target : sy + (target > sy ? step : -step);
     };
     if (GameObject* tail = tail_.get()) {
