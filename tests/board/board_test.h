@@ -54,8 +54,9 @@ protected:
     // Opens a fixture level in the level scene and plays until the board waits for the player.
     // Loads a fixture level in the level scene and runs the frame that builds the board.
     // PONDARA_TEST_SEED replays every scenario with another refill.
-    Board* Load(const std::string& fixture, uint64_t seed = 7) {
-        if (const char* env = std::getenv("PONDARA_TEST_SEED")) seed = std::strtoull(env, nullptr, 10);
+    // `beforeStart` runs once the scene exists, before the board builds itself.
+    Board* Load(const std::string& fixture, uint64_t seed = 7, const std::function<void()>& beforeStart = {}) {
+        if (const char* env = std::getenv("PONDARA_TEST_SEED"); env && seed == 7) seed = std::strtoull(env, nullptr, 10);
         Random::InitState(seed);
         if (!SelectLevel(0, Fixture(fixture))) {
             ADD_FAILURE() << "fixture " << fixture << " does not load";
@@ -64,6 +65,7 @@ protected:
         SceneManager::LoadSceneNow(kPlayScene);
         board = FindBoard();
         if (!board) ADD_FAILURE() << "no board in the level scene";
+        if (beforeStart) beforeStart();
         Tick();
         return board;
     }

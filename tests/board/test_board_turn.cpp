@@ -1,0 +1,120 @@
+// The turn cycle: the level start, routines that overlap, the end of a turn and of a level.
+#include "board/board_test.h"
+#include "level/game_data.h"
+
+namespace pondara::test {
+namespace {
+
+using D = SWAP_DIRECTION;
+
+int CountLines(const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : Debug::Lines()) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+struct CountingAds : AdsLink {
+    int interstitials = 0, banners = 0;
+    void ShowInterstitial() override { ++interstitials; }
+    void ShowBanner() override { ++banners; }
+};
+
+TEST_F(BoardTest, TheLevelOpensWithTheTargetPopup) {
+    ASSERT_NE(Load("three"), nullptr);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    Advance(0.4);
+    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr);
+    Advance(0.3);
+    EXPECT_NE(GameObject::Find("TargetPopup(Clone)"), nullptr) << "shown from 0.5 s";
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    Advance(1.0);
+    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr) << "closed after a second";
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    ASSERT_TRUE(RunUntil([this] { return board->state == GAME_STATE::WAITING_USER_SWAP; }, 0.6));
+    EXPECT_NEAR(Time::timeAsDouble(), 2.0, 0.05);
+    EXPECT_EQ(board->moveLeft, 20);
+    EXPECT_EQ(board->target1Left, 50);
+}
+
+TEST_F(BoardTest, TheFiveMovesBoosterAddsMovesAndShowsItsPopup) {
+    ASSERT_NE(Load("three", 7, [] { Configure::instance->beginFiveMoves = true; }), nullptr);
+    int stock = GameData::instance->GetBeginFiveMoves();
+    EXPECT_EQ(board->moveLeft, 20 + Configure::instance->plusMoves);
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Plus5MovesPopup(Clone)") != nullptr; }, 3.0));
+    EXPECT_FALSE(Configure::instance->beginFiveMoves) << "switched off once shown";
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Plus5MovesPopup(Clone)") == nullptr; }, 1.5));
+    EXPECT_EQ(GameData::instance->GetBeginFiveMoves(), stock) << "the stock was spent when the board was built";
+}
+
+TEST_F(BoardTest, OverlappingRoutinesLeaveTheDecisionToTheLast) {
+    ASSERT_NE(Play("breaker_catches_rainbow"), nullptr);
+    Debug::ClearLines();
+    Swap(3, 2, D::TOP);
+    int most = 0;
+    bool unlockedEarly = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            most = std::max(most, board->matching);
+            if (board->matching > 0 && !board->lockSwap) unlockedEarly = true;
+            return BoardSettled(*board);
+        },
+        60.0));
+    EXPECT_GE(most, 2) << "the rainbow's routine runs beside the swap's";
+    EXPECT_FALSE(unlockedEarly) << "the board stays locked until the last routine has settled";
+    EXPECT_EQ(CountLines("count: "), 1) << "only the last routine closes the turn";
+    EXPECT_EQ(board->moveLeft, 19);
+    EXPECT_TRUE(NoRunStands());
+}
+
+TEST_F(BoardTest, ATurnThatSettlesUnderAPopupIsDecidedWhenTheBoardComesBack) {
+    ASSERT_NE(Play("one_move"), nullptr);
+    CountingAds ads;
+    AdsLink::current = &ads;
+    Swap(3, 2, D::TOP);
+    ASSERT_TRUE(board->lockSwap);
+    // The player opens the settings during the cascade.
+    board->state = GAME_STATE::OPENING_POPUP;
+    ASSERT_TRUE(RunUntil([this] { return board->matching > 0; }, 2.0));
+    ASSERT_TRUE(RunUntil([this] { return board->IsIdle(); }, 30.0));
+    Advance(1.0);
+    EXPECT_EQ(board->moveLeft, 0);
+    EXPECT_EQ(GameObject::Find("LosePopup(Clone)"), nullptr) << "nothing is decided under the popup";
+    EXPECT_TRUE(board->turnEndPending());
+    // The popup closes.
+    board->state = GAME_STATE::WAITING_USER_SWAP;
+    Tick(2);
+    EXPECT_NE(GameObject::Find("LosePopup(Clone)"), nullptr);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_FALSE(board->turnEndPending());
+    Advance(0.5);
+    EXPECT_EQ(ads.interstitials, 1);
+    AdsLink::current = nullptr;
+}
+
+TEST_F(BoardTest, SpentMovesWithATargetLeftLoseTheLevel) {
+    ASSERT_NE(Play("one_move"), nullptr);
+    CountingAds ads;
+    AdsLink::current = &ads;
+    Debug::ClearLines();
+    Swap(3, 2, D::TOP);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(board->levelEnded());
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_NE(GameObject::Find("LosePopup(Clone)"), nullptr);
+    EXPECT_EQ(GameObject::Find("WinPopup(Clone)"), nullptr);
+    EXPECT_TRUE(Debug::HasLine("Lose1")) << "the loss counter went from 0 to 1";
+    EXPECT_EQ(PlayerPrefs::GetInt("numbershowAdsLose", -1), 0) << "and back to 0 for the advertisement";
+    EXPECT_EQ(ads.interstitials, 0) << "the advertisement comes 0.1 s later";
+    Advance(0.15);
+    EXPECT_EQ(ads.interstitials, 1);
+    EXPECT_EQ(ads.banners, 1);
+    // Nothing more happens: touches are not taken.
+    Item* before = At(0, 0);
+    Swap(0, 0, D::RIGHT);
+    Advance(1.0);
+    EXPECT_EQ(At(0, 0), before);
+    AdsLink::current = nullptr;
+}
+
+}  // namespace
+}  // namespace pondara::test
