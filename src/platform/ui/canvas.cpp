@@ -14,15 +14,25 @@ namespace pondara {
 
 namespace {
 
-void LayoutTree(GameObject& go) {
+// Walks down with each element's rectangle in hand, so no element looks up its parents.
+void LayoutTree(GameObject& go, const Rect& rect) {
+    LayoutGroup* group = nullptr;
+    for (size_t i = 0; i < go.components().size(); ++i)
+        if (auto* g = dynamic_cast<LayoutGroup*>(go.components()[i].get())) group = g;
     for (size_t i = 0; i < go.children().size(); ++i) {
         GameObject& child = *go.children()[i];
-        if (auto* rt = child.GetComponent<RectTransform>()) rt->UpdateAnchorOffset();
-        LayoutTree(child);
+        RectTransform* rt = nullptr;
+        for (size_t k = 0; k < child.components().size() && !rt; ++k)
+            rt = dynamic_cast<RectTransform*>(child.components()[k].get());
+        if (rt) {
+            rt->UpdateAnchorOffset(rect);
+            LayoutTree(child, rt->RectIn(rect));
+        } else {
+            LayoutTree(child, Rect{});
+        }
     }
     // Groups place their children after the children know their own sizes.
-    if (go.activeInHierarchy())
-        if (auto* group = go.GetComponent<LayoutGroup>(); group && group->enabled()) group->Apply();
+    if (group && group->enabled() && go.activeInHierarchy()) group->Apply();
 }
 
 // The screen rectangle (axis-aligned bounds) of an element.
@@ -143,7 +153,7 @@ void Canvas::Fit() {
     t.localScale = {parentScale.x != 0 ? worldPerUnit / parentScale.x : worldPerUnit,
                     parentScale.y != 0 ? worldPerUnit / parentScale.y : worldPerUnit, 1};
     t.SetPosition({view.center.x, view.center.y, t.position().z});
-    LayoutTree(*gameObject());
+    LayoutTree(*gameObject(), rt->rect());
 }
 
 void Canvas::Load(const nlohmann::json& params) {

@@ -26,8 +26,13 @@ Rect RectTransform::parentRect() const {
 }
 
 Vec2 RectTransform::size() const {
-    Rect p = parentRect();
-    return {(anchorMax.x - anchorMin.x) * p.w + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.h + sizeDelta.y};
+    Rect r = RectIn(parentRect());
+    return {r.w, r.h};
+}
+
+Rect RectTransform::RectIn(const Rect& p) const {
+    Vec2 s{(anchorMax.x - anchorMin.x) * p.w + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.h + sizeDelta.y};
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
 void RectTransform::SetSize(Vec2 s) {
@@ -35,10 +40,7 @@ void RectTransform::SetSize(Vec2 s) {
     sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * p.w, s.y - (anchorMax.y - anchorMin.y) * p.h};
 }
 
-Rect RectTransform::rect() const {
-    Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};
@@ -53,8 +55,9 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     UpdateAnchorOffset();
 }
 
-void RectTransform::UpdateAnchorOffset() {
-    Rect p = parentRect();
+void RectTransform::UpdateAnchorOffset() { UpdateAnchorOffset(parentRect()); }
+
+void RectTransform::UpdateAnchorOffset(const Rect& p) {
     // The anchor point: inside the anchored span of the parent, at this element's pivot fraction.
     float ax = Mathf::Lerp(anchorMin.x, anchorMax.x, pivot.x);
     float ay = Mathf::Lerp(anchorMin.y, anchorMax.y, pivot.y);

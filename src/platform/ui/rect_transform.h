@@ -40,6 +40,10 @@ public:
     // Recomputes the anchor offset from the parent's rectangle (the canvas does this for its whole
     // tree every frame; setters here do it for this element at once).
     void UpdateAnchorOffset();
+    // The same with the parent's rectangle already known (the layout pass walks downwards).
+    void UpdateAnchorOffset(const Rect& parent);
+    // This element's rectangle inside a parent rectangle.
+    Rect RectIn(const Rect& parent) const;
 
     // Template data: {"anchorMin", "anchorMax", "pivot", "size", "anchoredPosition", "stretch"}.
     void Load(const nlohmann::json& params) override;
