@@ -30,6 +30,7 @@ protected:
                 Image* cover = Ui::CreateImage("Loading", &c->transform(), nullptr, {720, 1280});
                 cover->gameObject()->tag = "Splash";
                 cover->gameObject()->SetActive(false);
+                Ui::CreateImage("Hud", &c->transform(), nullptr, {720, 100});  // later in the hierarchy
             });
         }
         SceneManager::LoadSceneNow("Leaving");
@@ -70,6 +71,10 @@ TEST_F(TransitionTest, LoadsAtHalfTimeAndRemovesItsCanvasHalfATimeLater) {
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->overrideSorting);
     EXPECT_EQ(cover->sortingLayer, SortingLayer::UILayer);
+    std::vector<UiDrawEntry> drawn = UiCanvas::CollectDrawList(Graphics::ComputeView());
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn.back().graphic->gameObject(), splash) << "drawn above the rest of its canvas";
+    EXPECT_EQ(drawn.back().layer, SortingLayer::UILayer);
 
     Ref<GameObject> canvasRef = transitionCanvas;
     double removedAt = -1;
