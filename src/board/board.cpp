@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sprite_renderer.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
 
@@ -290,6 +291,33 @@ void Board::BeginBooster() {
         if (data) data->SaveBeginBombBreaker(std::max(0, data->GetBeginBombBreaker() - 1));
         if (Item* p = randomMovableCookie()) p->ChangeToBombBreaker();
     }
+}
+
+// ---------------------------------------------------------------- the board's area
+
+Rect Board::BoardArea() {
+    Vec3 first = NodeWorldPosition(0, 0);
+    Vec3 last = NodeWorldPosition(rows_ - 1, columns_ - 1);
+    float half = NodeSize() * 0.5f, margin = 0.1f;
+    return {first.x - half - margin, last.y - half - margin, last.x - first.x + 2 * (half + margin),
+            first.y - last.y + 2 * (half + margin)};
+}
+
+void Board::ClipToBoard(Item* item) {
+    if (!item || rows_ == 0 || columns_ == 0) return;
+    Rect area = BoardArea();
+    for (SpriteRenderer* r : item->gameObject()->GetComponentsInChildren<SpriteRenderer>(true)) {
+        r->clipToWorldRect = true;
+        r->worldClip = area;
+    }
+}
+
+void Board::LateUpdate() {
+    // The board slides out of view and back while it is recoloured: the clip goes with it.
+    Vec3 at = transform().position();
+    if (at == clippedAt_) return;
+    clippedAt_ = at;
+    for (Item* p : GetListItems()) ClipToBoard(p);
 }
 
 // ---------------------------------------------------------------- touch input

@@ -70,6 +70,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // ---- grid
     int NodeOrder(int i, int j) const { return i * columns() + j; }
@@ -191,6 +192,9 @@ public:
     // Stars earned by a score with the level's thresholds.
     static int StarsForScore(int score, int score1Star, int score2Star, int score3Star);
 
+    // Pieces show only inside the board's area, so those waiting above it stay hidden.
+    void ClipToBoard(Item* item);
+
     // ---- input
     // The piece whose collider holds a world point (resting pieces only).
     Item* ItemAtWorldPoint(Vec3 world) const;
@@ -209,7 +213,9 @@ private:
     // Sends the flying icon of a counted unit (named after its family) to target slot `slot`.
     void SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot, float scale);
 
+    Rect BoardArea();
     int rows_ = 0;
+    Vec3 clippedAt_{1e9f, 0, 0};
     int columns_ = 0;
     bool turnEndPending_ = false;
     bool levelEnded_ = false;

@@ -116,6 +116,7 @@ void Item::ShowTemplateSprite(const std::string& templatePath) {
         added->sprite = sprite;
         added->size = {0.86f, 0.86f};
         added->sortingLayer = SortingLayer::Item;
+        if (Board* b = board.get()) b->ClipToBoard(this);
     }
     Transform& t = transform();
     for (int k = 0; k < 6 && k < t.childCount(); ++k) t.GetChild(k)->gameObject()->SetActive(false);

@@ -81,6 +81,7 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     piece->type = type;
     piece->color = ColorOfItemType(type);
     if (piece->IsCookie()) piece->ChangeSpriteAndType(piece->color);
+    b->ClipToBoard(piece);
     item = piece;
     return piece;
 }
