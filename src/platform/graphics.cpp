@@ -10,13 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/graphics_internal.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 #include "platform/scene.h"
+#include "platform/sprite_renderer.h"
 
 namespace pondara {
 
@@ -127,7 +131,11 @@ struct GraphicsState {
     uint64_t lastHeader = 0;
     std::vector<DrawnRecord> lastRecords;
     Graphics::FrameStats stats;
+    // The last frame's items, kept as they were (turned into DrawnItems only when asked).
+    std::vector<Queued> lastQueued;
+    std::vector<QueuedText> lastTexts;
     std::vector<Graphics::DrawnItem> lastList;
+    bool lastListStale = true;
 };
 
 GraphicsState& G() {
@@ -415,11 +423,23 @@ bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& scr
     return !Empty(it.bounds);
 }
 
+// The component as a drawable, without a dynamic_cast for the common types (it is the costliest
+// part of walking a big scene).
+WorldDrawable* AsDrawable(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if (type == &typeid(SpriteRenderer)) return static_cast<SpriteRenderer*>(c);
+    if (type == &typeid(ParticleSystem)) return static_cast<ParticleSystem*>(c);
+    static std::unordered_map<const std::type_info*, bool> draws;
+    auto it = draws.find(type);
+    if (it == draws.end()) it = draws.emplace(type, dynamic_cast<WorldDrawable*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<WorldDrawable*>(c) : nullptr;
+}
+
 void CollectWorld(GameObject& go, const Graphics::WorldView& view) {
     if (!go.activeSelf()) return;
     for (const auto& c : go.components()) {
         if (!c->enabled()) continue;
-        if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) d->SubmitDraw(view);
+        if (auto* d = AsDrawable(c.get())) d->SubmitDraw(view);
     }
     const auto& children = go.children();
     for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], view);
@@ -608,16 +628,21 @@ void RenderPhase() {
     }
     Vec2 size = TargetSize();
     SDL_Rect screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-    std::erase_if(list, [&](const Queued& q) { return !Visible(q.command); });
-    std::sort(list.begin(), list.end(), [](const Queued& a, const Queued& b) {
-        if (a.command.layer != b.command.layer) return a.command.layer < b.command.layer;
-        if (a.command.order != b.command.order) return a.command.order < b.command.order;
-        return a.sequence < b.sequence;
-    });
+    // Sorted through small keys: layer, then order, then submission.
+    std::vector<std::pair<uint64_t, uint32_t>> keys;
+    keys.reserve(list.size());
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i].command;
+        if (!Visible(c)) continue;
+        uint64_t key = uint64_t(static_cast<uint32_t>(c.layer)) << 56 | uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24;
+        keys.emplace_back(key, i);  // equal keys keep submission order through the index
+    }
+    std::sort(keys.begin(), keys.end());
     GraphicsInternal::BeginTextureFrame();
     std::vector<Item> items;
-    items.reserve(list.size());
-    for (const Queued& q : list) {
+    items.reserve(keys.size());
+    for (const auto& key : keys) {
+        const Queued& q = list[key.second];
         Item it{q};
         if (!Prepare(it, g.texts, screen)) continue;  // off screen, clipped away, or no picture
         // The texture is part of the look: a picture that settles from a scaled size bucket to
@@ -632,37 +657,53 @@ void RenderPhase() {
     for (const auto& it : items) frame.Word(it.hash);
 
     g.stats.lastCommandCount = static_cast<int>(items.size());
-    g.lastList.clear();
-    for (const Item& it : items)
-        g.lastList.push_back({it.q.command, it.q.text >= 0 ? g.texts[static_cast<size_t>(it.q.text)].utf8 : std::string(), it.q.sequence});
+    g.lastQueued.clear();
+    for (const Item& it : items) g.lastQueued.push_back(it.q);
+    g.lastListStale = true;
 
     DirtyRegion dirty;
     bool whole = g.forceRedraw || !g.drawnOnce || header.h != g.lastHeader || g.kind == TargetKind::Accelerated;
-    if (whole) {
+    if (!whole && frame.h == g.stats.lastHash) {
+        // Nothing at all changed.
+    } else if (whole) {
         if (g.kind != TargetKind::Accelerated || g.forceRedraw || !g.drawnOnce || frame.h != g.stats.lastHash) dirty.Set(screen);
     } else {
-        // What changed: items that are new, gone, or now drawn in a different order.
-        std::vector<std::pair<uint64_t, uint32_t>> old;
-        old.reserve(g.lastRecords.size());
-        for (size_t i = 0; i < g.lastRecords.size(); ++i) old.emplace_back(g.lastRecords[i].hash, static_cast<uint32_t>(i));
-        std::sort(old.begin(), old.end());
+        // What changed: items that are new, gone, or now drawn in a different order. The last
+        // frame's items go into a small open-addressing table by look.
+        const auto& old = g.lastRecords;
+        size_t capacity = 16;
+        while (capacity < old.size() * 2) capacity <<= 1;
+        constexpr uint32_t kEmpty = UINT32_MAX;
+        std::vector<std::pair<uint64_t, uint32_t>> table(capacity, {0, kEmpty});
+        for (uint32_t i = 0; i < old.size(); ++i) {
+            size_t at = (old[i].hash * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+            while (table[at].second != kEmpty) at = (at + 1) & (capacity - 1);
+            table[at] = {old[i].hash, i};
+        }
         std::vector<bool> used(old.size(), false);
         long lastMatched = -1;
         for (const Item& it : items) {
-            auto found = std::lower_bound(old.begin(), old.end(), std::make_pair(it.hash, uint32_t(0)));
-            while (found != old.end() && found->first == it.hash && used[static_cast<size_t>(found - old.begin())]) ++found;
-            if (found == old.end() || found->first != it.hash) {
+            size_t at = (it.hash * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+            long match = -1;
+            // Equal looks were stored in order, so the earliest unused one comes first.
+            for (; table[at].second != kEmpty; at = (at + 1) & (capacity - 1)) {
+                if (table[at].first == it.hash && !used[table[at].second]) {
+                    match = table[at].second;
+                    break;
+                }
+            }
+            if (match < 0) {
                 dirty.Add(it.bounds);
                 continue;
             }
-            used[static_cast<size_t>(found - old.begin())] = true;
-            if (static_cast<long>(found->second) < lastMatched)
+            used[static_cast<size_t>(match)] = true;
+            if (match < lastMatched)
                 dirty.Add(it.bounds);
             else
-                lastMatched = static_cast<long>(found->second);
+                lastMatched = match;
         }
         for (size_t k = 0; k < old.size(); ++k)
-            if (!used[k]) dirty.Add(g.lastRecords[old[k].second].bounds);
+            if (!used[k]) dirty.Add(old[k].bounds);
         // A region must not cut through an item that would come out differently cut: take it whole.
         for (int round = 0; round < 8 && !dirty.rects().empty(); ++round) {
             bool grown = false;
@@ -703,6 +744,7 @@ void RenderPhase() {
     g.stats.lastHash = frame.h;
     g.lastHeader = header.h;
     g.lastRecords = std::move(records);
+    g.lastTexts.swap(g.texts);
     g.texts.clear();
     list.clear();
     if (g.queue.empty()) g.queue.swap(list);  // keep the buffer
@@ -915,7 +957,16 @@ void ForceRedraw() {
     G().presentAll = true;
 }
 const FrameStats& Stats() { return G().stats; }
-const std::vector<DrawnItem>& LastDrawList() { return G().lastList; }
+const std::vector<DrawnItem>& LastDrawList() {
+    auto& g = G();
+    if (g.lastListStale) {
+        g.lastList.clear();
+        for (const Queued& q : g.lastQueued)
+            g.lastList.push_back({q.command, q.text >= 0 ? g.lastTexts[static_cast<size_t>(q.text)].utf8 : std::string(), q.sequence});
+        g.lastListStale = false;
+    }
+    return g.lastList;
+}
 
 }  // namespace Graphics
 

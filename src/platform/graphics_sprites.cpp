@@ -306,6 +306,26 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h) {
     SDL_Renderer* renderer = Graphics::Renderer();
     if (!renderer || c.failed.count(sprite.id)) return {};
     SDL_Surface* surface = Decode(sprite, w, h);
+    // nanosvg gives RGBA bytes; the view is ARGB (or the window's XRGB). Same channel order lets
+    // SDL take its fast blending path instead of swizzling every pixel of every copy.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    // nanosvg rounds its size up (30 px asked of a 100 px picture gives 31 when 0.3 is not exact
+    // in floats): trim that last sliver so the picture can be drawn 1:1.
+    if (surface && sprite.isSvg && w > 0 && h > 0 && (surface->w == w + 1 || surface->h == h + 1) &&
+        surface->w - w <= 1 && surface->h - h <= 1 && surface->w >= w && surface->h >= h) {
+        SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (trimmed) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_Rect part{0, 0, w, h};
+            SDL_BlitSurface(surface, &part, trimmed, nullptr);
+            SDL_FreeSurface(surface);
+            surface = trimmed;
+        }
+    }
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) {
         c.failed.insert(sprite.id);
