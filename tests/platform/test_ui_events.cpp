@@ -237,3 +237,32 @@ TEST_F(ScrollTest, AFlickGlidesOnAndSlowsToAStop) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST_F(UiEventsTest, ToggleFlipsShowsItsMarkAndReports) {
+    Image* box = Ui::CreateImage("Music", &canvas->transform(), nullptr, {100, 100});
+    auto* toggle = box->gameObject()->AddComponent<Toggle>();
+    GameObject* mark = Ui::CreateImage("Tick", &box->transform(), nullptr, {60, 60})->gameObject();
+    mark->GetComponent<Image>()->raycastTarget = false;
+    toggle->checkmark = mark;
+    std::vector<bool> reported;
+    toggle->onValueChanged.push_back([&](bool on) { reported.push_back(on); });
+    Frame();
+    EXPECT_TRUE(mark->activeSelf());
+    Tap(Px(0, 0));
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(mark->activeSelf());
+    toggle->SetIsOn(false);  // no change, no report
+    toggle->interactable = false;
+    Tap(Px(0, 0));
+    EXPECT_FALSE(toggle->isOn);
+    toggle->interactable = true;
+    Tap(Px(0, 0));
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_EQ(reported, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace pondara

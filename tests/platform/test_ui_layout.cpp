@@ -197,3 +197,36 @@ TEST_F(UiLayoutTest, DrawOrderGroupsAndMasks) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST_F(UiLayoutTest, LayoutGroupStacksChildrenAndFitsItsContent) {
+    GameObject* list = Ui::CreateElement("List", &canvas->transform(), {400, 10}, {0, 0}, {0.5f, 1});
+    auto* group = list->AddComponent<LayoutGroup>();
+    group->spacing = 10;
+    group->paddingTop = 20;
+    group->paddingBottom = 5;
+    group->fitContent = true;
+    std::vector<GameObject*> rows;
+    for (float h : {100.f, 50.f, 80.f}) rows.push_back(Ui::CreateElement("Row", &list->transform(), {300, h}));
+    GameObject* hidden = Ui::CreateElement("Hidden", &list->transform(), {300, 500});
+    hidden->SetActive(false);
+    Frame();
+    EXPECT_EQ(list->GetComponent<RectTransform>()->size().y, 20 + 100 + 10 + 50 + 10 + 80 + 5) << "hidden rows take no room";
+    // Tops in screen pixels: the list's top is the screen's top.
+    std::vector<float> tops;
+    for (GameObject* row : rows) {
+        Vec3 corners[4];
+        row->GetComponent<RectTransform>()->GetWorldCorners(corners);
+        tops.push_back(Graphics::ComputeView().WorldToScreen(corners[1]).y);
+        EXPECT_NEAR(ScreenOf(row).x, 360, 1e-3f) << "centred across";
+    }
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(tops[0], 20, 1e-3f);
+    EXPECT_NEAR(tops[1], 130, 1e-3f);
+    EXPECT_NEAR(tops[2], 190, 1e-3f);
+}
+
+}  // namespace
+}  // namespace pondara
