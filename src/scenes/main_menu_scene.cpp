@@ -41,6 +41,9 @@ constexpr float kViewHalfHeight = 8.f;
 // Seaweed is built at this scale (its picture at 1/20 size), the size its breathing numbers expect.
 constexpr float kSeaweedScale = 20.f;
 constexpr const char* kShopPopupTemplate = "Prefabs/UI/ShopPopupMap";
+// Decorations sit nearest the viewer, so a press on one finds it before a fish or a fountain
+// (z 0 and 1) that happens to lie over it.
+constexpr float kDecorationZ = -0.5f;
 
 const Color kInk = Color::Rgb(32, 52, 92);
 const Color kOutline = Color::Rgb(20, 40, 80);
@@ -203,7 +206,7 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
     GameObject* item = GameObject::Create(e.name);
     item->tag = ScaleRongReuControl::kTag;
     item->SetActive(false);
-    item->transform().localPosition = {e.position.x, e.position.y, 0};
+    item->transform().localPosition = {e.position.x, e.position.y, kDecorationZ};
     item->transform().localScale = {kSeaweedScale, kSeaweedScale, 1};
     Vec2 size = PictureSize(e.art, e.height);
     float unit = 1.f / kSeaweedScale;
@@ -247,7 +250,7 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
 GameObject* BuildShell(const DecorationEntry& e, int order) {
     GameObject* item = WorldPicture(e.name, e.art, PictureSize(e.art, e.height), SortingLayer::Item, order);
     item->SetActive(false);
-    item->transform().localPosition = {e.position.x, e.position.y, 0};
+    item->transform().localPosition = {e.position.x, e.position.y, kDecorationZ};
     auto* hit = item->AddComponent<CircleCollider2D>();
     hit->radius = e.height * 0.5f;
     hit->isTrigger = true;

@@ -260,3 +260,33 @@ TEST_F(AquariumScene, AFullTankKeepsSwimming) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+using test::AquariumScene;
+
+int Fountains() {
+    int n = 0;
+    for (auto* d : GameObject::FindObjectsOfType<DestroyVonNuoc>()) n += d->isDestroyPending() ? 0 : 1;
+    return n;
+}
+
+// A fountain made over a shell must not keep the shell from being dragged for its ten seconds.
+TEST_F(AquariumScene, ADecorationUnderAFountainCanStillBeDragged) {
+    PlayerPrefs::SetInt("TUTORIAL_HOCA", 7);
+    PlayerPrefs::SetString(ConstantData::SAVEBUYFISH_HOCA, "fish1");
+    PlayerPrefs::SetString(ConstantData::SAVEBUYOC_HOCA, "oc1");
+    Load();
+    GameObject* shell = Named("Oc1");
+    Vec3 start = shell->transform().position();
+    Tap(ScreenFraction(start));  // calls the fish and makes a fountain right there
+    Frames(3);
+    ASSERT_EQ(Fountains(), 1);
+    Drag(ScreenFraction(start), ScreenFraction(start + Vec3{1.2f, 1.2f, 0}));
+    EXPECT_GT(shell->transform().position().x, start.x + 0.8f);
+    EXPECT_EQ(shell->transform().position().z, start.z);
+}
+
+}  // namespace
+}  // namespace pondara
