@@ -99,7 +99,7 @@ def build(n, d):
     cookies_weight = ",".join(str(weights.get(c, 10) if c in colours else 0) for c in "bgopry")
     targets = d["targets"] + [None] * (4 - len(d["targets"]))
     moves = d["moves"]
-    s1, s2, s3 = d.get("stars", (50 * moves, 120 * moves, 200 * moves))
+    s1, s2, s3 = d.get("stars", STARS.get(n, (50 * moves, 120 * moves, 200 * moves)))
     props = {
         "cookies": cookies,
         "cookies_weight": cookies_weight,
@@ -170,20 +170,20 @@ LEVELS = {}
 
 # 1: the first match. Taught swap: cell 5 down (with 14): blue drops into a row of three.
 LEVELS[1] = dict(
-    floor=rect(9, 7), moves=20, targets=[("COOKIE", 10, "b")],
+    floor=rect(9, 7), moves=15, targets=[("COOKIE", 20, "b")],
     items=board(9, 7, {(0, 5): "b", (1, 5): "g", (1, 3): "b", (1, 4): "b", (1, 2): "o", (1, 6): "p", (0, 4): "o", (0, 6): "g"}),
-    text="Swap two fish to line up three blue ones. Catch 10 blue fish.")
+    text="Swap two fish to line up three blue ones. Catch 20 blue fish.")
 
 # 2: two taught swaps, rows of three.
 LEVELS[2] = dict(
-    floor=rect(7, 8), moves=20, targets=[("COOKIE", 12, "g"), ("COOKIE", 12, "p")],
+    floor=rect(7, 8), moves=18, targets=[("COOKIE", 24, "g"), ("COOKIE", 24, "p")],
     items=board(7, 8, {(1, 3): "g", (2, 3): "b", (2, 1): "g", (2, 2): "g", (2, 4): "o",
                        (2, 5): "p", (3, 5): "o", (3, 3): "p", (3, 4): "p", (3, 6): "b", (4, 5): "b"}),
-    text="Catch 12 green and 12 purple fish.")
+    text="Catch 24 green and 24 purple fish.")
 
 # 3: four taught swaps, rows and columns.
 LEVELS[3] = dict(
-    floor=rect(8, 8), moves=22, targets=[("COOKIE", 10, "b"), ("COOKIE", 10, "g"), ("COOKIE", 10, "o")],
+    floor=rect(8, 8), moves=20, targets=[("COOKIE", 22, "b"), ("COOKIE", 22, "g"), ("COOKIE", 22, "o")],
     items=board(8, 8, {
         # step 1: 14 down, blue closes a row at (2, 4..6)
         (1, 6): "b", (2, 6): "g", (2, 4): "b", (2, 5): "b", (2, 3): "o",
@@ -193,86 +193,87 @@ LEVELS[3] = dict(
         (2, 2): "g", (3, 2): "b", (2, 0): "b", (2, 1): "b", (3, 1): "o", (3, 3): "p", (3, 4): "o",
         # step 4: 26 down, the green closes a row at (4, 2..4)
         (4, 2): "p", (4, 3): "g", (4, 4): "g", (4, 5): "b"}),
-    text="Catch 10 blue, 10 green and 10 orange fish.")
+    text="Catch 22 blue, 22 green and 22 orange fish.")
 
 # 4: a line of four leaves a striped fish.
 LEVELS[4] = dict(
-    floor=rect(8, 8), moves=22, targets=[("COLUMN_ROW_BREAKER", 2), ("COOKIE", 15, "g")],
+    floor=rect(8, 8), moves=20, targets=[("COLUMN_ROW_BREAKER", 4), ("COOKIE", 30, "g")],
     items=board(8, 8, {
         # step 1: 36 right, green closes a column of four at (2..5, 5)
         (4, 4): "g", (4, 5): "b", (2, 5): "g", (3, 5): "g", (5, 5): "g", (4, 3): "p", (4, 6): "o",
         (3, 4): "o", (5, 4): "p",
         # step 2: 52 right, orange closes a row at (6, 5..7)
         (6, 4): "o", (6, 5): "p", (6, 6): "o", (6, 7): "o", (6, 3): "g", (7, 5): "b"}),
-    text="Line up four fish to make a striped fish, then set off two of them.")
+    text="Line up four fish to make a striped fish. Set off 4 striped fish and catch 30 green ones.")
 
 # 5: a line of five leaves a rainbow fish.
 LEVELS[5] = dict(
-    floor=rect(8, 8), moves=22, targets=[("RAINBOW", 1), ("COOKIE", 18, "b")],
+    floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 40, "b")],
     items=board(8, 8, {
         # step 1: 42 right, blue closes a column of five at (3..7, 3)
         (5, 2): "b", (5, 3): "g", (3, 3): "b", (4, 3): "b", (6, 3): "b", (7, 3): "b",
         (5, 4): "o", (5, 1): "p", (4, 2): "o", (6, 2): "p"}),
-    text="Line up five fish for a rainbow fish and use it.")
+    text="Line up five fish for a rainbow fish and use it. Catch 40 blue fish.")
 
 # 6: an L of five leaves a bomb fish.
 LEVELS[6] = dict(
-    floor=rect(8, 8), moves=20, targets=[("COOKIE", 20, "g")],
+    floor=rect(8, 8), moves=18, targets=[("COOKIE", 45, "g")],
     items=board(8, 8, {
         # step 1: 45 right, green moves left into (5, 5): a row (5, 3..5) and a column (5..7, 5)
         (5, 5): "b", (5, 6): "g", (5, 3): "g", (5, 4): "g", (6, 5): "g", (7, 5): "g",
         (5, 7): "o", (4, 6): "p", (6, 6): "o", (4, 5): "o"}),
-    text="Make an L of five fish for a bomb fish. Catch 20 green fish.")
+    text="Make an L of five fish for a bomb fish. Catch 45 green fish.")
 
 # 7: the single booster (one fish, one tap).
 LEVELS[7] = dict(
-    floor=rect(8, 8), moves=20, targets=[("COOKIE", 18, "o"), ("COOKIE", 18, "p")],
-    text="Tap the hammer, then a fish, to remove it. Catch 18 orange and 18 purple fish.")
+    floor=rect(8, 8), moves=18, targets=[("COOKIE", 36, "o"), ("COOKIE", 36, "p")],
+    text="Tap the hammer, then a fish, to remove it. Catch 36 orange and 36 purple fish.")
 
 # 8: five colours.
 LEVELS[8] = dict(
     floor=["# . . . . . . #", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
            ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "# . . . . . . #"],
-    colours="bgopr", moves=24, targets=[("COOKIE", 15, "r"), ("COOKIE", 15, "b")],
-    text="Five colours now! Catch 15 red and 15 blue fish.")
+    colours="bgopr", moves=20, targets=[("COOKIE", 22, "r"), ("COOKIE", 22, "b")],
+    text="Five colours now! Catch 22 red and 22 blue fish.")
 
 # 9: waffles under the fish.
 LEVELS[9] = dict(
-    floor=rect(8, 8), moves=24, targets=[("WAFFLE", 16)],
-    waffles=rect(8, 2, ".") + [". . 1 1 1 1 . ."] * 4 + rect(8, 2, "."),
+    floor=rect(8, 8), moves=16, targets=[("WAFFLE", 24)],
+    waffles=rect(8, 1, ".") + [". . 1 1 1 1 . ."] * 6 + rect(8, 1, "."),
     text="Clear the sand under the fish: match fish on the sand squares.")
 
 # 10: the begin-of-level five-moves booster is offered on the map.
 LEVELS[10] = dict(
-    floor=rect(8, 9), colours="bgopr", moves=24, targets=[("WAFFLE", 20), ("COOKIE", 12, "o")],
+    floor=rect(8, 9), colours="bgopr", moves=26, targets=[("WAFFLE", 20), ("COOKIE", 12, "o")],
     waffles=[". . . . . . . ."] * 2 + ["1 1 . . . . 1 1"] * 5 + [". . . . . . . ."] * 2,
     text="Clear 20 sand squares and catch 12 orange fish.")
 
 # 11: marshmallows, removed by matches next to them.
 LEVELS[11] = dict(
-    floor=rect(8, 8), moves=24, targets=[("MARSHMALLOW", 10)],
+    floor=rect(8, 8), moves=15, targets=[("MARSHMALLOW", 14)],
     items=board(8, 8, {(3, 2): "m", (3, 3): "m", (3, 4): "m", (3, 5): "m", (4, 2): "m", (4, 5): "m",
-                       (5, 2): "m", (5, 3): "m", (5, 4): "m", (5, 5): "m"}),
-    text="Match fish next to the foam balls to pop 10 of them.")
+                       (5, 2): "m", (5, 3): "m", (5, 4): "m", (5, 5): "m",
+                       (1, 0): "m", (1, 7): "m", (7, 0): "m", (7, 7): "m"}),
+    text="Match fish next to the foam balls to pop all 14.")
 
 # 12: the row booster.
 LEVELS[12] = dict(
-    floor=rect(8, 9), colours="bgopr", moves=24, targets=[("MARSHMALLOW", 8), ("COOKIE", 15, "r")],
+    floor=rect(8, 9), colours="bgopr", moves=20, targets=[("MARSHMALLOW", 8), ("COOKIE", 22, "r")],
     items=board(8, 9, {(6, j): "m" for j in range(8)}),
-    text="Clear the row of foam balls and catch 15 red fish.")
+    text="Clear the row of foam balls and catch 22 red fish.")
 
 # 13: cages lock fish in place.
 LEVELS[13] = dict(
-    floor=rect(8, 8), moves=24, targets=[("CAGE", 10)],
-    cages=[". . . . . . . .", ". . . . . . . .", ". x . . . . x .", ". . x . . x . .",
-           ". . x . . x . .", ". x . . . . x .", ". . . . . . . .", ". . x . . x . ."],
-    text="A caged fish can not move. Match it to open its net: open 10 nets.")
+    floor=rect(8, 8), moves=16, targets=[("CAGE", 14)],
+    cages=[". . . . . . . .", ". . . x x . . .", ". x . . . . x .", ". . x . . x . .",
+           ". . x . . x . .", ". x . . . . x .", ". . . x x . . .", ". . x . . x . ."],
+    text="A caged fish can not move. Match it to open its net: open 14 nets.")
 
 # 14: cages over sand.
 LEVELS[14] = dict(
     floor=["# . . . . . . #", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
            ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "# . . . . . . #"],
-    moves=26, targets=[("CAGE", 8), ("WAFFLE", 12)],
+    moves=16, targets=[("CAGE", 8), ("WAFFLE", 12)],
     cages=[". . . . . . . .", ". . . . . . . .", ". . . x x . . .", ". . x . . x . .",
            ". . x . . x . .", ". . . x x . . .", ". . . . . . . .", ". . . . . . . ."],
     waffles=[". . . . . . . .", ". . . . . . . .", ". 1 . . . . 1 .", ". 1 . 1 1 . 1 .",
@@ -281,15 +282,16 @@ LEVELS[14] = dict(
 
 # 15: the column booster; two-layer sand.
 LEVELS[15] = dict(
-    floor=rect(8, 9), colours="bgopr", moves=26, targets=[("WAFFLE", 24)],
+    floor=rect(8, 9), colours="bgopr", moves=22, targets=[("WAFFLE", 24)],
     waffles=[". . . . . . . ."] * 2 + [". . . 2 2 . . ."] * 6 + [". . . . . . . ."],
     text="Thick sand needs two matches. Clear it all.")
 
 # 16: coral blocks (chocolates), broken by matches next to them.
 LEVELS[16] = dict(
-    floor=rect(8, 8), moves=25, targets=[("CHOCOLATE", 12)],
-    items=board(8, 8, {(7, 0): "c1", (7, 1): "c1", (7, 2): "c2", (7, 5): "c2", (7, 6): "c1", (7, 7): "c1",
-                       (6, 0): "c1", (6, 7): "c1", (4, 3): "c1", (4, 4): "c1"}),
+    floor=rect(8, 8), moves=16, targets=[("CHOCOLATE", 16)],
+    items=board(8, 8, {(7, 0): "c1", (7, 1): "c1", (7, 2): "c2", (7, 3): "c1", (7, 4): "c1", (7, 5): "c2",
+                       (7, 6): "c1", (7, 7): "c1", (6, 0): "c1", (6, 1): "c1", (6, 6): "c1", (6, 7): "c1",
+                       (4, 3): "c1", (4, 4): "c1"}),
     text="Break the coral blocks with matches next to them.")
 
 # 17: coral and nets.
@@ -302,7 +304,7 @@ LEVELS[17] = dict(
 
 # 18: the rainbow booster.
 LEVELS[18] = dict(
-    floor=rect(9, 9), colours="bgopr", moves=26, targets=[("COOKIE", 20, "p"), ("COOKIE", 20, "g"), ("MARSHMALLOW", 6)],
+    floor=rect(9, 9), colours="bgopr", moves=22, targets=[("COOKIE", 20, "p"), ("COOKIE", 20, "g"), ("MARSHMALLOW", 6)],
     items=board(9, 9, {(0, 0): "m", (0, 8): "m", (4, 0): "m", (4, 8): "m", (8, 0): "m", (8, 8): "m"}),
     text="Catch 20 purple and 20 green fish and pop the 6 foam balls.")
 
@@ -310,14 +312,14 @@ LEVELS[18] = dict(
 LEVELS[19] = dict(
     floor=["# # . . . . # #", "# . . . . . . #", ". . . . . . . .", ". . . . . . . .",
            ". . . . . . . .", ". . . . . . . .", "# . . . . . . #", "# # . . . . # #"],
-    colours="bgopr", moves=30, targets=[("WAFFLE", 36)],
+    colours="bgopr", moves=32, targets=[("WAFFLE", 36)],
     waffles=[". . 1 1 1 1 . .", ". 1 . . . . 1 .", "1 . . 2 2 . . 1", "1 . 2 . . 2 . 1",
              "1 . 2 . . 2 . 1", "1 . . 2 2 . . 1", ". 1 . . . . 1 .", ". . 1 1 1 1 . ."],
     text="Clear the sand around the pond.")
 
 # 20: a bit of everything.
 LEVELS[20] = dict(
-    floor=rect(9, 9), colours="bgopr", moves=30,
+    floor=rect(9, 9), colours="bgopr", moves=24,
     targets=[("WAFFLE", 9), ("CAGE", 6), ("CHOCOLATE", 6), ("MARSHMALLOW", 4)],
     items=board(9, 9, {(8, 0): "c1", (8, 1): "c1", (8, 7): "c1", (8, 8): "c1", (7, 0): "c1", (7, 8): "c1",
                        (0, 4): "m", (2, 4): "m", (4, 0): "m", (4, 8): "m"}),
@@ -325,6 +327,32 @@ LEVELS[20] = dict(
           [". . . . . . . . ."] * 3,
     waffles=[". . . . . . . . ."] * 3 + [". . . 1 1 1 . . ."] * 3 + [". . . . . . . . ."] * 3,
     text="Sand, nets, coral and foam: clear them all.")
+
+# Star scores from simulator runs (pondara-sim, greedy bot, 24 runs per level): one star near
+# the lowest winning scores, two at the lower quartile, three a little above the median. Most of
+# a winning score comes from the moves left for the pre-win auto-play.
+STARS = {
+    1: (4400, 11300, 20500),
+    2: (5800, 14200, 27500),
+    3: (8200, 17300, 51700),
+    4: (7100, 19800, 37100),
+    5: (7500, 23200, 54300),
+    6: (7500, 19300, 41300),
+    7: (9800, 21200, 55000),
+    8: (3900, 8100, 14100),
+    9: (6600, 20700, 46300),
+    10: (4000, 9900, 15400),
+    11: (5700, 13600, 32700),
+    12: (3500, 8200, 10900),
+    13: (4800, 16500, 34500),
+    14: (5000, 13800, 39300),
+    15: (4100, 9300, 14900),
+    16: (6800, 24300, 51400),
+    17: (5700, 11000, 18300),
+    18: (5100, 11600, 14800),
+    19: (5800, 10800, 12100),
+    20: (5800, 13400, 18600),
+}
 
 
 def main():
