@@ -102,9 +102,13 @@ Text* MakeLabel(const std::string& name, Transform* parent, const std::string& t
     return label;
 }
 
-// A fat arrow that bobs towards what it points at (it points down unless turned).
+// A fat arrow that bobs towards what it points at (it points down unless turned); `position` is its
+// centre's offset from the anchor, so turning it keeps it in place.
 GameObject* MakeArrow(const std::string& name, Transform* parent, Vec2 position, Vec2 anchor, float turn = 0) {
-    GameObject* go = Ui::CreateElement(name, parent, {86, 86}, position, anchor);
+    GameObject* go = Ui::CreateElement(name, parent, {86, 86}, {}, anchor);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->pivot = {0.5f, 0.5f};
+    rt->SetAnchoredPosition(position);
     auto* picture = go->AddComponent<Image>();
     picture->sprite = Sprites::Load("Art/UI/arrow");
     picture->raycastTarget = false;
@@ -440,7 +444,6 @@ void BuildMainMenuScene() {
     AnimatedButton* coinButton =
         MakeButton("CoinButton", &coinBar->transform(), "Art/UI/button_plus", {72, 72}, {34, 0}, {1, 0.5f}, g);
     coinButton->AddListener(Call(g, &GameControl::CoinButtonClick));
-    GameObject* coinArrow = MakeArrow("MuiTenCoin", &coinBar->transform(), {-2, -34}, {1, 0}, 180);
 
     // The level reached, top right.
     GameObject* levelBar = Ui::CreateElement("LevelBar", canvas, {210, 76}, {-22, -26}, {1, 1});
@@ -458,8 +461,8 @@ void BuildMainMenuScene() {
     play->AddListener(Call(c, &TutorialHoCaControl::PressMatch3Tutorial));
     play->AddListener(Call(g, &GameControl::PlayMatch3Game));
     Tweens::Scale(play->gameObject(), {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-    GameObject* storeArrow = MakeArrow("MuiTenStore", canvas, {66, 140}, {0, 0});
-    GameObject* playArrow = MakeArrow("MuiTenPlay", canvas, {0, 146}, {0.5f, 0});
+    GameObject* storeArrow = MakeArrow("MuiTenStore", canvas, {108, 182}, {0, 0});
+    GameObject* playArrow = MakeArrow("MuiTenPlay", canvas, {0, 188}, {0.5f, 0});
 
     BuildStorePanel(canvas, s, catalogue, fish, seaweed, shells);
 
@@ -477,7 +480,8 @@ void BuildMainMenuScene() {
     c->PanelLoseCoin = Ref<GameObject>(lose);
 
     // The guide: picture, words (child 1), next button.
-    GameObject* guide = Ui::CreateElement("TutorialPanel", canvas, {664, 236}, {0, 250});
+    // High up, clear of the store panel and of most of the water the fish swim in.
+    GameObject* guide = Ui::CreateElement("TutorialPanel", canvas, {664, 236}, {0, -122}, {0.5f, 1});
     guide->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_small");
     Image* dezu = Ui::CreateImage("Guide", &guide->transform(), "Art/UI/guide", {170, 187}, {-14, 6}, {0, 0.5f});
     dezu->preserveAspect = true;
@@ -489,6 +493,9 @@ void BuildMainMenuScene() {
                                       {-14, 10}, {1, 0}, g);
     next->AddListener(Call(c, &TutorialHoCaControl::PressNextTutorial));
     Tweens::Scale(dezu->gameObject(), {1.04f, 0.97f, 1}, 1.1f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+
+    // Made after the guide's panel so it is drawn over it: it points at the coin button from its right.
+    GameObject* coinArrow = MakeArrow("MuiTenCoin", canvas, {362, -64}, {0, 1}, -90);
 
     c->TutorialPanel = Ref<GameObject>(guide);
     c->MuiTenStore = Ref<GameObject>(storeArrow);
