@@ -167,33 +167,8 @@ struct Hasher {
     void Colour(const Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
 };
 
-// Everything about an item that shows on screen (its place in the list aside).
-uint64_t HashItem(const Queued& q, const std::vector<QueuedText>& texts) {
-    Hasher h;
-    const DrawCommand& c = q.command;
-    if (c.sprite) {
-        h.Word(c.sprite->id);
-        if (c.sprite->isSolid) h.Colour(c.sprite->solidColor);
-    } else {
-        h.Word(0);
-    }
-    h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
-    h.Colour(c.tint);
-    h.Float(c.fill == FillMethod::None ? 1.f : c.fillAmount);
-    h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
-           uint64_t(c.clip) << 44);
-    if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
-    if (q.text >= 0) {
-        const QueuedText& t = texts[static_cast<size_t>(q.text)];
-        h.Bytes(t.utf8);
-        const TextStyle& s = t.style;
-        h.Float(s.sizePx), h.Colour(s.color), h.Colour(s.outline), h.Float(s.outlinePx);
-        h.Word(uint64_t(s.bold) | uint64_t(s.align) << 1);
-    }
-    return h.h;
-}
-
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint64_t Bytes(const Color& c) { return uint64_t(Byte(c.r)) | uint64_t(Byte(c.g)) << 8 | uint64_t(Byte(c.b)) << 16 | uint64_t(Byte(c.a)) << 24; }
 
 // ---- rectangles
 
@@ -362,11 +337,15 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
         // Geometry carries the tint in its vertex colours.
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         DrawGeometry(r, tex, c, c.tint);
         return;
     }
     SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
+    // An opaque picture drawn 1:1 and unfaded is a plain copy (several times cheaper).
+    bool copy = it.tex.opaque && it.sized && c.tint.a >= 1.f && c.angle == 0.f && !c.flipX;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (it.sized) {
         // On whole pixels, 1:1.
@@ -421,6 +400,48 @@ bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& scr
     if (c.clip) b = Intersect(b, RoundRect(c.clipRect));
     it.bounds = Intersect(b, screen);
     return !Empty(it.bounds);
+}
+
+// Everything about an item that shows on screen (its place in the list aside), as SDL will
+// draw it: colours in bytes, and upright copies at the whole pixels SDL puts them on, so that
+// a slow fade or a drift of a fraction of a pixel does not draw the same picture again.
+uint64_t HashItem(const Item& it, const std::vector<QueuedText>& texts) {
+    Hasher h;
+    const DrawCommand& c = it.q.command;
+    h.Word(c.sprite ? c.sprite->id : 0);
+    h.Word(it.tex.serial);
+    if (c.sprite && c.sprite->isSolid) {
+        const Color& s = c.sprite->solidColor;
+        h.Word(Bytes({s.r * c.tint.r, s.g * c.tint.g, s.b * c.tint.b, s.a * c.tint.a}));  // as drawn
+    } else {
+        h.Word(Bytes(c.tint));
+    }
+    h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41);
+    bool upright = c.angle == 0.f && c.fill == FillMethod::None;
+    if (upright && it.q.text >= 0) {
+        const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
+        SDL_FRect place = TextPlace(c.screen, t.style, it.tex.width, it.tex.height);
+        h.Word(uint64_t(uint32_t(static_cast<int>(place.x))) << 32 | uint32_t(static_cast<int>(place.y)));
+    } else if (upright && it.sized) {
+        h.Word(uint64_t(uint32_t(std::lround(c.screen.x))) << 32 | uint32_t(std::lround(c.screen.y)));
+    } else if (upright) {
+        h.Word(uint64_t(uint32_t(static_cast<int>(c.screen.x))) << 32 | uint32_t(static_cast<int>(c.screen.y)));
+        h.Word(uint64_t(uint32_t(static_cast<int>(c.screen.w))) << 32 | uint32_t(static_cast<int>(c.screen.h)));
+    } else {
+        h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
+        h.Float(c.fill == FillMethod::None ? 1.f : c.fillAmount);
+    }
+    if (c.clip) {
+        SDL_Rect clip = RoundRect(c.clipRect);
+        h.Word(uint64_t(uint32_t(clip.x)) << 32 | uint32_t(clip.y));
+        h.Word(uint64_t(uint32_t(clip.w)) << 32 | uint32_t(clip.h));
+    }
+    if (it.q.text >= 0) {
+        const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
+        h.Bytes(t.utf8);
+        h.Word(uint64_t(Byte(t.style.color.a)));  // the rest of the style is in the texture
+    }
+    return h.h;
 }
 
 // The component as a drawable, without a dynamic_cast for the common types (it is the costliest
@@ -647,7 +668,7 @@ void RenderPhase() {
         if (!Prepare(it, g.texts, screen)) continue;  // off screen, clipped away, or no picture
         // The texture is part of the look: a picture that settles from a scaled size bucket to
         // its exact size counts as changed and is drawn again.
-        it.hash = HashItem(q, g.texts) ^ (it.tex.serial * 0x9E3779B97F4A7C15ull);
+        it.hash = HashItem(it, g.texts);
         items.push_back(it);
     }
     Hasher header;
@@ -876,7 +897,13 @@ bool AttachWindow(SDL_Window* window, std::string* error) {
             g.kind = TargetKind::Accelerated;
         }
     }
-    if (g.kind == TargetKind::None) g.kind = TargetKind::Surface;
+    if (g.kind == TargetKind::None) {
+        g.kind = TargetKind::Surface;
+        // Otherwise SDL's first SDL_GetWindowSurface on Linux makes a throw-away OpenGL context
+        // to see whether the GPU is worth using: with Mesa's llvmpipe that loads 70 MB of LLVM
+        // and a dozen threads that stay for good, and costs a third of a second at start.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     if (!ComputeLetterbox()) {
         if (error) *error = Format("can not draw into the window: %s", SDL_GetError());
         ReleaseRenderer();

@@ -15,6 +15,7 @@ struct TextureRef {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     uint64_t serial = 0;  // tells textures apart, also when SDL reuses an address
+    bool opaque = false;  // no transparent pixel: can be copied without blending
 };
 uint64_t NextTextureSerial();
 

@@ -301,31 +301,62 @@ TextureRef Find(const Key& key) {
     return it->second->ref;
 }
 
-TextureRef Make(const Sprite& sprite, const Key& key, int w, int h) {
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    // nanosvg gives RGBA bytes; the view is ARGB (or the window's XRGB). Same channel order lets
+    // SDL take its fast blending path instead of swizzling every pixel of every copy.
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// The picture at exactly w × h pixels, so that it can be drawn 1:1.
+SDL_Surface* ExactPicture(const Sprite& sprite, int w, int h) {
+    SDL_Surface* surface = nullptr;
+    if (sprite.isSvg) {
+        // nanosvg keeps the picture's shape: rasterise it covering w × h, then fit.
+        float iw = static_cast<float>(std::max(1, sprite.sourceWidth)), ih = static_cast<float>(std::max(1, sprite.sourceHeight));
+        float scale = std::max(float(w) / iw, float(h) / ih);
+        int cw = std::max(w, static_cast<int>(std::lround(iw * scale))), ch = std::max(h, static_cast<int>(std::lround(ih * scale)));
+        surface = ToArgb(Decode(sprite, cw, ch));
+    } else {
+        surface = ToArgb(Decode(sprite, 0, 0));
+    }
+    if (!surface || (surface->w == w && surface->h == h)) return surface;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!exact) return surface;
+    if (surface->w - w <= 1 && surface->h - h <= 1 && surface->w >= w && surface->h >= h) {
+        // nanosvg rounds its size up (30 px asked of a 100 px picture gives 31 when 0.3 is not
+        // exact in floats): trim that last sliver.
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_Rect part{0, 0, w, h};
+        SDL_BlitSurface(surface, &part, exact, nullptr);
+    } else if (SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        return surface;
+    }
+    SDL_FreeSurface(surface);
+    return exact;
+}
+
+// Whether every pixel is fully opaque (backgrounds): such pictures are copied, not blended.
+bool Opaque(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// `exact`: the texture is made w × h; otherwise the picture at the size w × h fits (SVG size
+// buckets) or its own size (PNG).
+TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) {
     auto& c = Cache();
     SDL_Renderer* renderer = Graphics::Renderer();
     if (!renderer || c.failed.count(sprite.id)) return {};
-    SDL_Surface* surface = Decode(sprite, w, h);
-    // nanosvg gives RGBA bytes; the view is ARGB (or the window's XRGB). Same channel order lets
-    // SDL take its fast blending path instead of swizzling every pixel of every copy.
-    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    // nanosvg rounds its size up (30 px asked of a 100 px picture gives 31 when 0.3 is not exact
-    // in floats): trim that last sliver so the picture can be drawn 1:1.
-    if (surface && sprite.isSvg && w > 0 && h > 0 && (surface->w == w + 1 || surface->h == h + 1) &&
-        surface->w - w <= 1 && surface->h - h <= 1 && surface->w >= w && surface->h >= h) {
-        SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (trimmed) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-            SDL_Rect part{0, 0, w, h};
-            SDL_BlitSurface(surface, &part, trimmed, nullptr);
-            SDL_FreeSurface(surface);
-            surface = trimmed;
-        }
-    }
+    SDL_Surface* surface = exact ? ExactPicture(sprite, w, h) : ToArgb(Decode(sprite, w, h));
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) {
         c.failed.insert(sprite.id);
@@ -335,7 +366,7 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial()}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame};
+    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame};
     SDL_FreeSurface(surface);
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
@@ -368,13 +399,16 @@ int64_t TextureFrame() { return Cache().frame; }
 
 TextureRef BucketTexture(const Sprite& sprite, float drawnPx) {
     if (sprite.isSolid || !Graphics::Renderer()) return {};
-    if (!sprite.isSvg) return SpriteTexture(sprite, drawnPx, drawnPx);
+    if (!sprite.isSvg) {
+        TextureRef ref = Find({sprite.id, 0});
+        return ref.texture ? ref : Make(sprite, {sprite.id, 0}, 0, 0, false);
+    }
     int bucket = SvgBucket(drawnPx);
     Key key{sprite.id, static_cast<uint32_t>(bucket) | (1u << 31)};
     if (auto found = Find(key); found.texture) return found;
     int w, h;
     BucketSize(sprite, bucket, w, h);
-    return Make(sprite, key, w, h);
+    return Make(sprite, key, w, h, false);
 }
 
 TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool* exact) {
@@ -383,10 +417,7 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
     int ew = std::max(1, static_cast<int>(std::lround(std::fabs(drawnW))));
     int eh = std::max(1, static_cast<int>(std::lround(std::fabs(drawnH))));
     TextureRef ref;
-    if (!sprite.isSvg) {
-        ref = Find({sprite.id, 0});
-        if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0);
-    } else if (ew > kMaxBucket || eh > kMaxBucket) {
+    if (ew > kMaxBucket || eh > kMaxBucket) {
         ref = BucketTexture(sprite, std::max(drawnW, drawnH));
     } else {
         Key key{sprite.id, static_cast<uint32_t>(ew) << 16 | static_cast<uint32_t>(eh)};
@@ -397,12 +428,15 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
             if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
             if (b.count < exactSizesPerWindow) {
                 b.count++;
-                ref = Make(sprite, key, ew, eh);
-            } else {
+                ref = Make(sprite, key, ew, eh, true);
+            } else if (sprite.isSvg) {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
                 float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a) : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
                 ref = BucketTexture(sprite, need);
+            } else {
+                ref = Find({sprite.id, 0});
+                if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0, false);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 namespace pondara {
 
@@ -29,6 +31,13 @@ double FramePacer::BeginFrame(double now) {
 }
 
 double FramePacer::SleepBefore(double now) const { return std::max(0.0, next_ - now); }
+
+double IdleWait(int quietFrames, double untilDue, double period) {
+    constexpr int kQuietFramesBeforeIdle = 30;
+    constexpr double kIdleStep = 0.1;
+    if (quietFrames < kQuietFramesBeforeIdle) return period;
+    return std::clamp(untilDue, period, kIdleStep);
+}
 
 // ---------------------------------------------------------------- GameWindow
 
@@ -194,7 +203,25 @@ bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
         }
     }
     if (closed_ || Application::quitRequested()) return false;
+    int64_t drawn = Graphics::Stats().framesDrawn;
+    quietFrames_ = drawn == lastDrawn_ ? quietFrames_ + 1 : 0;
+    lastDrawn_ = drawn;
     double sleep = pacer_.SleepBefore(Seconds());
+    // Nothing has moved for a while: tick less often until something is due or input comes.
+    int64_t due = Engine::NextEventTime();
+    double untilDue = due == INT64_MAX ? 1e9 : static_cast<double>(due - Time::microseconds()) / 1e6;
+    double wait = IdleWait(quietFrames_, untilDue, pacer_.period());
+    if (wait > pacer_.period()) {
+        double extra = wait - pacer_.period() + sleep;
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(extra * 1000.0)) == 1) {
+            // Input is answered at full rate; a mouse merely passing over the window is not input.
+            SDL_Event e;
+            if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                !(e.type == SDL_MOUSEMOTION && e.motion.state == 0))
+                quietFrames_ = 0;
+        }
+        return true;
+    }
     if (sleep > 0.0005) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
     return true;
 }

@@ -14,6 +14,11 @@ union SDL_Event;
 
 namespace pondara {
 
+// How long an idle window may sleep before its next frame: after half a second without a new
+// picture it ticks 10 times a second (input wakes it at once), or sooner when the engine has
+// something due. `untilDue` is the time to the engine's next event, in seconds.
+double IdleWait(int quietFrames, double untilDue, double period);
+
 // Frame timing, apart from any clock so that it can be checked with made-up times.
 class FramePacer {
 public:
@@ -75,6 +80,8 @@ private:
     int64_t finger_ = -1;  // the finger that is the game's pointer, -1 none
     bool firstFrameReported_ = false;
     int64_t frames_ = 0;
+    int64_t lastDrawn_ = -1;
+    int quietFrames_ = 0;  // frames in a row that drew nothing
     bool ownsVideo_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/builtin_components.h"
@@ -249,8 +250,8 @@ TEST_F(GraphicsTest, SvgLoadsWithItsViewBoxAndRasterisesInSizeBuckets) {
     GraphicsInternal::BucketTexture(*square, 90);
     GraphicsInternal::BucketTexture(*square, 95);
     EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
-    auto p1 = GraphicsInternal::SpriteTexture(*png, 10, 5);
-    auto p2 = GraphicsInternal::SpriteTexture(*png, 500, 250);
+    auto p1 = GraphicsInternal::BucketTexture(*png, 10);
+    auto p2 = GraphicsInternal::BucketTexture(*png, 500);
     EXPECT_EQ(p1.texture, p2.texture);
     EXPECT_EQ(p1.width, 8);
 }
@@ -266,9 +267,14 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
     t = GraphicsInternal::SpriteTexture(*wide, 150, 75, &exact);
     EXPECT_TRUE(exact);
     EXPECT_EQ(t.width, 150);
-    // Stretched out of its aspect: the picture keeps its shape and is scaled when drawn.
-    GraphicsInternal::SpriteTexture(*wide, 150, 150, &exact);
-    EXPECT_FALSE(exact);
+    // Stretched out of its aspect, and a PNG at any size: still made at the drawn size.
+    t = GraphicsInternal::SpriteTexture(*wide, 150, 150, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(t.height, 150);
+    auto png = Sprites::Load("green_bar");
+    t = GraphicsInternal::SpriteTexture(*png, 40, 20, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(t.width, 40);
     // The same size again is the same texture, with no new rasterisation.
     int64_t before = GraphicsInternal::SvgRasterisations();
     auto again = GraphicsInternal::SpriteTexture(*square, 86, 86, &exact);
@@ -633,6 +639,36 @@ TEST_F(GraphicsTest, ASmallChangeRedrawsASmallArea) {
     EXPECT_GT(Graphics::Stats().lastDirtyArea, 0);
     EXPECT_LE(Graphics::Stats().lastDirtyArea, 64 * 54);
     EXPECT_EQ(Graphics::Stats().lastDirtyRects, 1);
+}
+
+}  // namespace
+}  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST_F(GraphicsTest, ChangesTooSmallToShowDrawNothingNew) {
+    MakeCamera();
+    auto* sr = MakeSprite("red_square", {0, 0, 0}, {1, 1});  // left edge on pixel 310
+    Engine::Tick(1.0 / 60);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"a fifth of a pixel", [&] { sr->transform().localPosition.x += 0.002f; }, false},
+        {"a pixel and a bit", [&] { sr->transform().localPosition.x += 0.012f; }, true},
+        {"a tenth of a colour level", [&] { sr->color.a -= 0.0004f; }, false},
+        {"three colour levels", [&] { sr->color.a -= 0.012f; }, true},
+        {"turning a little", [&] { sr->transform().localRotation = 0.5f; }, true},
+    };
+    for (const auto& c : cases) {
+        auto drawn = Graphics::Stats().framesDrawn;
+        c.change();
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Graphics::Stats().framesDrawn > drawn, c.draws) << c.what;
+    }
 }
 
 }  // namespace

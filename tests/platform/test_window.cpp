@@ -257,3 +257,27 @@ TEST_F(GameWindowTest, FramesAreNotDrawnAgainWhileNothingChanges) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST(FramePacerTest, AnIdleWindowTicksTenTimesASecondUnlessSomethingIsDue) {
+    const double T = 1.0 / 60;
+    struct Case {
+        int quietFrames;
+        double untilDue;
+        double wait;
+    };
+    const Case cases[] = {
+        {0, 1e9, T},      // just drew: full rate
+        {29, 1e9, T},     // not quiet for long enough yet
+        {30, 1e9, 0.1},   // idle, nothing pending
+        {30, 0.04, 0.04}, // idle, a routine wakes in 40 ms
+        {30, 0.0, T},     // idle but something is due now
+        {500, -3.0, T},   // overdue
+    };
+    for (const auto& c : cases) EXPECT_NEAR(IdleWait(c.quietFrames, c.untilDue, T), c.wait, 1e-9) << c.quietFrames << " " << c.untilDue;
+}
+
+}  // namespace
+}  // namespace pondara
