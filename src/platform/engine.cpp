@@ -169,6 +169,27 @@ int64_t Engine::NextEventTime() {
     return best;
 }
 
+int64_t Engine::NextTimedEventTime(bool& frameBound) {
+    int64_t now = Time::now_;
+    int64_t best = Routines::NextTimedDueTime(frameBound);
+    int64_t timer = NextTimerDue();
+    if (timer <= now)
+        frameBound = true;
+    else
+        best = std::min(best, timer);
+    bool startDue = false;
+    float tweenIn = Tweens::NextTimedEventIn(startDue);
+    if (startDue) frameBound = true;
+    if (tweenIn < 1e9f) {
+        int64_t at = now + Time::ToMicroseconds(tweenIn);
+        if (at <= now)
+            frameBound = true;
+        else
+            best = std::min(best, at);
+    }
+    return best;
+}
+
 void Engine::RunTimers() {
     auto& timers = E().timers;
     std::vector<Timer> due;

@@ -46,6 +46,12 @@ public:
     // tween's start or end, the next fixed step when something waits for one. A headless clock
     // may jump straight there; INT64_MAX when nothing at all is pending.
     static int64_t NextEventTime();
+    // The next moment a timed thing is due (a routine's timed wait or poll, a timer, a tween's
+    // start or end), after now; INT64_MAX if none. Waits for a frame and for fixed steps do not
+    // count: `frameBound` tells whether a frame-bound wait (next frame, end of frame, something
+    // already due) is pending. Fixed steps run inside any tick long enough to hold them, so a
+    // clock can jump past them.
+    static int64_t NextTimedEventTime(bool& frameBound);
 
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);

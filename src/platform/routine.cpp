@@ -304,6 +304,22 @@ int64_t NextDueTime() {
     return best;
 }
 
+int64_t NextTimedDueTime(bool& frameBound) {
+    auto& s = S();
+    int64_t now = Time::microseconds();
+    int64_t best = INT64_MAX;
+    frameBound = !s.endOfFrame.empty();
+    for (auto& weak : s.timed) {
+        auto st = weak.lock();
+        if (!st || st->done) continue;
+        if (st->kind == WaitAwaiter::Kind::NextFrame || st->wakeAt <= now)
+            frameBound = true;
+        else
+            best = std::min(best, st->wakeAt);
+    }
+    return best;
+}
+
 size_t RunningCount() { return S().roots.size(); }
 
 bool WaitingForFixedStep() {

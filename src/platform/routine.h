@@ -120,6 +120,10 @@ int64_t NextDueTime();
 size_t RunningCount();
 // Whether a routine waits for a fixed step (and nothing frame-bound is pending).
 bool WaitingForFixedStep();
+// Earliest timed wait or poll that is due after now (INT64_MAX if none), leaving out everything
+// that waits for a frame: next frame, end of frame, a poll or wait already due. `frameBound` tells
+// whether any of those is pending.
+int64_t NextTimedDueTime(bool& frameBound);
 }  // namespace Routines
 
 }  // namespace pondara

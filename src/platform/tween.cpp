@@ -352,6 +352,27 @@ void Tweens::Update(float dt) {
     std::erase_if(sys.tweens, [](const std::unique_ptr<Tween>& t) { return t->finished_; });
 }
 
+float Tweens::NextTimedEventIn(bool& startDue) {
+    float best = std::numeric_limits<float>::infinity();
+    startDue = false;
+    for (auto& t : TweenSystem::Get().tweens) {
+        if (t->finished_) continue;
+        float length = t->duration_ * static_cast<float>(std::max(1, t->loops_));
+        if (!t->started_) {
+            float wait = t->delay_ - t->elapsed_;
+            if (wait > 0) {
+                best = std::min(best, wait);
+                continue;
+            }
+            startDue = true;
+            if (t->loops_ >= 0) best = std::min(best, std::max(0.f, t->delay_ + length - t->elapsed_));
+        } else if (t->loops_ >= 0) {
+            best = std::min(best, std::max(0.f, t->delay_ + length - t->elapsed_));
+        }
+    }
+    return best;
+}
+
 float Tweens::NextEventIn() {
     float best = std::numeric_limits<float>::infinity();
     for (auto& t : TweenSystem::Get().tweens) {

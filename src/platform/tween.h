@@ -101,6 +101,10 @@ public:
     static void Update(float dt);
     // Seconds until the soonest tween event (a start after a delay or an end); +inf if none.
     static float NextEventIn();
+    // Seconds until the next start (after a delay) or end of a tween, counting the end of a tween
+    // that has not started yet but will at the next update; `startDue` tells whether there is such
+    // a tween. Infinity when nothing is pending.
+    static float NextTimedEventIn(bool& startDue);
 };
 
 }  // namespace pondara

@@ -37,15 +37,32 @@ std::string Counters(const Board& b) {
 }
 }  // namespace
 
+ClockStats& Clock() {
+    static ClockStats stats;
+    return stats;
+}
+
 void StepClock(ClockMode mode) {
+    int64_t frame = Time::ToMicroseconds(kFrameSeconds);
     if (mode == ClockMode::Frames) {
+        ++Clock().frameTicks;
         Engine::Tick(kFrameSeconds);
         return;
     }
-    int64_t now = Time::microseconds();
-    int64_t next = Engine::NextEventTime();
-    int64_t dt = next <= now ? Time::ToMicroseconds(kFrameSeconds)
-                             : std::min<int64_t>(next - now, Time::ToMicroseconds(kMaxJumpSeconds));
+    int64_t now = Time::microseconds(), most = Time::ToMicroseconds(kMaxJumpSeconds);
+    bool frameBound = false;
+    int64_t next = Engine::NextTimedEventTime(frameBound);
+    int64_t dt = next == INT64_MAX ? most : std::min(next - now, most);
+    if (frameBound && dt < frame) {
+        // Whatever waits for a frame gets a whole one, as it would at 60 fps; a longer step is
+        // fine for it too (it measures elapsed time), so up to the next timed moment is taken.
+        dt = frame;
+        ++Clock().frameTicks;
+    } else if (dt == most) {
+        ++Clock().idleJumps;
+    } else {
+        ++Clock().jumps;
+    }
     Engine::Tick(static_cast<double>(dt) / 1e6);
 }
 
@@ -107,6 +124,7 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
         error = "the level scene can not be loaded";
         return false;
     }
+    board_ = FindBoard();
     if (!board()) {
         error = "the level scene has no board";
         return false;
@@ -114,7 +132,7 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
     return Settle(error);
 }
 
-Board* GameSession::board() const { return FindBoard(); }
+Board* GameSession::board() const { return board_.get(); }
 
 bool GameSession::ended() const {
     Board* b = board();

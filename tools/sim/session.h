@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/board_probe.h"
+#include "platform/ref.h"
 #include "sim/sim_options.h"
 
 namespace pondara {
@@ -15,10 +16,18 @@ class Board;
 
 namespace pondara::sim {
 
-// One step of the virtual clock. Frames: 1/60 s. Jump: straight to the next moment anything is
-// due (a routine's wait, a timer, a tween's start or end, a fixed step something waits for), at
-// most one second ahead, and one 1/60 s frame when something waits for a frame.
+// One step of the virtual clock. Frames: 1/60 s. Jump: straight to the next moment a timed thing
+// is due (a routine's timed wait or 0.1 s poll, a timer, a tween's start or end), at most one
+// second ahead; when something waits for a frame, at least one 1/60 s frame. Fixed steps are not
+// moments of their own: a long tick runs every fixed step that falls inside it.
 void StepClock(ClockMode mode);
+// Ticks by kind since the process started (what the jumping clock spends its ticks on).
+struct ClockStats {
+    int64_t frameTicks = 0;  // one 1/60 s frame: something waited for a frame (or the frames clock)
+    int64_t jumps = 0;       // straight to a timed moment
+    int64_t idleJumps = 0;   // nothing pending: the most allowed
+};
+ClockStats& Clock();
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 inline constexpr double kMaxJumpSeconds = 1.0;
 
@@ -63,6 +72,7 @@ private:
     bool Advance(std::string& error);
     void Track();
     Setup setup_;
+    Ref<Board> board_;
     int turnDepth_ = 0;
 };
 

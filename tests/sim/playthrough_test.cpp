@@ -1,0 +1,236 @@
+// Playthroughs on the real board: determinism, the invariant checks, the bots' view of the
+// board against what the board really does, and the tool end to end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "board/board.h"
+#include "board/item.h"
+#include "board/node.h"
+#include "board/tile.h"
+#include "sim/board_probe.h"
+#include "sim/bots.h"
+#include "sim/playthrough.h"
+#include "sim/session.h"
+
+namespace fs = std::filesystem;
+
+namespace pondara::sim {
+namespace {
+
+class Playthrough : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(PrepareProcess(error)) << error;
+    }
+    static void TearDownTestSuite() { CleanUpProcess(); }
+
+    static RunTask Task(int level, const char* bot, uint64_t seed, ClockMode clock = ClockMode::Jump) {
+        RunTask t;
+        t.level = level;
+        t.bot = bot;
+        t.seed = seed;
+        t.clock = clock;
+        t.traceHashes = true;
+        return t;
+    }
+};
+
+TEST_F(Playthrough, EveryBotFinishesShippedLevelsWithoutABrokenInvariant) {
+    for (const char* bot : {"random", "greedy"})
+        for (int level : {1, 5, 9, 14, 20}) {
+            RunResult r = PlayRun(Task(level, bot, 4242));
+            EXPECT_FALSE(r.failed()) << "level " << level << " " << bot << ": " << r.error;
+            EXPECT_GT(r.movesUsed, 0);
+            EXPECT_LE(r.movesUsed, r.movesTotal);
+            EXPECT_EQ(static_cast<int>(r.moveHashes.size()), r.movesUsed);
+            EXPECT_GE(r.turns, r.movesUsed);
+            if (!r.won()) EXPECT_EQ(r.movesUsed, r.movesTotal) << "a lost run spends every move";
+            if (r.won()) EXPECT_GT(r.score, 0);
+            EXPECT_GE(r.cascadeMax, 1);
+        }
+}
+
+TEST_F(Playthrough, SameLevelSeedAndBotGiveTheSameBoardAfterEveryMove) {
+    for (const char* bot : {"random", "greedy"}) {
+        RunResult a = PlayRun(Task(3, bot, 99));
+        RunResult b = PlayRun(Task(3, bot, 99));
+        ASSERT_FALSE(a.failed()) << a.error;
+        EXPECT_EQ(a.moveHashes, b.moveHashes) << bot;
+        EXPECT_EQ(a.finalHash, b.finalHash);
+        EXPECT_EQ(a.score, b.score);
+        // Another seed is another game.
+        RunResult c = PlayRun(Task(3, bot, 100));
+        EXPECT_NE(a.moveHashes, c.moveHashes) << bot;
+    }
+}
+
+TEST_F(Playthrough, PreviewLeavesTheBoardAsItWasAndAgreesWithTheBoard) {
+    // Every swap the preview calls good is taken by the board, every one it calls bad is sent back.
+    GameSession game;
+    GameSession::Setup setup;
+    setup.level = 10;
+    setup.seed = 5;
+    std::string error;
+    ASSERT_TRUE(game.Start(setup, error)) << error;
+    int taken = 0, sentBack = 0;
+    for (int round = 0; round < 12 && !game.ended(); ++round) {
+        Board& b = *game.board();
+        uint64_t before = BoardHash(b);
+        auto swaps = NeighbourSwaps(b);
+        ASSERT_FALSE(swaps.empty());
+        std::vector<bool> accepted;
+        for (const Swap& s : swaps) accepted.push_back(PreviewSwap(b, s).accepted());
+        EXPECT_EQ(BoardHash(b), before) << "a preview changed the board";
+        EXPECT_EQ(CheckRestingBoard(b), "");
+        // Try one refused swap (if any) and then one accepted swap.
+        for (bool wanted : {false, true}) {
+            for (size_t k = 0; k < swaps.size(); ++k) {
+                if (accepted[k] != wanted) continue;
+                bool charged = false;
+                ASSERT_TRUE(game.PlaySwap(swaps[k], charged, error)) << error;
+                EXPECT_EQ(charged, wanted) << ToString(swaps[k]);
+                (wanted ? taken : sentBack)++;
+                break;
+            }
+            if (game.ended()) break;
+        }
+    }
+    EXPECT_GT(taken, 5);
+    EXPECT_GT(sentBack, 5);
+}
+
+TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
+    GameSession game;
+    GameSession::Setup setup;
+    setup.level = 2;
+    setup.seed = 17;
+    std::string error;
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> breakIt;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"a counter left raised", [](Board& b) { b.droppingItems = 1; }, "droppingItems is 1"},
+        {"a counter below zero", [](Board& b) { b.flyingItems = -1; }, "flyingItems"},
+        {"a negative target", [](Board& b) { b.target1Left = -2; }, "target 1 is below zero"},
+        {"a cell that forgot its piece",
+         [](Board& b) { b.GetNode(4, 4)->item = nullptr; }, "names cell (4, 4)"},
+        {"a piece that names the wrong cell",
+         [](Board& b) { b.GetNode(4, 4)->item->node = b.GetNode(0, 0); }, "whose node is (0, 0)"},
+        {"a piece resting on no floor",
+         [](Board& b) { b.GetNode(4, 4)->tile->type = TILE_TYPE::PASS_THROUGH; }, "PASS_THROUGH"},
+        {"a piece still marked falling", [](Board& b) { b.GetNode(4, 4)->item->dropping = true; }, "still falling"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(game.Start(setup, error)) << error;
+        Board& b = *game.board();
+        ASSERT_NE(b.GetNode(4, 4), nullptr);
+        ASSERT_NE(b.GetNode(4, 4)->item.get(), nullptr);
+        ASSERT_EQ(CheckRestingBoard(b), "") << "the level starts sound";
+        c.breakIt(b);
+        std::string found = CheckRestingBoard(b) + CheckCounters(b);
+        EXPECT_NE(found.find(c.fragment), std::string::npos) << c.name << ": \"" << found << "\"";
+    }
+}
+
+TEST_F(Playthrough, ABrokenLevelFileFailsTheRunWithTheReason) {
+    fs::path dir = fs::temp_directory_path() / ("pondara-sim-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path file = dir / "broken.json";
+    std::ofstream(file) << "{\"width\": 9, \"height\": ";
+    RunTask t = Task(0, "greedy", 1);
+    t.levelFile = file.string();
+    RunResult r = PlayRun(t);
+    EXPECT_TRUE(r.failed());
+    EXPECT_NE(r.error.find("the level did not start"), std::string::npos) << r.error;
+    fs::remove_all(dir);
+}
+
+TEST_F(Playthrough, LookaheadBotPlaysFromCopiesAndTheRealGameStaysReproducible) {
+    RunResult a = PlayRun(Task(5, "lookahead", 8));
+    ASSERT_FALSE(a.failed()) << a.error;
+    RunResult b = PlayRun(Task(5, "lookahead", 8));
+    EXPECT_EQ(a.moveHashes, b.moveHashes);
+}
+
+// ---- the tool itself
+
+std::string Shell(const std::string& command, int& status) {
+    std::string out;
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int raw = ::pclose(p);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
+    fs::path dir = fs::temp_directory_path() / ("pondara-sim-tool-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string base = std::string(PONDARA_SIM_BINARY) + " --levels 1-2 --runs 2 --bot random,greedy --seed 5 ";
+    int status = 0;
+    std::string one = Shell(base + "--json " + (dir / "one.jsonl").string() + " 2>&1", status);
+    EXPECT_EQ(status, 0) << one;
+    std::string many = Shell(base + "--jobs 3 --json " + (dir / "many.jsonl").string() + " --csv " +
+                               (dir / "t.csv").string() + " --chart " + (dir / "c.svg").string() + " 2>&1",
+                           status);
+    EXPECT_EQ(status, 0) << many;
+    std::string a = ReadAll(dir / "one.jsonl"), b = ReadAll(dir / "many.jsonl");
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 8);
+    // Game time and frame counts included: the runs are the same runs.
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(one, many) << "the printed table does not depend on --jobs";
+    // No progress bar when the output is not a terminal.
+    EXPECT_EQ(many.find('\r'), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "t.csv").find("\n2,greedy,2,"), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "c.svg").find("</svg>"), std::string::npos);
+
+    // A run printed in the table replays alone from its seed.
+    std::string firstLine = a.substr(0, a.find('\n'));
+    RunResult first;
+    std::string error;
+    ASSERT_TRUE(ResultFromJson(firstLine, first, error)) << error;
+    Shell(std::string(PONDARA_SIM_BINARY) + " --levels 1 --bot random --replay-seed " + std::to_string(first.seed) +
+            " --json " + (dir / "replay.jsonl").string(),
+        status);
+    EXPECT_EQ(status, 0);
+    RunResult again;
+    ASSERT_TRUE(ResultFromJson(ReadAll(dir / "replay.jsonl"), again, error)) << error;
+    EXPECT_EQ(again.finalHash, first.finalHash);
+    EXPECT_EQ(again.score, first.score);
+    fs::remove_all(dir);
+}
+
+TEST(PondaraSim, BadCommandLinesAndMissingFilesExitWithTwo) {
+    int status = 0;
+    std::string out = Shell(std::string(PONDARA_SIM_BINARY) + " --runs zero 2>&1", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("--runs"), std::string::npos);
+    out = Shell(std::string(PONDARA_SIM_BINARY) + " --level-file /nonexistent/level.json 2>&1", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("/nonexistent/level.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pondara::sim
