@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "board/board.h"
@@ -15,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
@@ -32,6 +36,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Input::Reset();
+        EventSystem::Reset();
         Debug::SetEcho(false);
         Debug::ClearLines();
         Application::SetPersistentDataPath(dir.path());
@@ -41,6 +46,7 @@ protected:
     void TearDown() override {
         Engine::Reset();
         Input::Reset();
+        EventSystem::Reset();
         BoardSound::SetPlayer({});
         BoardPointer::SetOverUITest({});
         PlayerPrefs::Close();
@@ -55,10 +61,12 @@ protected:
     // Loads a fixture level in the level scene and runs the frame that builds the board.
     // PONDARA_TEST_SEED replays every scenario with another refill.
     // `beforeStart` runs once the scene exists, before the board builds itself.
-    Board* Load(const std::string& fixture, uint64_t seed = 7, const std::function<void()>& beforeStart = {}) {
+    // `level` is the number it plays as (100 when 0, like a level file on the command line).
+    Board* Load(const std::string& fixture, uint64_t seed = 7, const std::function<void()>& beforeStart = {},
+                int level = 0) {
         if (const char* env = std::getenv("PONDARA_TEST_SEED"); env && seed == 7) seed = std::strtoull(env, nullptr, 10);
         Random::InitState(seed);
-        if (!SelectLevel(0, Fixture(fixture))) {
+        if (!SelectLevel(level, Fixture(fixture))) {
             ADD_FAILURE() << "fixture " << fixture << " does not load";
             return nullptr;
         }
@@ -71,8 +79,8 @@ protected:
     }
 
     // Loads a fixture level and plays until the board waits for the player.
-    Board* Play(const std::string& fixture, uint64_t seed = 7) {
-        if (!Load(fixture, seed)) return nullptr;
+    Board* Play(const std::string& fixture, uint64_t seed = 7, int level = 0) {
+        if (!Load(fixture, seed, {}, level)) return nullptr;
         if (!RunUntil([this] { return BoardSettled(*board); }, 10.0))
             ADD_FAILURE() << "the board of " << fixture << " never waited for the player";
         return board;
@@ -139,6 +147,21 @@ protected:
         return p ? p->type : ITEM_TYPE::NONE;
     }
     int ScoreItem() const { return Configure::instance ? Configure::instance->scoreItem : 0; }
+
+    // The pieces standing now, to tell later which of them are gone.
+    using Cell = std::pair<int, int>;
+    std::vector<std::pair<Ref<Item>, Cell>> Snapshot() const {
+        std::vector<std::pair<Ref<Item>, Cell>> pieces;
+        for (Node* n : board->nodes)
+            if (n->item) pieces.emplace_back(n->item, Cell{n->i, n->j});
+        return pieces;
+    }
+    static std::set<Cell> Gone(const std::vector<std::pair<Ref<Item>, Cell>>& before) {
+        std::set<Cell> cells;
+        for (const auto& [ref, at] : before)
+            if (!ref) cells.insert(at);
+        return cells;
+    }
 
     // No run of three stands among the resting pieces.
     bool NoRunStands() const { return board->GetMatches(FIND_DIRECTION::NONE, 3).empty(); }
