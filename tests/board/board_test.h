@@ -48,6 +48,8 @@ protected:
         Input::Reset();
         EventSystem::Reset();
         BoardSound::SetPlayer({});
+        TutorialLink::current = nullptr;
+        AdsLink::current = nullptr;
         BoardPointer::SetOverUITest({});
         PlayerPrefs::Close();
         Debug::SetEcho(true);

@@ -183,3 +183,49 @@ TEST_F(BoardTest, NoTouchIsTakenWithoutMoves) {
 
 }  // namespace
 }  // namespace pondara::test
+
+namespace pondara::test {
+namespace {
+
+struct FakeTutorial : TutorialLink {
+    int currentStep = 2;
+    int shown = 0, hidden = 0;
+    bool help() const override { return true; }
+    int step() const override { return currentStep; }
+    void Show() override { ++shown; }
+    void Hide() override { ++hidden; }
+    void HideOnSwapBack() override {}
+};
+
+TEST_F(BoardTest, ATutorialStepAcceptsOnlyTheSwapItTeaches) {
+    FakeTutorial tutorial;
+    TutorialLink::current = &tutorial;
+    // Level 1, step 2 teaches cells 5 and 14 of a nine-wide board: (0, 5) and (1, 5).
+    ASSERT_NE(Play("nine", 7, 1), nullptr);
+    EXPECT_EQ(tutorial.shown, 1) << "the level start shows the tutorial instead of a hint";
+    EXPECT_TRUE(board->hintItems.empty());
+    struct Case {
+        int i, j;
+        SWAP_DIRECTION direction;
+        bool accepted;
+    } const cases[] = {
+        {0, 4, SWAP_DIRECTION::BOTTOM, false}, {0, 5, SWAP_DIRECTION::RIGHT, false},
+        {0, 5, SWAP_DIRECTION::BOTTOM, true},  {1, 5, SWAP_DIRECTION::TOP, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Settle(30));
+        Item* before = At(c.i, c.j);
+        Swap(c.i, c.j, c.direction);
+        EXPECT_EQ(board->lockSwap, c.accepted) << c.i << "," << c.j << " " << ToString(c.direction);
+        if (!c.accepted) EXPECT_EQ(At(c.i, c.j), before);
+    }
+    // Another step lets any swap through.
+    ASSERT_TRUE(Settle(30));
+    tutorial.currentStep = 3;
+    Swap(4, 4, SWAP_DIRECTION::RIGHT);
+    EXPECT_TRUE(board->lockSwap);
+    TutorialLink::current = nullptr;
+}
+
+}  // namespace
+}  // namespace pondara::test

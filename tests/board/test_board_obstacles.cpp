@@ -1,0 +1,121 @@
+// Obstacles and collectibles: what one hit does to each and which target it serves.
+#include "board/board_test.h"
+
+namespace pondara::test {
+namespace {
+
+using D = SWAP_DIRECTION;
+using T = ITEM_TYPE;
+
+TEST_F(BoardTest, EachPieceOnAWaffleTakesOffOneLayer) {
+    ASSERT_NE(Play("waffles"), nullptr);
+    ASSERT_EQ(board->target1Left, 5);
+    Swap(3, 2, D::TOP);
+    ASSERT_TRUE(NextDestructionWave());
+    ASSERT_TRUE(board->GetNode(2, 0)->waffle);
+    EXPECT_EQ(board->GetNode(2, 0)->waffle->type, WAFFLE_TYPE::WAFFLE_2);
+    EXPECT_FALSE(board->GetNode(2, 1)->waffle) << "the last layer is gone";
+    // The fish that moved in stood on the two-layer waffle.
+    ASSERT_TRUE(board->GetNode(2, 2)->waffle);
+    EXPECT_EQ(board->GetNode(2, 2)->waffle->type, WAFFLE_TYPE::WAFFLE_1);
+    EXPECT_EQ(board->target1Left, 2) << "one WAFFLE unit per layer";
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(board->target1Left, 0);
+}
+
+TEST_F(BoardTest, ALineFreesACagedFishButDoesNotTakeIt) {
+    ASSERT_NE(Play("cage_in_line"), nullptr);
+    Item* caged = At(2, 1);
+    Ref<Item> ref(caged);
+    EXPECT_FALSE(caged->Movable());
+    Swap(3, 2, D::TOP);
+    ASSERT_TRUE(NextDestructionWave());
+    ASSERT_TRUE(ref) << "the cage breaks instead";
+    EXPECT_FALSE(board->GetNode(2, 1)->cage);
+    EXPECT_TRUE(caged->Movable());
+    EXPECT_EQ(board->target2Left, 0) << "the cage counts";
+    EXPECT_EQ(board->target1Left, 8) << "the freed fish does not";
+    EXPECT_EQ(board->score, 2 * ScoreItem()) << "nor does it score";
+    EXPECT_FALSE(caged->destroying) << "its protection lasts destroyTime only";
+}
+
+TEST_F(BoardTest, ADestroyedFishDamagesTheObstaclesBesideIt) {
+    ASSERT_NE(Play("neighbours"), nullptr);
+    Ref<Item> marshmallow(At(1, 0)), chocolate(At(1, 1)), blueRock(At(3, 1)), greenRock(At(3, 0));
+    Swap(3, 2, D::TOP);
+    ASSERT_TRUE(NextDestructionWave());
+    EXPECT_FALSE(marshmallow);
+    EXPECT_FALSE(chocolate) << "the two-layer chocolate was replaced...";
+    EXPECT_EQ(TypeAt(1, 1), T::CHOCOLATE_1_LAYER) << "...by one of one layer";
+    EXPECT_FALSE(blueRock) << "a rock candy breaks beside a fish of its colour";
+    EXPECT_TRUE(greenRock) << "and only then";
+    EXPECT_EQ(board->target1Left, 0);  // marshmallow
+    EXPECT_EQ(board->target2Left, 0);  // chocolate layer
+    EXPECT_EQ(board->target3Left, 0);  // rock candy
+    EXPECT_EQ(board->target4Left, 7);  // the three blue fish
+    // Obstacles do not damage each other: the green rock candy beside the broken blue one stays.
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(greenRock);
+}
+
+TEST_F(BoardTest, AGingerbreadClimbsOneCellAtTheEndOfATurn) {
+    ASSERT_NE(Play("gingerbread_climbs"), nullptr);
+    Ref<Item> ginger(At(4, 2)), above(At(3, 2));
+    Swap(1, 5, D::TOP);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(ginger);
+    EXPECT_EQ(ginger->node->i, 3);
+    EXPECT_EQ(ginger->node->j, 2);
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->node->i, 4) << "they traded places";
+    EXPECT_EQ(board->GingerbreadOnBoard().size(), 1u) << "no second one while the board holds its maximum";
+}
+
+TEST_F(BoardTest, AGingerbreadInTheTopRowEscapesAsAPlainFish) {
+    ASSERT_NE(Play("gingerbread_escapes"), nullptr);
+    Ref<Item> ginger(At(0, 1));
+    Swap(1, 5, D::TOP);
+    ASSERT_TRUE(Settle());
+    // It became a plain fish; lines it may have made since took it away.
+    if (ginger) EXPECT_FALSE(ginger->IsGingerbread());
+    EXPECT_TRUE(board->GingerbreadOnBoard().empty()) << "and no gingerbread is made the turn one escapes";
+    EXPECT_EQ(board->target1Left, 5) << "an escape counts for nothing";
+}
+
+TEST_F(BoardTest, ACollectibleAtACollectionPointLeavesTheBoard) {
+    ASSERT_NE(Play("collectibles"), nullptr);
+    EXPECT_TRUE(board->GetNode(5, 1)->transform().Find("Box")) << "the collection point is drawn";
+    Ref<Item> atPoint(At(5, 1)), elsewhere(At(0, 4));
+    Swap(3, 1, D::TOP);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(atPoint);
+    EXPECT_TRUE(elsewhere) << "not at a collection point";
+    EXPECT_EQ(board->target1Left, 1);
+    EXPECT_EQ(board->flyingItems, 0);
+}
+
+TEST_F(BoardTest, TwoSlotsOfOneColourFillInTurn) {
+    ASSERT_NE(Play("two_orange_slots"), nullptr);
+    Ref<Item> breaker(At(4, 1));
+    Swap(2, 2, D::RIGHT);
+    ASSERT_TRUE(NextDestructionWave());
+    EXPECT_FALSE(breaker) << "the orange column breaker went with its colour";
+    // Eight plain orange fish: five for the first slot, then three for the second; the breaker
+    // counts for no slot of plain fish.
+    EXPECT_EQ(board->target1Left, 0);
+    EXPECT_EQ(board->target2Left, 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(board->target2Left, 0);
+}
+
+TEST_F(BoardTest, MarshmallowsFallInOnlyWhileTheTargetNeedsThem) {
+    ASSERT_NE(Play("neighbours"), nullptr);
+    // The marshmallow slot (1 left) plus the level's allowance (0): one on the board is enough.
+    EXPECT_EQ(board->MarshmallowOnBoard(), 1);
+    EXPECT_FALSE(board->CheckGenerateMarshmallow());
+    LevelLoader::instance->marshmallowMoreThanTarget = 1;
+    EXPECT_TRUE(board->CheckGenerateMarshmallow());
+}
+
+}  // namespace
+}  // namespace pondara::test
