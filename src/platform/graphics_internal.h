@@ -31,6 +31,8 @@ TextureRef BucketTexture(const Sprite& sprite, float drawnPx);
 void BeginTextureFrame();
 // How many new exact sizes of one picture may be rasterised per 30 frames (tests pin it).
 void SetExactSizeBudget(int perWindow);
+// What rasterising is taken to cost per pixel until it has been measured (tests pin it).
+void SetRasterCost(double nsPerPixel);
 int64_t TextureFrame();
 // Rendered text (colour baked in, alpha left to the caller).
 TextureRef TextTexture(std::string_view utf8, const TextStyle& style);

@@ -244,6 +244,7 @@ struct Entry {
     TextureRef ref;
     size_t bytes = 0;
     int64_t usedFrame = 0;
+    int64_t madeFrame = 0;
 };
 struct Budget {
     int64_t windowStart = 0;
@@ -257,6 +258,9 @@ struct TextureCache {
     std::set<uint64_t> failed;  // sprites whose picture could not be made (logged once)
     int64_t rasterisations = 0;
     int64_t frame = 1;
+    double frameRasterMs = 0;     // spent rasterising in this frame
+    double nsPerPixel = 60;       // what rasterising has cost lately (the art's own average)
+    int64_t lastUpgradeFrame = 0;
 };
 TextureCache& Cache() {
     static TextureCache c;
@@ -283,13 +287,29 @@ SDL_Surface* Decode(const Sprite& sprite, int w, int h) {
     if (!rw) return nullptr;
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg) {
+        Uint64 start = SDL_GetPerformanceCounter();
         surface = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
-        Cache().rasterisations++;
+        auto& c = Cache();
+        c.rasterisations++;
+        double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        c.frameRasterMs += ms;
+        if (surface && surface->w * surface->h >= 4096)
+            c.nsPerPixel = 0.8 * c.nsPerPixel + 0.2 * (ms * 1e6 / (double(surface->w) * surface->h));
     } else {
         surface = IMG_LoadPNG_RW(rw);
     }
     SDL_RWclose(rw);
     return surface;
+}
+
+void Drop(const Key& key) {
+    auto& c = Cache();
+    auto it = c.index.find(key);
+    if (it == c.index.end()) return;
+    SDL_DestroyTexture(it->second->ref.texture);
+    c.bytes -= it->second->bytes;
+    c.lru.erase(it->second);
+    c.index.erase(it);
 }
 
 TextureRef Find(const Key& key) {
@@ -366,13 +386,45 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) 
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)}, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame};
+    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)},
+            static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame, c.frame};
     SDL_FreeSurface(surface);
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
     c.bytes += e.bytes;
     Evict();
     return e.ref;
+}
+
+// Rasterising a big picture can take tens of milliseconds. So that a new scene shows at once,
+// a frame that would spend more than this on pictures draws the big ones from a half-size draft
+// first; the real picture replaces the draft a frame later (one per frame).
+constexpr double kFrameRasterBudgetMs = 16;
+constexpr int64_t kDraftArea = 128 * 1024;
+
+TextureRef ExactOrDraft(const Sprite& sprite, const Key& key, int w, int h, Budget& budget) {
+    auto& c = Cache();
+    Key draftKey{key.id, key.size | (1u << 30)};
+    int64_t area = int64_t(w) * h;
+    if (!sprite.isSvg || area < kDraftArea) {
+        budget.count++;
+        return Make(sprite, key, w, h, true);
+    }
+    auto draft = c.index.find(draftKey);
+    if (draft != c.index.end()) {
+        if (c.lastUpgradeFrame == c.frame || draft->second->madeFrame == c.frame) return Find(draftKey);
+        c.lastUpgradeFrame = c.frame;
+        budget.count++;
+        TextureRef full = Make(sprite, key, w, h, true);
+        if (full.texture) Drop(draftKey);
+        return full.texture ? full : Find(draftKey);
+    }
+    double estimate = static_cast<double>(area) * c.nsPerPixel / 1e6;
+    if (c.frameRasterMs + estimate <= kFrameRasterBudgetMs) {
+        budget.count++;
+        return Make(sprite, key, w, h, true);
+    }
+    return Make(sprite, draftKey, std::max(1, w / 2), std::max(1, h / 2), true);
 }
 
 // The long side `bucket`, the short one following the picture's aspect.
@@ -389,7 +441,11 @@ int SvgBucket(float px) {
     return std::clamp(bucket, kBucketStep, kMaxBucket);
 }
 
-void BeginTextureFrame() { Cache().frame++; }
+void BeginTextureFrame() {
+    Cache().frame++;
+    Cache().frameRasterMs = 0;
+}
+void SetRasterCost(double nsPerPixel) { Cache().nsPerPixel = nsPerPixel; }
 void SetExactSizeBudget(int perWindow) { exactSizesPerWindow = std::max(0, perWindow); }
 uint64_t NextTextureSerial() {
     static uint64_t next = 1;
@@ -427,8 +483,7 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
             Budget& b = c.budgets[sprite.id];
             if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
             if (b.count < exactSizesPerWindow) {
-                b.count++;
-                ref = Make(sprite, key, ew, eh, true);
+                ref = ExactOrDraft(sprite, key, ew, eh, b);
             } else if (sprite.isSvg) {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();

@@ -673,3 +673,43 @@ TEST_F(GraphicsTest, ChangesTooSmallToShowDrawNothingNew) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST_F(GraphicsTest, ABigNewPictureShowsFromADraftFirstThenSharp) {
+    auto square = Sprites::Load("red_square");
+    GraphicsInternal::SetRasterCost(60);  // a 700 px square then costs about 29 ms
+    GraphicsInternal::BeginTextureFrame();
+    bool exact = true;
+    auto first = GraphicsInternal::SpriteTexture(*square, 700, 700, &exact);
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(first.width, 350);
+    // Asked again in the same frame: still the draft, no second rasterisation.
+    int64_t made = GraphicsInternal::SvgRasterisations();
+    EXPECT_EQ(GraphicsInternal::SpriteTexture(*square, 700, 700, &exact).texture, first.texture);
+    EXPECT_EQ(GraphicsInternal::SvgRasterisations(), made);
+    GraphicsInternal::BeginTextureFrame();
+    auto sharp = GraphicsInternal::SpriteTexture(*square, 700, 700, &exact);
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(sharp.width, 700);
+    EXPECT_NE(sharp.serial, first.serial);
+    // Small pictures never wait.
+    GraphicsInternal::BeginTextureFrame();
+    GraphicsInternal::SpriteTexture(*square, 120, 120, &exact);
+    EXPECT_TRUE(exact);
+
+    // On screen: the first frame shows the draft, the next one the picture, redrawn by itself.
+    MakeCamera();
+    GraphicsInternal::SetRasterCost(60);
+    MakeSprite("wide", {0, 0, 0}, {7.2f, 5.f});  // 720 × 500 px: about 22 ms
+    Engine::Tick(1.0 / 60);
+    auto drawn = Graphics::Stats().framesDrawn;
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 1);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 1);
+}
+
+}  // namespace
+}  // namespace pondara
