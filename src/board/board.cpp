@@ -304,9 +304,13 @@ Rect Board::BoardArea() {
 }
 
 void Board::ClipToBoard(Item* item) {
-    if (!item || rows_ == 0 || columns_ == 0) return;
+    if (item) ClipToBoard(item->gameObject());
+}
+
+void Board::ClipToBoard(GameObject* go) {
+    if (!go || rows_ == 0 || columns_ == 0) return;
     Rect area = BoardArea();
-    for (SpriteRenderer* r : item->gameObject()->GetComponentsInChildren<SpriteRenderer>(true)) {
+    for (SpriteRenderer* r : go->GetComponentsInChildren<SpriteRenderer>(true)) {
         r->clipToWorldRect = true;
         r->worldClip = area;
     }

@@ -194,6 +194,7 @@ public:
 
     // Pieces show only inside the board's area, so those waiting above it stay hidden.
     void ClipToBoard(Item* item);
+    void ClipToBoard(GameObject* go);
 
     // ---- input
     // The piece whose collider holds a world point (resting pieces only).

@@ -43,6 +43,8 @@ void Stripe(Item& piece, const std::string& path, float degrees) {
     GameObject* stripe = Templates::Instantiate(Templates::Load(path), at, b ? &b->transform() : nullptr);
     if (!stripe) return;
     stripe->transform().localRotation = degrees;
+    // A blast stops at the board's edge.
+    if (b) b->ClipToBoard(stripe);
     Object::Destroy(stripe, 1.f);
 }
 
