@@ -208,12 +208,12 @@ LEVELS[4] = dict(
 
 # 5: a line of five leaves a rainbow fish.
 LEVELS[5] = dict(
-    floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 40, "b")],
+    floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 30, "b")],
     items=board(8, 8, {
         # step 1: 42 right, blue closes a column of five at (3..7, 3)
         (5, 2): "b", (5, 3): "g", (3, 3): "b", (4, 3): "b", (6, 3): "b", (7, 3): "b",
         (5, 4): "o", (5, 1): "p", (4, 2): "o", (6, 2): "p"}),
-    text="Line up five fish for a rainbow fish and use it. Catch 40 blue fish.")
+    text="Line up five fish for a rainbow fish and use it. Catch 30 blue fish.")
 
 # 6: an L of five leaves a bomb fish.
 LEVELS[6] = dict(
@@ -244,9 +244,9 @@ LEVELS[9] = dict(
 
 # 10: the begin-of-level five-moves booster is offered on the map.
 LEVELS[10] = dict(
-    floor=rect(8, 9), colours="bgopr", moves=26, targets=[("WAFFLE", 20), ("COOKIE", 12, "o")],
-    waffles=[". . . . . . . ."] * 2 + ["1 1 . . . . 1 1"] * 5 + [". . . . . . . ."] * 2,
-    text="Clear 20 sand squares and catch 12 orange fish.")
+    floor=rect(8, 9), colours="bgopr", moves=28, targets=[("WAFFLE", 16), ("COOKIE", 8, "o")],
+    waffles=[". . . . . . . ."] * 3 + ["1 1 . . . . 1 1"] * 4 + [". . . . . . . ."] * 2,
+    text="Clear 16 sand squares and catch 8 orange fish.")
 
 # 11: marshmallows, removed by matches next to them.
 LEVELS[11] = dict(
@@ -264,7 +264,7 @@ LEVELS[12] = dict(
 
 # 13: cages lock fish in place.
 LEVELS[13] = dict(
-    floor=rect(8, 8), moves=16, targets=[("CAGE", 14)],
+    floor=rect(8, 8), moves=18, targets=[("CAGE", 14)],
     cages=[". . . . . . . .", ". . . x x . . .", ". x . . . . x .", ". . x . . x . .",
            ". . x . . x . .", ". x . . . . x .", ". . . x x . . .", ". . x . . x . ."],
     text="A caged fish can not move. Match it to open its net: open 14 nets.")
@@ -282,13 +282,13 @@ LEVELS[14] = dict(
 
 # 15: the column booster; two-layer sand.
 LEVELS[15] = dict(
-    floor=rect(8, 9), colours="bgopr", moves=22, targets=[("WAFFLE", 24)],
+    floor=rect(8, 9), colours="bgopr", moves=24, targets=[("WAFFLE", 24)],
     waffles=[". . . . . . . ."] * 2 + [". . . 2 2 . . ."] * 6 + [". . . . . . . ."],
     text="Thick sand needs two matches. Clear it all.")
 
 # 16: coral blocks (chocolates), broken by matches next to them.
 LEVELS[16] = dict(
-    floor=rect(8, 8), moves=16, targets=[("CHOCOLATE", 16)],
+    floor=rect(8, 8), moves=18, targets=[("CHOCOLATE", 16)],
     items=board(8, 8, {(7, 0): "c1", (7, 1): "c1", (7, 2): "c2", (7, 3): "c1", (7, 4): "c1", (7, 5): "c2",
                        (7, 6): "c1", (7, 7): "c1", (6, 0): "c1", (6, 1): "c1", (6, 6): "c1", (6, 7): "c1",
                        (4, 3): "c1", (4, 4): "c1"}),
