@@ -74,6 +74,7 @@ void ParticleSystem::Load(const nlohmann::json& p) {
     if (p.contains("colorStart")) colorStart = JsonColor(p["colorStart"], colorStart);
     if (p.contains("colorEnd")) colorEnd = JsonColor(p["colorEnd"], colorEnd);
     gravity = num("gravity", gravity);
+    rotation = JsonRange(p, "rotation", rotation);
     spin = JsonRange(p, "spin", spin);
     radius = std::max(0.f, num("radius", radius));
     if (auto it = p.find("layer"); it != p.end() && it->is_string()) layer = SortingLayerFromName(it->get<std::string>());
@@ -117,7 +118,7 @@ void ParticleSystem::Spawn(Vec2 origin) {
     p.velocity = {std::cos(a) * v, std::sin(a) * v};
     p.life = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
     p.startSize = random_.Range(size.x, size.y);
-    p.rotation = random_.Range(0.f, 360.f);
+    p.rotation = random_.Range(rotation.x, rotation.y);
     p.spin = random_.Range(spin.x, spin.y);
     particles_.push_back(p);
 }

@@ -29,6 +29,7 @@ public:
     Color colorStart = Color::White();
     Color colorEnd{1, 1, 1, 0};
     float gravity = 0;               // vertical acceleration, world units/s², positive is up
+    Vec2 rotation{0.f, 0.f};         // start rotation, degrees
     Vec2 spin{0.f, 0.f};             // degrees per second
     float radius = 0;                // emitted from a disc of this radius around the emitter
     SortingLayer layer = SortingLayer::Effect;
@@ -37,7 +38,7 @@ public:
     int maxParticles = 1000;
 
     // {"image", "burst", "rate", "duration", "loop", "lifetime": [min, max], "speed", "angle",
-    //  "size", "endSize", "colorStart", "colorEnd", "gravity", "spin", "radius", "layer", "order",
+    //  "size", "endSize", "colorStart", "colorEnd", "gravity", "rotation", "spin", "radius", "layer", "order",
     //  "playOnAwake"}
     void Load(const nlohmann::json& params) override;
 
