@@ -35,6 +35,22 @@ float FitOrthographicSize(int rows, int columns) {
     return std::max({8.53f, widthFit, topFit, bottomFit});
 }
 
+// Keeps the whole board in view on screens narrower than the reference (tall phones, a window
+// dragged thin): the camera sees more height instead of cutting the board's sides.
+class BoardCameraFit : public Component {
+public:
+    float referenceSize = 8.53f;  // the size that fits at the reference aspect
+    float boardWidth = 0;         // world units, with a margin
+
+    void LateUpdate() override {
+        auto* camera = GetComponent<Camera>();
+        Vec2 screen = Graphics::ScreenSize();
+        if (!camera || screen.x <= 0 || screen.y <= 0) return;
+        float aspect = screen.x / screen.y;
+        camera->orthographicSize = std::max(referenceSize, boardWidth / (2 * aspect));
+    }
+};
+
 GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order,
                          Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
@@ -71,6 +87,9 @@ void BuildPlayScene() {
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = FitOrthographicSize(rows, columns);
+    auto* fit = cameraObject->AddComponent<BoardCameraFit>();
+    fit->referenceSize = camera->orthographicSize;
+    fit->boardWidth = columns * Board::NodeSize() + 0.9f;
     float height = camera->orthographicSize * 2;
 
     // Nine backgrounds, one shown per band of ten levels; taller than any phone so no edge shows.
