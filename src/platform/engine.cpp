@@ -26,7 +26,16 @@ struct System {
     std::function<void()> run;
 };
 
+// The components each pass of the frame loop calls, kept while the hierarchy does not change.
+struct PassLists {
+    uint64_t builtAt = 0;  // hierarchy version the lists were built at (0: never)
+    std::vector<Ref<Component>> fixed, update, late;
+};
+
 struct EngineState {
+    uint64_t hierarchyVersion = 1;
+    uint64_t startedAt = 0;  // version at which every component that could start had started
+    PassLists lists;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Timer> timers;
     std::map<EnginePhase, std::vector<System>> systems;
@@ -76,13 +85,56 @@ void ForEachLiveComponent(F call) {
 
 }  // namespace
 
+void Engine::NoteHierarchyChanged() { ++E().hierarchyVersion; }
+
 void Engine::RunStarts() {
+    // Nothing appeared, moved or woke up since the last full pass: nobody is left to start.
+    if (E().startedAt == E().hierarchyVersion) return;
+    uint64_t version = E().hierarchyVersion;
     ForEachLiveComponent([](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
         }
     });
+    // A Start that added or woke something moved the version on: the next pass looks again.
+    E().startedAt = version;
+}
+
+void Engine::RefreshPassLists() {
+    PassLists& l = E().lists;
+    if (l.builtAt == E().hierarchyVersion) return;
+    std::vector<Ref<Component>> all;
+    CollectComponents(all);
+    l.fixed.clear();
+    l.update.clear();
+    l.late.clear();
+    for (auto& ref : all) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (!c->noFixedUpdate_) l.fixed.push_back(ref);
+        if (!c->noUpdate_) l.update.push_back(ref);
+        if (!c->noLateUpdate_) l.late.push_back(ref);
+    }
+    l.builtAt = E().hierarchyVersion;
+}
+
+void Engine::CallPass(int pass) {
+    RefreshPassLists();
+    PassLists& l = E().lists;
+    auto& list = pass == 0 ? l.fixed : pass == 1 ? l.update : l.late;
+    // By index: the list is only rebuilt at the start of a pass, never during one.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (pass == 0) {
+            if (!c->noFixedUpdate_) c->FixedUpdate();
+        } else if (pass == 1) {
+            if (!c->noUpdate_) c->Update();
+        } else if (!c->noLateUpdate_) {
+            c->LateUpdate();
+        }
+    }
 }
 
 void Engine::Tick(double dtSeconds) {
@@ -101,19 +153,19 @@ void Engine::Tick(double dtSeconds) {
         E().fixedAccumulator -= fixed;
         Time::fixedNow_ += fixed;
         Time::inFixedStep_ = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        CallPass(0);
         RunSystems(EnginePhase::FixedStep);
         Routines::RunFixedStepPass();
         Time::inFixedStep_ = false;
     }
 
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    CallPass(1);
     RunTimers();
     Routines::RunTimePass();
     Tweens::Update(static_cast<float>(dt / 1e6));
     RunSystems(EnginePhase::AfterUpdate);
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    CallPass(2);
     RunSystems(EnginePhase::Render);
     Routines::RunEndOfFramePass();
     ProcessDestroyQueue();
@@ -265,6 +317,9 @@ void Engine::Reset() {
     E().destroyQueue.clear();
     E().timers.clear();
     E().fixedAccumulator = 0;
+    E().lists = PassLists{};
+    E().startedAt = 0;
+    ++E().hierarchyVersion;
     Time::now_ = 0;
     Time::delta_ = 0;
     Time::fixedNow_ = 0;

@@ -53,12 +53,18 @@ public:
     // clock can jump past them.
     static int64_t NextTimedEventTime(bool& frameBound);
 
+    // The object model calls this when objects or components appear, move, or are enabled or
+    // activated: the frame loop rebuilds its lists of components to call only then.
+    static void NoteHierarchyChanged();
+
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);
 
 private:
     static void NotifyDestroy(GameObject& go, bool wasActive);
     static void RunStarts();
+    static void RefreshPassLists();
+    static void CallPass(int pass);  // 0 FixedUpdate, 1 Update, 2 LateUpdate
     static void ProcessDestroyQueue();
     static void RunTimers();
 };

@@ -43,6 +43,7 @@ void Object::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     root->Visit([persistent](GameObject& go) { go.scene_ = persistent; });
     persistent->roots.push_back(std::move(owned));
+    Engine::NoteHierarchyChanged();
 }
 
 // ---------------------------------------------------------------- Transform
@@ -140,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) self->PropagateActive(nowActive);
+    Engine::NoteHierarchyChanged();
 }
 
 namespace {
@@ -174,6 +176,7 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move((*list)[static_cast<size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(owned));
+    Engine::NoteHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -216,6 +219,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Engine::NoteHierarchyChanged();
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* go = owned.get();
     if (parent) {
@@ -247,6 +251,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool becameActive) {
+    Engine::NoteHierarchyChanged();
     if (becameActive) {
         // Awake everything first, then enable, as a freshly loaded scene would.
         std::vector<GameObject*> objects;
@@ -295,6 +300,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    Engine::NoteHierarchyChanged();
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
@@ -393,6 +399,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Engine::NoteHierarchyChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awakened_) return;
     if (enabled)
         OnEnable();

@@ -226,9 +226,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The do-nothing entry points mark the component, so later passes of the frame loop skip it.
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics trigger callbacks (the other object's collider owner).
@@ -250,6 +251,9 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool awakened_ = false;
+    bool noFixedUpdate_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 // Components that templates can name in their data, by type name.

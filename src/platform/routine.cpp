@@ -320,6 +320,28 @@ int64_t NextTimedDueTime(bool& frameBound) {
     return best;
 }
 
+int64_t NextLivelyDueTime() {
+    int64_t now = Time::microseconds();
+    int64_t best = INT64_MAX;
+    for (auto& weak : S().timed) {
+        auto st = weak.lock();
+        if (!st || st->done || st->kind == WaitAwaiter::Kind::NextFrame) continue;
+        if (st->kind == WaitAwaiter::Kind::Until && st->interval > 0 && !(st->predicate && st->predicate())) continue;
+        best = std::min(best, std::max(st->wakeAt, now));
+    }
+    return best;
+}
+
+void SkipFailingPolls(int64_t until) {
+    for (auto& weak : S().timed) {
+        auto st = weak.lock();
+        if (!st || st->done || st->kind != WaitAwaiter::Kind::Until || st->interval <= 0) continue;
+        if (st->wakeAt >= until || (st->predicate && st->predicate())) continue;
+        int64_t checks = (until - st->wakeAt + st->interval - 1) / st->interval;
+        st->wakeAt += checks * st->interval;
+    }
+}
+
 size_t RunningCount() { return S().roots.size(); }
 
 bool WaitingForFixedStep() {

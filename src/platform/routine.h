@@ -124,6 +124,13 @@ bool WaitingForFixedStep();
 // that waits for a frame: next frame, end of frame, a poll or wait already due. `frameBound` tells
 // whether any of those is pending.
 int64_t NextTimedDueTime(bool& frameBound);
+// For a clock that jumps over idle time: the earliest moment after now at which a timed wait ends
+// or a poll (Until) finds its condition true, judging each poll's condition as it is now (valid
+// while nothing else is due before then). INT64_MAX if none.
+int64_t NextLivelyDueTime();
+// Moves every poll whose condition is false now to its first check at or after `until`, as if it
+// had been checked and found false at each earlier check (the poll keeps its rhythm).
+void SkipFailingPolls(int64_t until);
 }  // namespace Routines
 
 }  // namespace pondara

@@ -17,7 +17,9 @@
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/routine.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,17 @@ void StepClock(ClockMode mode) {
     int64_t now = Time::microseconds(), most = Time::ToMicroseconds(kMaxJumpSeconds);
     bool frameBound = false;
     int64_t next = Engine::NextTimedEventTime(frameBound);
+    if (!frameBound && !Routines::WaitingForFixedStep()) {
+        // Only timed things pending: a 0.1 s poll whose condition is false now stays false until
+        // something else happens, so its checks up to then are skipped instead of ticked.
+        next = std::min(Routines::NextLivelyDueTime(), Engine::NextTimerDue());
+        bool startDue = false;
+        float tweenIn = Tweens::NextTimedEventIn(startDue);
+        if (tweenIn < 1e9f) next = std::min(next, now + std::max<int64_t>(1, Time::ToMicroseconds(tweenIn)));
+        int64_t until = next == INT64_MAX ? now + most : std::min(next, now + most);
+        Routines::SkipFailingPolls(until);
+        ++Clock().pollSkips;
+    }
     int64_t dt = next == INT64_MAX ? most : std::min(next - now, most);
     if (frameBound && dt < frame) {
         // Whatever waits for a frame gets a whole one, as it would at 60 fps; a longer step is

@@ -26,6 +26,7 @@ struct ClockStats {
     int64_t frameTicks = 0;  // one 1/60 s frame: something waited for a frame (or the frames clock)
     int64_t jumps = 0;       // straight to a timed moment
     int64_t idleJumps = 0;   // nothing pending: the most allowed
+    int64_t pollSkips = 0;   // ticks chosen with the failing polls skipped
 };
 ClockStats& Clock();
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
