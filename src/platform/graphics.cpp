@@ -129,6 +129,8 @@ struct GraphicsState {
     bool forceRedraw = true;
     bool drawnOnce = false;
     uint64_t lastHeader = 0;
+    uint64_t lastRaw = 0;
+    bool sharpenPending = false;
     std::vector<DrawnRecord> lastRecords;
     Graphics::FrameStats stats;
     // The last frame's items, kept as they were (turned into DrawnItems only when asked).
@@ -626,6 +628,33 @@ void Present(const std::vector<SDL_Rect>& rects) {
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(g.window, shown.data(), static_cast<int>(shown.size()));
 }
 
+// Every command as submitted, in order: equal means the frame is the last one again.
+uint64_t RawHash(const std::vector<Queued>& list, const std::vector<QueuedText>& texts, const Color& background,
+                 const SDL_Rect& screen) {
+    Hasher h;
+    h.Colour(background);
+    h.Word(uint64_t(uint32_t(screen.w)) << 32 | uint32_t(screen.h));
+    for (const Queued& q : list) {
+        const DrawCommand& c = q.command;
+        h.Word(c.sprite ? c.sprite->id : 0);
+        if (c.sprite && c.sprite->isSolid) h.Colour(c.sprite->solidColor);
+        h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
+        h.Colour(c.tint);
+        h.Float(c.fillAmount);
+        h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
+               uint64_t(c.clip) << 44);
+        if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
+        if (q.text >= 0) {
+            const QueuedText& t = texts[static_cast<size_t>(q.text)];
+            h.Bytes(t.utf8);
+            const TextStyle& st = t.style;
+            h.Float(st.sizePx), h.Colour(st.color), h.Colour(st.outline), h.Float(st.outlinePx);
+            h.Word(uint64_t(st.bold) | uint64_t(st.align) << 1);
+        }
+    }
+    return h.h;
+}
+
 void RenderPhase() {
     auto& g = G();
     g.view = Graphics::ComputeView();
@@ -649,6 +678,16 @@ void RenderPhase() {
     }
     Vec2 size = TargetSize();
     SDL_Rect screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    // The commands exactly as last frame, and no picture waiting to sharpen: nothing to do.
+    uint64_t raw = RawHash(list, g.texts, g.view.background, screen);
+    if (raw == g.lastRaw && !g.forceRedraw && g.drawnOnce && !g.sharpenPending) {
+        g.stats.framesSkipped++;
+        g.texts.clear();
+        list.clear();
+        if (g.queue.empty()) g.queue.swap(list);
+        return;
+    }
+    g.lastRaw = raw;
     // Sorted through small keys: layer, then order, then submission.
     std::vector<std::pair<uint64_t, uint32_t>> keys;
     keys.reserve(list.size());
@@ -764,6 +803,9 @@ void RenderPhase() {
     }
     g.stats.lastHash = frame.h;
     g.lastHeader = header.h;
+    // A picture drawn from a draft or a size bucket may get its own texture on a later frame.
+    g.sharpenPending = false;
+    for (const Item& it : items) g.sharpenPending = g.sharpenPending || (it.tex.texture && !it.sized && it.q.text < 0);
     g.lastRecords = std::move(records);
     g.lastTexts.swap(g.texts);
     g.texts.clear();
