@@ -86,6 +86,7 @@ void ForEachLiveComponent(F call) {
 }  // namespace
 
 void Engine::NoteHierarchyChanged() { ++E().hierarchyVersion; }
+uint64_t Engine::hierarchyVersion() { return E().hierarchyVersion; }
 
 void Engine::RunStarts() {
     // Nothing appeared, moved or woke up since the last full pass: nobody is left to start.

@@ -56,6 +56,8 @@ public:
     // The object model calls this when objects or components appear, move, or are enabled or
     // activated: the frame loop rebuilds its lists of components to call only then.
     static void NoteHierarchyChanged();
+    // Changes with every such change: a cache of what the hierarchy holds is good while it stays.
+    static uint64_t hierarchyVersion();
 
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);

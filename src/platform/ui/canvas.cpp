@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
 #include "platform/ui/graphic.h"
@@ -171,11 +172,21 @@ void Canvas::Load(const nlohmann::json& params) {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> out;
-    for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
-        if (!scene) continue;
-        for (size_t i = 0; i < scene->roots.size(); ++i) FindRootCanvases(*scene->roots[i], out);
+    // The walk looks at every object; it is redone only when the hierarchy has changed.
+    static uint64_t foundAt = 0;
+    static std::vector<Ref<Canvas>> found;
+    if (foundAt != Engine::hierarchyVersion()) {
+        std::vector<Canvas*> walk;
+        for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+            if (!scene) continue;
+            for (size_t i = 0; i < scene->roots.size(); ++i) FindRootCanvases(*scene->roots[i], walk);
+        }
+        found.assign(walk.begin(), walk.end());
+        foundAt = Engine::hierarchyVersion();
     }
+    std::vector<Canvas*> out;
+    for (const auto& c : found)
+        if (Canvas* canvas = c.get()) out.push_back(canvas);
     return out;
 }
 
