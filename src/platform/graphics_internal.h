@@ -20,8 +20,9 @@ struct TextureRef {
 uint64_t NextTextureSerial();
 
 // The texture of a picture drawn at `drawnW` × `drawnH` pixels. SVGs are rasterised at exactly
-// that size (then drawn 1:1, crisp and cheap) unless the picture was already rasterised at several
-// sizes lately; then a size bucket is used and scaled. PNGs are uploaded once. `exact` tells
+// that size (then drawn 1:1, crisp and cheap; stretched once when drawn out of their aspect)
+// unless the picture was already rasterised at several sizes lately; then a size bucket is used
+// and scaled. PNGs are uploaded once at their own size. `exact` tells
 // whether the texture is the drawn size. Null texture when the picture can not be made.
 TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool* exact = nullptr);
 // An SVG rasterised with its longer side at the size bucket for `drawnPx` (next multiple of

@@ -333,14 +333,12 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 // The picture at exactly w × h pixels, so that it can be drawn 1:1.
 SDL_Surface* ExactPicture(const Sprite& sprite, int w, int h) {
     SDL_Surface* surface = nullptr;
-    if (sprite.isSvg) {
+    {
         // nanosvg keeps the picture's shape: rasterise it covering w × h, then fit.
         float iw = static_cast<float>(std::max(1, sprite.sourceWidth)), ih = static_cast<float>(std::max(1, sprite.sourceHeight));
         float scale = std::max(float(w) / iw, float(h) / ih);
         int cw = std::max(w, static_cast<int>(std::lround(iw * scale))), ch = std::max(h, static_cast<int>(std::lround(ih * scale)));
         surface = ToArgb(Decode(sprite, cw, ch));
-    } else {
-        surface = ToArgb(Decode(sprite, 0, 0));
     }
     if (!surface || (surface->w == w && surface->h == h)) return surface;
     SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -473,7 +471,11 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
     int ew = std::max(1, static_cast<int>(std::lround(std::fabs(drawnW))));
     int eh = std::max(1, static_cast<int>(std::lround(std::fabs(drawnH))));
     TextureRef ref;
-    if (ew > kMaxBucket || eh > kMaxBucket) {
+    if (!sprite.isSvg) {
+        // A PNG is decoded and uploaded once, at its own size, and scaled when drawn.
+        ref = Find({sprite.id, 0});
+        if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0, false);
+    } else if (ew > kMaxBucket || eh > kMaxBucket) {
         ref = BucketTexture(sprite, std::max(drawnW, drawnH));
     } else {
         Key key{sprite.id, static_cast<uint32_t>(ew) << 16 | static_cast<uint32_t>(eh)};
@@ -484,14 +486,11 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
             if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
             if (b.count < exactSizesPerWindow) {
                 ref = ExactOrDraft(sprite, key, ew, eh, b);
-            } else if (sprite.isSvg) {
+            } else {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
                 float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a) : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
                 ref = BucketTexture(sprite, need);
-            } else {
-                ref = Find({sprite.id, 0});
-                if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0, false);
             }
         }
     }

@@ -267,14 +267,16 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
     t = GraphicsInternal::SpriteTexture(*wide, 150, 75, &exact);
     EXPECT_TRUE(exact);
     EXPECT_EQ(t.width, 150);
-    // Stretched out of its aspect, and a PNG at any size: still made at the drawn size.
+    // Stretched out of its aspect: still made at the drawn size. A PNG stays at its own size.
     t = GraphicsInternal::SpriteTexture(*wide, 150, 150, &exact);
     EXPECT_TRUE(exact);
     EXPECT_EQ(t.height, 150);
     auto png = Sprites::Load("green_bar");
-    t = GraphicsInternal::SpriteTexture(*png, 40, 20, &exact);
-    EXPECT_TRUE(exact);
-    EXPECT_EQ(t.width, 40);
+    auto p1 = GraphicsInternal::SpriteTexture(*png, 40, 20, &exact);
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(p1.width, 8);
+    EXPECT_EQ(GraphicsInternal::SpriteTexture(*png, 80, 40, &exact).texture, p1.texture);
+    EXPECT_TRUE(GraphicsInternal::SpriteTexture(*png, 8, 4, &exact).texture && exact);
     // The same size again is the same texture, with no new rasterisation.
     int64_t before = GraphicsInternal::SvgRasterisations();
     auto again = GraphicsInternal::SpriteTexture(*square, 86, 86, &exact);
