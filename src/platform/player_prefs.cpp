@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "platform/application.h"
 #include "platform/log.h"
 
@@ -29,8 +32,8 @@ void LogSqlError(const char* what) {
     Debug::LogError(Format("PlayerPrefs: %s failed: %s", what, s.db ? sqlite3_errmsg(s.db) : "no database"));
 }
 
-bool OpenAt(const std::string& path) {
-    auto& s = S();
+// Opens the database and makes sure the table is there; the SQLite result code otherwise.
+int TryOpen(const std::string& path, sqlite3** out, std::string& message) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const char* schema =
@@ -40,9 +43,35 @@ bool OpenAt(const std::string& path) {
         rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        Debug::LogError(Format("PlayerPrefs: can not open %s: %s", path.c_str(),
-                               db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
+        return rc;
+    }
+    *out = db;
+    return SQLITE_OK;
+}
+
+bool OpenAt(const std::string& path) {
+    auto& s = S();
+    sqlite3* db = nullptr;
+    std::string message;
+    int rc = TryOpen(path, &db, message);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        // A damaged file would leave every setting unsaved for good: keep it aside, start afresh.
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        std::string aside = path + ".unreadable-" + stamp;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            Debug::LogError(Format("PlayerPrefs: %s is damaged (%s); moved to %s", path.c_str(), message.c_str(),
+                                   aside.c_str()));
+            rc = TryOpen(path, &db, message);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        Debug::LogError(Format("PlayerPrefs: can not open %s: %s", path.c_str(), message.c_str()));
         return false;
     }
     s.db = db;

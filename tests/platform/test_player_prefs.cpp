@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/application.h"
@@ -101,6 +103,29 @@ TEST(PlayerPrefsImplicit, OpensItselfInTheDataFolderAndFollowsItWhenItChanges) {
     Application::SetPersistentDataPath(second.path());
     EXPECT_FALSE(PlayerPrefs::HasKey("sound_on"));
     EXPECT_TRUE(std::filesystem::exists(second.file("prefs.sqlite")));
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsFailure, DamagedDatabaseIsKeptAsideAndANewOneServes) {
+    PlayerPrefs::Close();
+    test::TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::string garbage(4096, '\x5a');
+    { std::ofstream(path, std::ios::binary) << garbage; }
+    Debug::ClearLines();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(Debug::HasLine("is damaged"));
+    PlayerPrefs::SetInt("music_on", 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("music_on", 1), 0);
+    size_t aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.sqlite.unreadable-", 0) == 0) {
+            ++aside;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(kept, garbage);
+        }
+    EXPECT_EQ(aside, 1u);
     PlayerPrefs::Close();
 }
 
