@@ -141,8 +141,9 @@ struct GraphicsState {
 };
 
 GraphicsState& G() {
-    static GraphicsState g;
-    return g;
+    // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
+    static GraphicsState* g = new GraphicsState();
+    return *g;
 }
 
 // ---- hashing

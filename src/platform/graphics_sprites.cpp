@@ -142,8 +142,9 @@ struct SpriteStore {
     std::set<std::string, std::less<>> missing;  // logged once each
 };
 SpriteStore& Store() {
-    static SpriteStore s;
-    return s;
+    // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
+    static SpriteStore* s = new SpriteStore();
+    return *s;
 }
 
 std::shared_ptr<Sprite> ReadSprite(std::string_view path) {
@@ -263,8 +264,9 @@ struct TextureCache {
     int64_t lastUpgradeFrame = 0;
 };
 TextureCache& Cache() {
-    static TextureCache c;
-    return c;
+    // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
+    static TextureCache* c = new TextureCache();
+    return *c;
 }
 
 void Evict() {

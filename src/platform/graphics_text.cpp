@@ -63,8 +63,9 @@ struct TextState {
     int64_t renders = 0;
 };
 TextState& T() {
-    static TextState t;
-    return t;
+    // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
+    static TextState* t = new TextState();
+    return *t;
 }
 
 uint32_t Pack(Color c, bool withAlpha) {
