@@ -29,7 +29,7 @@ struct System {
 // The components each pass of the frame loop calls, kept while the hierarchy does not change.
 struct PassLists {
     uint64_t builtAt = 0;  // hierarchy version the lists were built at (0: never)
-    std::vector<Ref<Component>> fixed, update, late;
+    std::vector<Ref<Component>> all, fixed, update, late;
 };
 
 struct EngineState {
@@ -69,20 +69,6 @@ void CollectComponents(std::vector<Ref<Component>>& out) {
     }
 }
 
-template <class F>
-void ForEachLiveComponent(F call) {
-    static std::vector<Ref<Component>> scratch;
-    std::vector<Ref<Component>> list;
-    list.swap(scratch);
-    CollectComponents(list);
-    for (auto& ref : list) {
-        Component* c = ref.get();
-        if (c && c->isActiveAndEnabled()) call(*c);
-    }
-    list.clear();
-    list.swap(scratch);
-}
-
 }  // namespace
 
 void Engine::NoteHierarchyChanged() { ++E().hierarchyVersion; }
@@ -92,12 +78,17 @@ void Engine::RunStarts() {
     // Nothing appeared, moved or woke up since the last full pass: nobody is left to start.
     if (E().startedAt == E().hierarchyVersion) return;
     uint64_t version = E().hierarchyVersion;
-    ForEachLiveComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
+    RefreshPassLists();
+    auto& all = E().lists.all;
+    // By index: the lists are only rebuilt at the start of a pass, and a Start may add components
+    // (they bump the version, so the next pass sees them).
+    for (size_t i = 0; i < all.size(); ++i) {
+        Component* c = all[i].get();
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
         }
-    });
+    }
     // A Start that added or woke something moved the version on: the next pass looks again.
     E().startedAt = version;
 }
@@ -107,10 +98,11 @@ void Engine::RefreshPassLists() {
     if (l.builtAt == E().hierarchyVersion) return;
     std::vector<Ref<Component>> all;
     CollectComponents(all);
+    l.all.swap(all);
     l.fixed.clear();
     l.update.clear();
     l.late.clear();
-    for (auto& ref : all) {
+    for (auto& ref : l.all) {
         Component* c = ref.get();
         if (!c) continue;
         if (!c->noFixedUpdate_) l.fixed.push_back(ref);
