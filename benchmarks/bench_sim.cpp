@@ -47,6 +47,7 @@ void BM_Playthrough(benchmark::State& state) {
     RunTask task;
     task.bot = kBots[state.range(0)];
     task.clock = state.range(1) == 0 ? ClockMode::Jump : ClockMode::Frames;
+    ClockStats before = Clock();
     int64_t n = 0, wins = 0, failures = 0;
     double gameSeconds = 0, frames = 0;
     for (auto _ : state) {
@@ -64,6 +65,9 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["failed"] = static_cast<double>(failures);
     state.counters["game_s_per_run"] = n ? gameSeconds / static_cast<double>(n) : 0;
     state.counters["ticks_per_run"] = n ? frames / static_cast<double>(n) : 0;
+    double ticks = static_cast<double>((Clock().frameTicks - before.frameTicks) + (Clock().jumps - before.jumps) +
+                                       (Clock().idleJumps - before.idleJumps));
+    if (ticks > 0) state.counters["reshaped_share"] = static_cast<double>(Clock().reshaped - before.reshaped) / ticks;
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_Playthrough)->ArgNames({"bot", "frames"})->Args({1, 0})->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,7 @@ void StepClock(ClockMode mode) {
         ++Clock().pollSkips;
     }
     int64_t dt = next == INT64_MAX ? most : std::min(next - now, most);
+    uint64_t shape = Engine::hierarchyVersion();
     if (frameBound && dt < frame) {
         // Whatever waits for a frame gets a whole one, as it would at 60 fps; a longer step is
         // fine for it too (it measures elapsed time), so up to the next timed moment is taken.
@@ -77,6 +78,7 @@ void StepClock(ClockMode mode) {
         ++Clock().jumps;
     }
     Engine::Tick(static_cast<double>(dt) / 1e6);
+    if (Engine::hierarchyVersion() != shape) ++Clock().reshaped;
 }
 
 bool PrepareProcess(std::string& error) {

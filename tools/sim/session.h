@@ -27,6 +27,7 @@ struct ClockStats {
     int64_t jumps = 0;       // straight to a timed moment
     int64_t idleJumps = 0;   // nothing pending: the most allowed
     int64_t pollSkips = 0;   // ticks chosen with the failing polls skipped
+    int64_t reshaped = 0;    // ticks after which the object hierarchy had changed
 };
 ClockStats& Clock();
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
