@@ -76,8 +76,8 @@ BENCHMARK(BM_Playthrough)->ArgNames({"bot", "frames"})->Args({1, 1})->Iterations
 BENCHMARK(BM_Playthrough)->ArgNames({"bot", "frames"})->Args({2, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // One 1/60 s frame of the level scene drawn by the software renderer into an off-screen surface,
-// timed only while pieces are being destroyed or falling. Between cascades the greedy bot's move
-// is made untimed.
+// timed only while pieces are being destroyed or falling (the frame draws what changed, as the
+// game does). Between cascades the greedy bot's move is made untimed.
 void BM_CascadeFrameDrawn(benchmark::State& state) {
     if (!Prepared()) {
         state.SkipWithError("can not prepare the process");
@@ -141,15 +141,25 @@ void BM_CascadeFrameDrawn(benchmark::State& state) {
                 Engine::Tick(kFrameSeconds);
             }
         }
-        Graphics::ForceRedraw();
+        if (state.range(1)) Graphics::ForceRedraw();
         auto t0 = std::chrono::steady_clock::now();
         Engine::Tick(kFrameSeconds);
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    state.counters["frames_drawn"] = static_cast<double>(Graphics::Stats().framesDrawn);
+    state.counters["frames_skipped"] = static_cast<double>(Graphics::Stats().framesSkipped);
     Graphics::DestroyTarget();
     state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_CascadeFrameDrawn)->ArgName("level")->Arg(1)->Arg(12)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+// Arguments: level, and 1 to redraw the whole screen every frame instead of what changed.
+BENCHMARK(BM_CascadeFrameDrawn)
+    ->ArgNames({"level", "full"})
+    ->Args({1, 0})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
