@@ -147,8 +147,6 @@ void BM_CascadeFrameDrawn(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["frames_drawn"] = static_cast<double>(Graphics::Stats().framesDrawn);
-    state.counters["frames_skipped"] = static_cast<double>(Graphics::Stats().framesSkipped);
     Graphics::DestroyTarget();
     state.counters["peak_MB"] = PeakMegabytes();
 }
