@@ -54,6 +54,7 @@ void ClearCache();
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+// The sprite must stay alive until the frame's Render phase has drawn it (components hold theirs).
 struct DrawCommand {
     const Sprite* sprite = nullptr;
     Rect screen;               // pixels, top-left origin, before rotation

@@ -225,8 +225,9 @@ namespace GraphicsInternal {
 namespace {
 constexpr int kBucketStep = 32;
 constexpr int kMaxBucket = 2048;
-// Textures of pictures kept at most (bytes); the least recently drawn go first.
-constexpr size_t kTextureBudget = 48u << 20;
+// Textures of pictures kept at most (bytes; in RAM with the software renderer): about two
+// scenes' worth. The least recently drawn go first.
+constexpr size_t kTextureBudget = 24u << 20;
 // A picture drawn at many sizes in a short time (a growing glow, particles) is drawn from size
 // buckets, scaled, rather than rasterised again for every size.
 int exactSizesPerWindow = 4;

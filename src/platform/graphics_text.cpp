@@ -19,6 +19,7 @@ namespace GraphicsInternal {
 namespace {
 
 constexpr size_t kMaxTexts = 256;
+constexpr size_t kMaxTextBytes = 8u << 20;
 
 struct FontKey {
     int size;
@@ -50,6 +51,7 @@ struct TextEntry {
     TextKey key;
     TextureRef ref;
     int64_t usedFrame = 0;
+    size_t bytes = 0;
 };
 
 struct TextState {
@@ -59,6 +61,7 @@ struct TextState {
     std::vector<uint8_t> fontBytes;  // a shipped font read through the resources, when there is one
     std::map<FontKey, TTF_Font*> fonts;
     std::list<TextEntry> lru;
+    size_t bytes = 0;
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> index;
     int64_t renders = 0;
 };
@@ -184,11 +187,14 @@ TextureRef TextTexture(std::string_view utf8, const TextStyle& style) {
     SDL_FreeSurface(surface);
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    t.lru.push_front({std::move(key), ref, TextureFrame()});
+    size_t bytes = static_cast<size_t>(ref.width) * static_cast<size_t>(ref.height) * 4;
+    t.lru.push_front({std::move(key), ref, TextureFrame(), bytes});
     t.index[t.lru.front().key] = t.lru.begin();
-    // Texts of this frame stay until it is drawn, even beyond the bound.
-    while (t.lru.size() > kMaxTexts && t.lru.back().usedFrame != TextureFrame()) {
+    t.bytes += bytes;
+    // Texts of this frame stay until it is drawn, even beyond the bounds.
+    while ((t.lru.size() > kMaxTexts || t.bytes > kMaxTextBytes) && t.lru.back().usedFrame != TextureFrame()) {
         SDL_DestroyTexture(t.lru.back().ref.texture);
+        t.bytes -= t.lru.back().bytes;
         t.index.erase(t.lru.back().key);
         t.lru.pop_back();
     }
@@ -200,6 +206,7 @@ void ReleaseTextTextures() {
     for (auto& e : t.lru) SDL_DestroyTexture(e.ref.texture);
     t.lru.clear();
     t.index.clear();
+    t.bytes = 0;
 }
 
 int64_t TextRenders() { return T().renders; }
