@@ -16,15 +16,13 @@ struct SDL_Renderer;
 
 namespace pondara {
 
-class Component;
-
 // Sorting layers, back to front.
 enum class SortingLayer { Background, Default, Tile, Border, Waffle, Item, Cage, Effect, UI, UILayer };
 SortingLayer SortingLayerFromName(std::string_view name);  // unknown → Default
 const char* SortingLayerName(SortingLayer layer);
 
 // A picture by resource path ("Art/Fish/blue": .svg, then .png). SVGs are rasterised lazily at
-// the pixel size they are drawn at (rounded up to a size bucket) and cached.
+// the pixel size they are drawn at (a size bucket while that size keeps changing) and cached.
 class Sprite {
 public:
     std::string path;
