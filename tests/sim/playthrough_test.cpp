@@ -200,7 +200,10 @@ TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 8);
     // Game time and frame counts included: the runs are the same runs.
     EXPECT_EQ(a, b);
-    EXPECT_EQ(one, many) << "the printed table does not depend on --jobs";
+    // The table does not depend on --jobs; the last line (time, processes, memory) does.
+    auto table = [](const std::string& out) { return out.substr(0, out.find(" runs in ")); };
+    EXPECT_NE(one.find("8 runs in "), std::string::npos) << one;
+    EXPECT_EQ(table(one), table(many));
     // No progress bar when the output is not a terminal.
     EXPECT_EQ(many.find('\r'), std::string::npos);
     EXPECT_NE(ReadAll(dir / "t.csv").find("\n2,greedy,2,"), std::string::npos);

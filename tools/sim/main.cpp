@@ -1,10 +1,13 @@
 // pondara-sim: bots that play levels headless with the game's own board, and report how the
 // levels go. With --jobs the runs are spread over copies of this program started with --worker.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/log.h"
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    auto started = std::chrono::steady_clock::now();
     std::vector<RunTask> plan = BuildPlan(o);
     std::vector<RunResult> results(plan.size());
     ProgressBar bar(stdout, static_cast<int>(plan.size()), o.progress);
@@ -129,6 +133,14 @@ int main(int argc, char** argv) {
 
     auto stats = Aggregate(results);
     std::fputs(TextReport(stats).c_str(), stdout);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    double peakMb = static_cast<double>(std::max(self.ru_maxrss, children.ru_maxrss)) / 1024.0;
+    std::printf("%zu runs in %.1f s (%.1f runs/s, %d process%s), clock %s, peak memory %.0f MB per process\n",
+                plan.size(), seconds, seconds > 0 ? static_cast<double>(plan.size()) / seconds : 0.0,
+                local ? 1 : o.jobs, local || o.jobs == 1 ? "" : "es", ClockName(o.clock), peakMb);
     int status = failed > 0 ? 1 : 0;
     for (const auto& p : problems) {
         std::fprintf(stderr, "pondara-sim: %s\n", p.c_str());

@@ -62,19 +62,23 @@ std::string TextReport(const std::vector<LevelStats>& stats) {
     for (const auto& s : stats)
         for (const auto& note : s.failureNotes)
             out += Format("FAILED %s, bot %s: %s\n", LevelName(s).c_str(), s.bot.c_str(), note.c_str());
+    for (const auto& s : stats)
+        if (s.runsWithLogErrors > 0)
+            out += Format("note: %s, bot %s: %d of %d runs logged errors; the first: %s\n", LevelName(s).c_str(),
+                          s.bot.c_str(), s.runsWithLogErrors, s.runs, s.firstLogError.c_str());
     return out;
 }
 
 std::string CsvReport(const std::vector<LevelStats>& stats) {
     std::string out =
         "level,bot,runs,wins,failures,win_rate,moves_used_mean,moves_used_sd,score_mean,score_sd,"
-        "stars_0,stars_1,stars_2,stars_3,turns_mean,cascade_mean,cascade_max\n";
+        "stars_0,stars_1,stars_2,stars_3,turns_mean,cascade_mean,cascade_max,runs_with_log_errors\n";
     for (const auto& s : stats) {
         out += CsvField(LevelName(s)) + "," + CsvField(s.bot) + ",";
-        out += Format("%d,%d,%d,%.4f,%.3f,%.3f,%.1f,%.1f,%d,%d,%d,%d,%.3f,%.3f,%d\n", s.runs, s.wins, s.failures,
+        out += Format("%d,%d,%d,%.4f,%.3f,%.3f,%.1f,%.1f,%d,%d,%d,%d,%.3f,%.3f,%d,%d\n", s.runs, s.wins, s.failures,
                       s.winRate(), s.movesUsed.mean(), s.movesUsed.stddev(), s.score.mean(), s.score.stddev(),
                       s.stars[0], s.stars[1], s.stars[2], s.stars[3], s.turns.mean(), s.meanCascade(),
-                      s.cascadeMax);
+                      s.cascadeMax, s.runsWithLogErrors);
     }
     return out;
 }
