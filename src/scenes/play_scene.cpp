@@ -138,6 +138,12 @@ void BuildPlayScene() {
     winEffect->SetActive(false);
     board->_winEffect = winEffect;
 
+    // The loading cover the popups' scene changes show while the next scene loads.
+    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {height * 0.75f, height * 1.33f},
+                                     SortingLayer::UILayer, 100);
+    cover->tag = "Splash";
+    cover->SetActive(false);
+
     boardObject->SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/builtin_components.h"
 #include "platform/scene.h"
 #include "ui/audio_manager.h"
+#include "ui/simple_popups.h"
 #include "ui/ui_kit.h"
 
 namespace pondara {
@@ -11,6 +12,7 @@ void RegisterGame() {
     RegisterBuiltinComponents();
     RegisterSoundComponents();
     RegisterUiKitComponents();
+    RegisterSimplePopups();
     SceneManager::Register(kSplashScene, BuildSplashScene);
     SceneManager::Register(kMainMenuScene, BuildMainMenuScene);
     SceneManager::Register(kMapScene, BuildMapScene);
