@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "platform/application.h"
@@ -161,6 +163,7 @@ int RunGame(const Options& o) {
     Audio::Shutdown();
     window.reset();
     Graphics::DestroyTarget();
+    SDL_Quit();
     return status;
 }
 
