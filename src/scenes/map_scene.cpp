@@ -159,6 +159,8 @@ void BuildLevelButton(Transform* content, int level, MapStandIn* map) {
     // A locked button's picture is its padlock; the number would sit on top of it.
     if (status == MAP_LEVEL_STATUS::LOCKED) return;
     Label("Number", b, number, 50, {120, 70}, {0, 4});
+    // The level being played has no result yet.
+    if (status == MAP_LEVEL_STATUS::CURRENT) return;
     int stars = GameData::instance ? GameData::instance->GetLevelStar(level) : 0;
     for (int k = 0; k < 3; ++k) {
         Image* star = Ui::CreateImage("Star" + std::to_string(k + 1), b, k < stars ? "Art/UI/star_filled" : "Art/UI/star_empty",
@@ -228,8 +230,10 @@ void BuildMapScene() {
     for (int level = 1; level <= map->levelCount; ++level) BuildLevelButton(trail, level, map);
     if (opened <= map->levelCount) {
         // The marker bobs over the level the player is on.
-        Image* person = Ui::CreateImage("Person", trail, "Art/Map/person", {70, 90},
-                                        {TrailX(opened), TrailY(opened) + 100}, {0.5f, 0.f});
+        // Beside the button, on the side away from the next stop, so it covers neither.
+        float side = TrailX(opened + 1) > TrailX(opened) ? -1.f : 1.f;
+        Image* person = Ui::CreateImage("Person", trail, "Art/Map/person", {62, 80},
+                                        {TrailX(opened) + side * 92, TrailY(opened) + 30}, {0.5f, 0.f});
         RectTransform::Of(person->gameObject())->pivot = {0.5f, 0.5f};
         person->preserveAspect = true;
         person->raycastTarget = false;
@@ -238,7 +242,12 @@ void BuildMapScene() {
             .SetLoops(-1, LoopType::Yoyo);
     }
 
-    // ---- top bar: home, stars earned, purse
+    // ---- top bar: home, stars earned, purse, over a band the trail scrolls under
+    Image* band = Ui::CreateImage("TopBar", canvas, nullptr, {0, kTopBar}, {0, 0}, {0.5f, 1});
+    RectTransform::Of(band->gameObject())->SetAnchors({0, 1}, {1, 1});
+    band->sprite = Sprite::Solid(Color{1, 1, 1, 1});
+    band->color = Color::Rgb(26, 74, 134);
+    band->raycastTarget = false;
     GameObject* home = Ui::CreateElement("HomeButton", canvas, {100, 100}, {24, -26}, {0, 1});
     auto* homeImage = home->AddComponent<Image>();
     homeImage->sprite = Sprites::Load("Art/UI/button_home");
