@@ -233,6 +233,17 @@ TEST(PondaraSim, BadCommandLinesAndMissingFilesExitWithTwo) {
     out = Shell(std::string(PONDARA_SIM_BINARY) + " --level-file /nonexistent/level.json 2>&1", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("/nonexistent/level.json"), std::string::npos);
+    // A level that is not there, or does not load, is named before anything is played.
+    out = Shell(std::string(PONDARA_SIM_BINARY) + " --levels 1,9999 --runs 1 2>&1", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("level 9999 can not be played"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runs in"), std::string::npos) << "nothing was played";
+    fs::path broken = fs::temp_directory_path() / ("pondara-sim-broken-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(broken) << "{\"width\": 9}";
+    out = Shell(std::string(PONDARA_SIM_BINARY) + " --level-file " + broken.string() + " 2>&1", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("missing \"height\""), std::string::npos) << out;
+    fs::remove(broken);
 }
 
 }  // namespace

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    bool local = o.worker || o.jobs == 1;
-    if (local && !PrepareProcess(error)) {
+    if (!PrepareProcess(error)) {
         std::fprintf(stderr, "pondara-sim: %s\n", error.c_str());
         return 1;
     }
@@ -82,6 +81,17 @@ int main(int argc, char** argv) {
         int status = WorkerMain();
         CleanUpProcess();
         return status;
+    }
+    bool local = o.jobs == 1;
+    // A level that can not be read is the designer's typo, not a result: say so before playing.
+    for (int level : o.levelFile.empty() ? o.levels : std::vector<int>{0}) {
+        std::string why = LevelProblem(level, o.levelFile);
+        if (!why.empty()) {
+            std::fprintf(stderr, "pondara-sim: %s can not be played: %s\n", LevelLabel(level, o.levelFile).c_str(),
+                         why.c_str());
+            CleanUpProcess();
+            return 2;
+        }
     }
 
     auto started = std::chrono::steady_clock::now();
@@ -105,7 +115,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> problems;
     if (local) {
         for (size_t k = 0; k < plan.size(); ++k) record(k, PlayRun(plan[k]));
-        CleanUpProcess();
     } else {
         std::vector<std::string> lines;
         for (const auto& t : plan) lines.push_back(TaskToJson(t));
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
             });
         problems = report.problems;
     }
+    CleanUpProcess();
     bar.Finish();
 
     auto stats = Aggregate(results);

@@ -116,6 +116,17 @@ void CleanUpProcess() {
     DataDir().clear();
 }
 
+std::string LevelProblem(int level, const std::string& levelFile) {
+    Engine::Reset();
+    Debug::ClearLines();
+    RegisterGame();
+    bool ok = SelectLevel(level, levelFile);
+    std::string why;
+    if (!ok) why = Debug::Lines().empty() ? "the level can not be loaded" : Debug::Lines().back();
+    Engine::Reset();
+    return why;
+}
+
 bool GameSession::Start(const Setup& setup, std::string& error) {
     setup_ = setup;
     Engine::Reset();

@@ -39,6 +39,9 @@ bool PrepareProcess(std::string& error);
 // Removes the private data folder (at exit).
 void CleanUpProcess();
 
+// Whether a level can be played at all: "" when it loads, else why not (the loader's message).
+std::string LevelProblem(int level, const std::string& levelFile);
+
 class GameSession {
 public:
     struct Setup {
