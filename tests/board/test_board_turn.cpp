@@ -1,4 +1,5 @@
 // The turn cycle: the level start, routines that overlap, the end of a turn and of a level.
+#include "platform/animator.h"
 #include "board/board_test.h"
 #include "level/game_data.h"
 #include "platform/audio.h"
@@ -28,10 +29,17 @@ TEST_F(BoardTest, TheLevelOpensWithTheTargetPopup) {
     Advance(0.3);
     EXPECT_NE(GameObject::Find("TargetPopup(Clone)"), nullptr) << "shown from 0.5 s";
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
-    Advance(1.0);
-    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr) << "closed after a second";
+    Advance(0.75);
+    EXPECT_NE(GameObject::Find("TargetPopup(Clone)"), nullptr) << "shown for a second";
+    Advance(0.25);
+    // A popup closes with its animation and is removed 0.5 s after the close began.
+    GameObject* closing = GameObject::Find("TargetPopup(Clone)");
+    EXPECT_TRUE(closing == nullptr || !closing->GetComponent<Animator>() ||
+                closing->GetComponent<Animator>()->IsInState("Close") || closing->GetComponent<Animator>()->IsInState("Closed"))
+        << "closing after a second";
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
     ASSERT_TRUE(RunUntil([this] { return board->state == GAME_STATE::WAITING_USER_SWAP; }, 0.6));
+    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr) << "gone once the board waits for the player";
     EXPECT_NEAR(Time::timeAsDouble(), 2.0, 0.05);
     EXPECT_EQ(board->moveLeft, 20);
     EXPECT_EQ(board->target1Left, 50);
