@@ -49,7 +49,9 @@ TEST(WorkerPool, AWorkerThatDiesFailsOnlyItsTaskAndIsReplaced) {
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_TRUE(failures.count(7) && failures.count(17));
     EXPECT_NE(failures[7].find("signal 11"), std::string::npos) << failures[7];
-    EXPECT_GE(report.workersStarted, 4);
+    // The first crash leaves work behind, so a replacement must start; whether the second crash
+    // needs one too depends on which worker took the last tasks.
+    EXPECT_GE(report.workersStarted, 3);
     EXPECT_TRUE(report.problems.empty());
 }
 
