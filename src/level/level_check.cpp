@@ -79,7 +79,7 @@ struct Sim {
 
     // Removes the pieces of the runs (and what their destruction breaks next to them), then lets
     // the columns fall. Returns false once nothing can be predicted any more.
-    bool Resolve(std::vector<std::vector<int>> runs, std::set<int> specialCells) {
+    bool Resolve(std::vector<std::vector<int>> runs) {
         for (int cascade = 0; !runs.empty() && cascade < 30; ++cascade) {
             std::set<int> removed, uncertain;
             for (const auto& run : runs)
@@ -95,14 +95,11 @@ struct Sim {
                     }
                     removed.insert(c);
                 }
-            // A line of four or more leaves a special piece in one of its cells.
+            // A line of four or more leaves a special piece, which any later cascade may set off.
             for (const auto& run : runs)
                 if (run.size() >= 4) {
-                    int keep = run[0];
-                    for (int c : run)
-                        if (specialCells.count(c)) keep = c;
-                    removed.erase(keep);
-                    uncertain.insert(keep);
+                    ForgetAll();
+                    return false;
                 }
             // Neighbours that a destruction breaks.
             for (int c : std::set<int>(removed)) {
@@ -158,7 +155,6 @@ struct Sim {
                 }
             }
             runs = Runs();
-            specialCells.clear();
         }
         return true;
     }
@@ -237,7 +233,59 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
             problems.push_back(where + ": the taught swap makes no match");
             return;
         }
-        predictable = sim.Resolve(runs, {a, b});
+        // A random piece right next to the taught match could lengthen it, or cross it, into a
+        // special piece (one chance in a few): the step would then teach something else.
+        for (int c : {a, b}) {
+            int colour = sim.ColorAt(c);
+            if (colour == 0) continue;
+            int ci = c / sim.cols, cj = c % sim.cols;
+            int sure[2] = {1, 1}, withOne[2] = {1, 1}, randomCell[2] = {-1, -1};
+            for (int axis = 0; axis < 2; ++axis) {
+                int di = axis == 0 ? 0 : 1, dj = axis == 0 ? 1 : 0;
+                int extra[2] = {0, 0}, at[2] = {-1, -1};
+                for (int side = 0; side < 2; ++side) {
+                    int sign = side == 0 ? -1 : 1;
+                    bool usedUnknown = false;
+                    for (int k = 1;; ++k) {
+                        int ni = ci + sign * k * di, nj = cj + sign * k * dj;
+                        if (!sim.In(ni, nj)) break;
+                        int n = sim.At(ni, nj);
+                        if (sim.ColorAt(n) == colour) {
+                            if (usedUnknown) ++extra[side];
+                            else ++sure[axis];
+                        } else if (!usedUnknown && !sim.known[n] && Storable(sim.tiles[n])) {
+                            usedUnknown = true;
+                            extra[side] = 1;
+                            at[side] = n;
+                        } else {
+                            break;
+                        }
+                    }
+                }
+                for (int side = 0; side < 2; ++side)
+                    if (at[side] >= 0 && sure[axis] + extra[side] > withOne[axis]) {
+                        withOne[axis] = sure[axis] + extra[side];
+                        randomCell[axis] = at[side];
+                    }
+                if (withOne[axis] < sure[axis]) withOne[axis] = sure[axis];
+            }
+            bool matched = sure[0] >= 3 || sure[1] >= 3;
+            int risky = -1;
+            for (int axis = 0; axis < 2 && risky < 0; ++axis) {
+                if (randomCell[axis] < 0) continue;
+                bool longer = sure[axis] >= 3 && withOne[axis] > sure[axis];
+                bool cross = matched && sure[axis] < 3 && withOne[axis] >= 3;
+                bool newLong = !matched && withOne[axis] >= 4;
+                if (longer || cross || newLong) risky = randomCell[axis];
+            }
+            if (risky >= 0) {
+                problems.push_back(Format("%s: the random piece in cell %d, next to the taught match, could turn it "
+                                          "into a special piece; fix that cell",
+                                          where.c_str(), risky));
+                return;
+            }
+        }
+        predictable = sim.Resolve(runs);
     }
 }
 

@@ -96,16 +96,23 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
         {"no moves", 7, [](json& d) { d["properties"]["moves"] = "0"; }, "\"moves\" is 0"},
         {"tutorial swap makes no match", 1, [](json& d) { SetCell(d, "item_layer", 12, "green"); },
          "tutorial step 2 (cell 5 BOTTOM): the taught swap makes no match"},
+        {"random piece next to the taught match", 1, [](json& d) { SetCell(d, "item_layer", 11, "random_item"); },
+         "tutorial step 2 (cell 5 BOTTOM): the random piece in cell 11, next to the taught match, could turn it into a "
+         "special piece"},
         {"tutorial swap on a random piece", 2, [](json& d) { SetCell(d, "item_layer", 26, "random_item"); },
          "tutorial step 2 (cell 19 BOTTOM): cell 26 holds a random piece"},
         {"tutorial swap on a caged piece", 6, [](json& d) { SetCell(d, "cage_layer", 46, "cage_1"); },
          "tutorial step 1 (cell 45 RIGHT): the piece in cell 46 can not be moved"},
-        {"later tutorial step broken", 3, [](json& d) { SetCell(d, "item_layer", 36, "purple"); },
+        {"later tutorial step broken", 3, [](json& d) { SetCell(d, "item_layer", 35, "blue"); },
          "tutorial step 4 (cell 26 BOTTOM): the taught swap makes no match"},
         {"earlier step's match reaches a later step", 2,
          // Greens below (2, 3) turn the first match into an L that takes (3, 3), which the second
          // taught match needs.
-         [](json& d) { SetCell(d, "item_layer", 24, "green"); SetCell(d, "item_layer", 31, "green"); },
+         [](json& d) {
+             SetCell(d, "item_layer", 24, "green");
+             SetCell(d, "item_layer", 31, "green");
+             SetCell(d, "item_layer", 38, "orange");
+         },
          "tutorial step 2 (cell 19 BOTTOM): the taught swap makes no match"},
         {"tutorial board too narrow", 5,
          [](json& d) {

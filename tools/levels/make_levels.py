@@ -17,6 +17,7 @@ Run:  python3 tools/levels/make_levels.py   (then: pondara-levels check data/Lev
 """
 import json
 import os
+import random
 import re
 import sys
 
@@ -74,6 +75,24 @@ def build(n, d):
     for name, g in (("items", items), ("waffles", waffles), ("cages", cages)):
         if len(g) != height or any(len(r) != width for r in g):
             raise ValueError("level %d: %s grid is not %dx%d" % (n, name, width, height))
+    if d.get("fill"):
+        # Tutorial boards may be fixed in full (no random piece), so that what the taught swaps
+        # leave behind is known; the fill never lines up three.
+        rng = random.Random(d["fill"])
+        for i in range(height):
+            for j in range(width):
+                if items[i][j] != "." or floor[i][j] != ".":
+                    continue
+                def lines_up(c):
+                    for di, dj in ((0, 1), (1, 0)):
+                        for start in (-2, -1, 0):
+                            cells = [(i + (start + k) * di, j + (start + k) * dj) for k in range(3)]
+                            if all(0 <= a < height and 0 <= b < width and
+                                   (items[a][b] == c or (a, b) == (i, j)) for a, b in cells):
+                                return True
+                    return False
+                choices = [c for c in d.get("colours", "bgop") if not lines_up(c)]
+                items[i][j] = rng.choice(choices)
     tile_data, item_data, waffle_data, cage_data = [], [], [], []
     for i in range(height):
         for j in range(width):
@@ -171,20 +190,20 @@ LEVELS = {}
 # 1: the first match. Taught swap: cell 5 down (with 14): blue drops into a row of three.
 LEVELS[1] = dict(
     floor=rect(9, 7), moves=15, targets=[("COOKIE", 20, "b")],
-    items=board(9, 7, {(0, 5): "b", (1, 5): "g", (1, 3): "b", (1, 4): "b", (1, 2): "o", (1, 6): "p", (0, 4): "o", (0, 6): "g"}),
+    items=board(9, 7, {(0, 5): "b", (1, 5): "g", (1, 3): "b", (1, 4): "b", (1, 2): "o", (1, 6): "p", (0, 4): "o", (0, 6): "g", (0, 7): "o", (2, 5): "o"}),
     text="Swap two fish to line up three blue ones. Catch 20 blue fish.")
 
 # 2: two taught swaps, rows of three.
 LEVELS[2] = dict(
     floor=rect(7, 8), moves=18, targets=[("COOKIE", 24, "g"), ("COOKIE", 24, "p")],
-    items=board(7, 8, {(1, 3): "g", (2, 3): "b", (2, 1): "g", (2, 2): "g", (2, 4): "o",
-                       (2, 5): "p", (3, 5): "o", (3, 3): "p", (3, 4): "p", (3, 6): "b", (4, 5): "b"}),
+    items=board(7, 8, {(3, 2): "b", (1, 3): "g", (2, 3): "b", (1, 2): "o", (1, 4): "o", (2, 0): "p", (2, 1): "g", (2, 2): "g", (2, 4): "o",
+                       (2, 5): "p", (3, 5): "g", (3, 3): "p", (3, 4): "p", (3, 6): "b", (4, 5): "b"}),
     text="Catch 24 green and 24 purple fish.")
 
 # 3: four taught swaps, rows and columns.
 LEVELS[3] = dict(
     floor=rect(8, 8), moves=20, targets=[("COOKIE", 22, "b"), ("COOKIE", 22, "g"), ("COOKIE", 22, "o")],
-    items=board(8, 8, {
+    items=board(8, 8, {(4, 1): "b", (1, 2): "o", (5, 5): "g", (3, 6): "b", (2, 7): "o", (1, 4): "p", (1, 5): "g", 
         # step 1: 14 down, blue closes a row at (2, 4..6)
         (1, 6): "b", (2, 6): "g", (2, 4): "b", (2, 5): "b", (2, 3): "o",
         # step 2: 38 down, orange closes a column at (5..7, 6)
@@ -193,23 +212,22 @@ LEVELS[3] = dict(
         (2, 2): "g", (3, 2): "b", (2, 0): "b", (2, 1): "b", (3, 1): "o", (3, 3): "p", (3, 4): "o",
         # step 4: 26 down, the green closes a row at (4, 2..4)
         (4, 2): "p", (4, 3): "g", (4, 4): "g", (4, 5): "b"}),
-    text="Catch 22 blue, 22 green and 22 orange fish.")
+    fill=3, text="Catch 22 blue, 22 green and 22 orange fish.")
 
 # 4: a line of four leaves a striped fish.
 LEVELS[4] = dict(
     floor=rect(8, 8), moves=20, targets=[("COLUMN_ROW_BREAKER", 4), ("COOKIE", 30, "g")],
     items=board(8, 8, {
-        # step 1: 36 right, green closes a column of four at (2..5, 5)
-        (4, 4): "g", (4, 5): "b", (2, 5): "g", (3, 5): "g", (5, 5): "g", (4, 3): "p", (4, 6): "o",
-        (3, 4): "o", (5, 4): "p",
-        # step 2: 52 right, orange closes a row at (6, 5..7)
-        (6, 4): "o", (6, 5): "p", (6, 6): "o", (6, 7): "o", (6, 3): "g", (7, 5): "b"}),
+        # step 1: 36 right, green closes a column of three at (3..5, 5); purple goes to (4, 4)
+        (4, 4): "g", (4, 5): "p", (3, 5): "g", (5, 5): "g", (2, 5): "o", (4, 3): "p", (4, 6): "o", (3, 4): "o",
+        # step 2: 52 right, purple closes a column of four at (4..7, 4): a striped fish
+        (5, 4): "p", (6, 4): "o", (6, 5): "p", (7, 4): "p", (6, 3): "g", (6, 6): "b", (7, 5): "b"}),
     text="Line up four fish to make a striped fish. Set off 4 striped fish and catch 30 green ones.")
 
 # 5: a line of five leaves a rainbow fish.
 LEVELS[5] = dict(
     floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 30, "b")],
-    items=board(8, 8, {
+    items=board(8, 8, {(2, 3): "g", 
         # step 1: 42 right, blue closes a column of five at (3..7, 3)
         (5, 2): "b", (5, 3): "g", (3, 3): "b", (4, 3): "b", (6, 3): "b", (7, 3): "b",
         (5, 4): "o", (5, 1): "p", (4, 2): "o", (6, 2): "p"}),
@@ -218,7 +236,7 @@ LEVELS[5] = dict(
 # 6: an L of five leaves a bomb fish.
 LEVELS[6] = dict(
     floor=rect(8, 8), moves=18, targets=[("COOKIE", 45, "g")],
-    items=board(8, 8, {
+    items=board(8, 8, {(5, 2): "b", 
         # step 1: 45 right, green moves left into (5, 5): a row (5, 3..5) and a column (5..7, 5)
         (5, 5): "b", (5, 6): "g", (5, 3): "g", (5, 4): "g", (6, 5): "g", (7, 5): "g",
         (5, 7): "o", (4, 6): "p", (6, 6): "o", (4, 5): "o"}),
