@@ -33,7 +33,7 @@ TEST(SimOptions, DefaultsPlayTheFirstTwentyLevelsWithGreedy) {
 TEST(SimOptions, UnderstandsEveryOptionInBothForms) {
     SimParse p = ParseSimOptions(Words(
         "--levels 3,5-7 --runs 40 --seed 18446744073709551615 --jobs=4 --bot random,all --csv out.csv "
-        "--chart=c.svg --json r.jsonl --clock frames --run-limit 300 --hashes --no-progress"));
+        "--chart=c.svg --json r.jsonl --clock frames --run-limit 300 --hashes --no-progress --data /tmp/d"));
     ASSERT_EQ(p.error, "");
     const SimOptions& o = p.options;
     EXPECT_EQ(o.levels, (std::vector<int>{3, 5, 6, 7}));
@@ -45,6 +45,7 @@ TEST(SimOptions, UnderstandsEveryOptionInBothForms) {
     EXPECT_EQ(o.csvPath, "out.csv");
     EXPECT_EQ(o.chartPath, "c.svg");
     EXPECT_EQ(o.jsonPath, "r.jsonl");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.clock, ClockMode::Frames);
     EXPECT_EQ(o.runLimitSeconds, 300);
     EXPECT_TRUE(o.traceHashes);
@@ -83,6 +84,7 @@ TEST(SimOptions, RejectsBadCommandLinesWithAMessage) {
         {"--hashes=1", "takes no value"},
         {"--frobnicate", "unknown option"},
         {"--replay-seed abc", "--replay-seed"},
+        {"--data=", "--data needs a folder"},
     };
     for (const auto& c : cases) {
         SimParse p = ParseSimOptions(Words(c.line));

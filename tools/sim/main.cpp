@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "sim/aggregate.h"
 #include "sim/playthrough.h"
 #include "sim/progress.h"
@@ -72,6 +74,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.dataDir, ec)) {
+            std::fprintf(stderr, "pondara-sim: \"%s\" is not a folder\n", o.dataDir.c_str());
+            return 2;
+        }
+        Resources::SetRoot(o.dataDir);
+    }
     std::string error;
     if (!PrepareProcess(error)) {
         std::fprintf(stderr, "pondara-sim: %s\n", error.c_str());
@@ -120,8 +130,10 @@ int main(int argc, char** argv) {
         for (const auto& t : plan) lines.push_back(TaskToJson(t));
         std::string self = SelfExecutable();
         if (self.empty()) self = argv[0];
+        std::vector<std::string> workerArgs{self, "--worker"};
+        if (!o.dataDir.empty()) workerArgs.insert(workerArgs.end(), {"--data", o.dataDir});
         auto report = RunWorkerPool(
-            {self, "--worker"}, lines, o.jobs,
+            workerArgs, lines, o.jobs,
             [&](size_t k, const std::string& line) {
                 RunResult r;
                 std::string why;

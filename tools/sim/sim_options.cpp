@@ -178,6 +178,12 @@ SimParse ParseSimOptions(const std::vector<std::string>& args) {
             if (!need(o.chartPath)) return r;
         } else if (arg == "--json") {
             if (!need(o.jsonPath)) return r;
+        } else if (arg == "--data") {
+            if (!need(o.dataDir)) return r;
+            if (o.dataDir.empty()) {
+                r.error = "--data needs a folder";
+                return r;
+            }
         } else if (arg == "--clock") {
             if (!need(v)) return r;
             if (v == "jump") {
@@ -229,7 +235,7 @@ const char* SimUsage() {
     return "usage: pondara-sim [--levels 1-20 | --level-file F] [--runs N] [--seed S] [--jobs J]\n"
            "                   [--bot random|greedy|lookahead|all] [--csv out.csv] [--chart out.svg]\n"
            "                   [--json runs.jsonl] [--clock jump|frames] [--run-limit SECONDS]\n"
-           "                   [--hashes] [--no-progress] [--replay-seed SEED]\n"
+           "                   [--hashes] [--no-progress] [--replay-seed SEED] [--data DIR]\n"
            "Plays each level N times per bot with the game's own board, headless, and prints per level\n"
            "the win rate, moves used, score, stars, turns and cascade depth. Every run is reproducible\n"
            "from its seed (printed with --json and with any failure).\n"
@@ -246,7 +252,8 @@ const char* SimUsage() {
            "  --run-limit  game seconds after which a run is stopped as stuck (default 7200)\n"
            "  --hashes     print the board hash after every move\n"
            "  --no-progress  no progress bar even on a terminal\n"
-           "  --replay-seed  play one run with this run seed (as printed for a failed run)\n";
+           "  --replay-seed  play one run with this run seed (as printed for a failed run)\n"
+           "  --data       the game's data folder to play from (default: the shipped data)\n";
 }
 
 }  // namespace pondara::sim

@@ -20,6 +20,7 @@ struct SimOptions {
     std::string csvPath;
     std::string chartPath;
     std::string jsonPath;      // one JSON line per run (--json)
+    std::string dataDir;       // play from this data folder instead of the shipped one (--data)
     ClockMode clock = ClockMode::Jump;
     double runLimitSeconds = 7200;  // game time after which a run counts as stuck
     bool traceHashes = false;  // --hashes: print the board hash after every move
