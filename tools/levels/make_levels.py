@@ -216,22 +216,22 @@ LEVELS[3] = dict(
 
 # 4: a line of four leaves a striped fish.
 LEVELS[4] = dict(
-    floor=rect(8, 8), moves=20, targets=[("COLUMN_ROW_BREAKER", 4), ("COOKIE", 30, "g")],
+    floor=rect(8, 8), moves=20, targets=[("COLUMN_ROW_BREAKER", 3), ("COOKIE", 30, "g")],
     items=board(8, 8, {
         # step 1: 36 right, green closes a column of three at (3..5, 5); purple goes to (4, 4)
         (4, 4): "g", (4, 5): "p", (3, 5): "g", (5, 5): "g", (2, 5): "o", (4, 3): "p", (4, 6): "o", (3, 4): "o",
         # step 2: 52 right, purple closes a column of four at (4..7, 4): a striped fish
         (5, 4): "p", (6, 4): "o", (6, 5): "p", (7, 4): "p", (6, 3): "g", (6, 6): "b", (7, 5): "b"}),
-    text="Line up four fish to make a striped fish. Set off 4 striped fish and catch 30 green ones.")
+    text="Line up four fish to make a striped fish. Set off 3 striped fish and catch 30 green ones.")
 
 # 5: a line of five leaves a rainbow fish.
 LEVELS[5] = dict(
-    floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 30, "b")],
+    floor=rect(8, 8), moves=20, targets=[("RAINBOW", 1), ("COOKIE", 24, "b")],
     items=board(8, 8, {(2, 3): "g", 
         # step 1: 42 right, blue closes a column of five at (3..7, 3)
         (5, 2): "b", (5, 3): "g", (3, 3): "b", (4, 3): "b", (6, 3): "b", (7, 3): "b",
         (5, 4): "o", (5, 1): "p", (4, 2): "o", (6, 2): "p"}),
-    text="Line up five fish for a rainbow fish and use it. Catch 30 blue fish.")
+    text="Line up five fish for a rainbow fish and use it. Catch 24 blue fish.")
 
 # 6: an L of five leaves a bomb fish.
 LEVELS[6] = dict(
