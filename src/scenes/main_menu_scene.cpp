@@ -25,6 +25,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
@@ -47,17 +48,6 @@ constexpr float kDecorationZ = -0.5f;
 
 const Color kInk = Color::Rgb(32, 52, 92);
 const Color kOutline = Color::Rgb(20, 40, 80);
-
-GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order,
-                         Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = Sprites::Load(image);
-    sprite->size = size;
-    sprite->sortingLayer = layer;
-    sprite->sortingOrder = order;
-    return go;
-}
 
 Vec2 PictureSize(const std::string& image, float height) {
     auto sprite = Sprites::Load(image);
@@ -390,10 +380,8 @@ void BuildMainMenuScene() {
     }
     Physics2D::SetGravity({0, 0});
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = kViewHalfHeight;
+    Camera* camera = CreateMainCamera(kViewHalfHeight);
+    GameObject* cameraObject = camera->gameObject();
     camera->backgroundColor = Color::Rgb(236, 196, 128);  // the sand, should a screen reach past it
     cameraObject->AddComponent<XiaomiControlCamera>();
     cameraObject->AddComponent<Physics2DRaycaster>();
@@ -515,9 +503,7 @@ void BuildMainMenuScene() {
     if (step == 6) playArrow->SetActive(true);
 
     // The loading cover the transition shows while the map loads.
-    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {11.3f, 20.1f}, SortingLayer::UILayer, 100);
-    cover->tag = "Splash";
-    cover->SetActive(false);
+    CreateLoadingCover({11.3f, 20.1f});
 
     controlObject->SetActive(true);
     gameObject->SetActive(true);

@@ -24,6 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
@@ -116,16 +117,6 @@ private:
     bool leaving_ = false;
 };
 
-GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order) {
-    GameObject* go = GameObject::Create(name);
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = Sprites::Load(image);
-    sprite->size = size;
-    sprite->sortingLayer = layer;
-    sprite->sortingOrder = order;
-    return go;
-}
-
 SceneTransition* AddTransition(GameObject* go, const char* scene) {
     auto* t = go->AddComponent<SceneTransition>();
     t->scene = scene;
@@ -174,9 +165,7 @@ void BuildLevelButton(Transform* content, int level, MapStandIn* map) {
 
 void BuildMapScene() {
     AddGameSingletons();
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->AddComponent<Camera>()->orthographicSize = 6.4f;
+    CreateMainCamera(6.4f);
     // Taller than any phone so no edge shows on long screens.
     WorldPicture("Background", "Art/Map/map_page_1", {9.6f, 17.07f}, SortingLayer::Background, 0);
 
@@ -281,9 +270,7 @@ void BuildMapScene() {
     Tweens::Scale(play, {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
     // The loading cover the transitions show while the next scene loads.
-    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {9.6f, 17.07f}, SortingLayer::UILayer, 100);
-    cover->tag = "Splash";
-    cover->SetActive(false);
+    CreateLoadingCover({9.6f, 17.07f});
 
     mapObject->SetActive(true);
 }

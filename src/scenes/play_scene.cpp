@@ -12,6 +12,7 @@
 #include "platform/templates.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/popup.h"
@@ -51,17 +52,6 @@ public:
     }
 };
 
-GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order,
-                         Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = Sprites::Load(image);
-    sprite->size = size;
-    sprite->sortingLayer = layer;
-    sprite->sortingOrder = order;
-    return go;
-}
-
 // An opener for a popup whose template exists; popups without one yet open as stand-ins.
 BoardPopup MakePopup(GameObject* holder, const std::string& name) {
     BoardPopup popup;
@@ -83,10 +73,8 @@ void BuildPlayScene() {
     int rows = loader ? loader->row : 9;
     int columns = loader ? loader->column : 9;
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = FitOrthographicSize(rows, columns);
+    Camera* camera = CreateMainCamera(FitOrthographicSize(rows, columns));
+    GameObject* cameraObject = camera->gameObject();
     auto* fit = cameraObject->AddComponent<BoardCameraFit>();
     fit->referenceSize = camera->orthographicSize;
     fit->boardWidth = columns * Board::NodeSize() + 0.9f;
@@ -139,10 +127,7 @@ void BuildPlayScene() {
     board->_winEffect = winEffect;
 
     // The loading cover the popups' scene changes show while the next scene loads.
-    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {height * 0.75f, height * 1.33f},
-                                     SortingLayer::UILayer, 100);
-    cover->tag = "Splash";
-    cover->SetActive(false);
+    CreateLoadingCover({height * 0.75f, height * 1.33f});
 
     boardObject->SetActive(true);
 }

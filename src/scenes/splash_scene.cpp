@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
@@ -15,23 +16,9 @@
 
 namespace pondara {
 
-namespace {
-GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order) {
-    GameObject* go = GameObject::Create(name);
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = Sprites::Load(image);
-    sprite->size = size;
-    sprite->sortingLayer = layer;
-    sprite->sortingOrder = order;
-    return go;
-}
-}  // namespace
-
 void BuildSplashScene() {
     AddGameSingletons();
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->AddComponent<Camera>()->orthographicSize = 6.4f;
+    CreateMainCamera(6.4f);
 
     // Taller than any phone so no edge shows on long screens.
     WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, SortingLayer::Background, 0);
@@ -64,9 +51,7 @@ void BuildSplashScene() {
     version->color = Color{1, 1, 1, 0.7f};
 
     // The loading cover the transition shows while the next scene loads.
-    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", {9.6f, 17.0f}, SortingLayer::UILayer, 100);
-    cover->tag = "Splash";
-    cover->SetActive(false);
+    CreateLoadingCover({9.6f, 17.0f});
 }
 
 }  // namespace pondara

@@ -1,0 +1,35 @@
+#include "scenes/scene_parts.h"
+
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/sprite_renderer.h"
+
+namespace pondara {
+
+GameObject* WorldPicture(const std::string& name, const std::string& image, Vec2 size, SortingLayer layer, int order,
+                         Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprites::Load(image);
+    sprite->size = size;
+    sprite->sortingLayer = layer;
+    sprite->sortingOrder = order;
+    return go;
+}
+
+Camera* CreateMainCamera(float orthographicSize) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = orthographicSize;
+    return camera;
+}
+
+GameObject* CreateLoadingCover(Vec2 size) {
+    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", size, SortingLayer::UILayer, 100);
+    cover->tag = "Splash";
+    cover->SetActive(false);
+    return cover;
+}
+
+}  // namespace pondara
