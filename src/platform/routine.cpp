@@ -342,6 +342,14 @@ void SkipFailingPolls(int64_t until) {
     }
 }
 
+bool PollReady() {
+    for (auto& weak : S().timed) {
+        auto st = weak.lock();
+        if (st && !st->done && st->kind == WaitAwaiter::Kind::Until && st->predicate && st->predicate()) return true;
+    }
+    return false;
+}
+
 size_t RunningCount() { return S().roots.size(); }
 
 bool WaitingForFixedStep() {

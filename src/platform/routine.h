@@ -131,6 +131,8 @@ int64_t NextLivelyDueTime();
 // Moves every poll whose condition is false now to its first check at or after `until`, as if it
 // had been checked and found false at each earlier check (the poll keeps its rhythm).
 void SkipFailingPolls(int64_t until);
+// Whether a poll (Until) is waiting whose condition holds now: it goes on at its next check.
+bool PollReady();
 }  // namespace Routines
 
 }  // namespace pondara

@@ -128,6 +128,8 @@ TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
         {"a piece resting on no floor",
          [](Board& b) { b.GetNode(4, 4)->tile->type = TILE_TYPE::PASS_THROUGH; }, "PASS_THROUGH"},
         {"a piece still marked falling", [](Board& b) { b.GetNode(4, 4)->item->dropping = true; }, "still falling"},
+        {"a piece left mid-swap",
+         [](Board& b) { b.GetNode(4, 4)->item->swapDirection = {0, 1, 0}; }, "still in a swap"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(game.Start(setup, error)) << error;

@@ -102,6 +102,11 @@ std::string CheckRestingBoard(const Board& b) {
                               n->tile ? ToString(n->tile->type) : "without a floor");
             if (p->destroying) return Format("the %s in cell %s is still being destroyed", PieceName(p), Cell(n).c_str());
             if (p->dropping) return Format("the %s in cell %s is still falling", PieceName(p), Cell(n).c_str());
+            // With no finger on the screen, a piece still dragged or mid-swap means the board took
+            // touches again before the last swap was over.
+            if (p->drag || p->swapDirection.x != 0 || p->swapDirection.y != 0)
+                return Format("the %s in cell %s is still in a swap while the board waits for the player",
+                              PieceName(p), Cell(n).c_str());
         }
     // Pieces that their cell does not know about.
     std::string problem;

@@ -23,8 +23,9 @@ std::string CheckCounters(const Board& board);
 
 // What must hold whenever the board rests (waiting for the player, or after the level ended and
 // everything stopped): counters at 0, every resting piece's cell holds it and it names that
-// cell, nothing rests in a cell without a floor, targets and moves not negative. "" when all
-// hold, else the first broken one.
+// cell, nothing rests in a cell without a floor, no piece is left mid-swap (the simulator has
+// lifted its finger by then), targets and moves not negative. "" when all hold, else the first
+// broken one.
 std::string CheckRestingBoard(const Board& board);
 
 // A swap as a player makes it: the piece at (i, j) dragged one cell toward `direction`.

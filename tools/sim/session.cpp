@@ -203,7 +203,10 @@ bool GameSession::Settle(std::string& error) {
             error = "the board disappeared";
             return false;
         }
-        if (BoardSettled(*b) && (!b->levelEnded() || b->IsIdle())) return true;
+        // A poll that can go on now (the hint search waiting for the board to be free, say) gets
+        // to: a player's next touch comes later than the next 0.1 s check, and a bot that
+        // touched at once would starve it.
+        if (BoardSettled(*b) && (!b->levelEnded() || b->IsIdle()) && !Routines::PollReady()) return true;
         if (!Advance(error)) return false;
     }
 }

@@ -56,8 +56,9 @@ public:
     bool Start(const Setup& setup, std::string& error);
     Board* board() const;
 
-    // Advances until the board rests: waiting for the player, or the level over and everything
-    // stopped. False with the reason when a counter goes negative or the run passes its limit.
+    // Advances until the board rests: waiting for the player (with no poll of the game's about to
+    // go on), or the level over and everything stopped. False with the reason when a counter goes
+    // negative or the run passes its limit.
     bool Settle(std::string& error);
     // Drags the piece at swap.(i, j) toward its neighbour, then settles. `charged` tells whether
     // the board took the move (a move was spent).
