@@ -220,6 +220,9 @@ private:
     int columns_ = 0;
     bool turnEndPending_ = false;
     bool levelEnded_ = false;
+    // Swaps started so far. A turn lets go of the swap lock only if no swap began while it was
+    // closing: a swap started in those last 0.2 s holds the lock itself until it is over.
+    int32_t swapsStarted_ = 0;
     // Rainbow routines running at once; the first one's remembered state is put back by the last.
     int rainbowRoutines_ = 0;
     GAME_STATE rainbowRestoreState_ = GAME_STATE::WAITING_USER_SWAP;

@@ -58,6 +58,7 @@ Routine Board::DestroyMatches() {
         matching -= 1;
         co_return;
     }
+    int32_t swapsBefore = swapsStarted_;
     if (state == GAME_STATE::WAITING_USER_SWAP) {
         co_await EndOfTurn();
     } else if (state == GAME_STATE::OPENING_POPUP) {
@@ -71,7 +72,9 @@ Routine Board::DestroyMatches() {
         ShowTextNotifiGood();
         countResult = 0;
     }
-    lockSwap = false;
+    // The board may have taken touches meanwhile (another routine let go first): a swap begun
+    // since then is still moving and keeps its lock.
+    if (swapsStarted_ == swapsBefore) lockSwap = false;
 }
 
 Routine Board::EndOfTurn() {
@@ -115,10 +118,11 @@ Routine Board::DeferredEndOfTurn() {
     // Runs like the closing steps of the routine that settled while the board was held.
     lockSwap = true;
     matching += 1;
+    int32_t swapsBefore = swapsStarted_;
     co_await EndOfTurn();
     matching -= 1;
     co_await Wait(0.2);
-    lockSwap = false;
+    if (swapsStarted_ == swapsBefore) lockSwap = false;
 }
 
 void Board::WinAdsCounter() {

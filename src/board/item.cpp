@@ -261,6 +261,7 @@ void Item::OnStartSwap() {
     BoardSound::Play("SwapAudio");
     if (Board* b = board.get()) {
         b->lockSwap = true;
+        b->swapsStarted_ += 1;
         b->HideHint();
         b->dropTime = 1;
     }

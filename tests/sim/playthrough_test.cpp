@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 
 #include "board/board.h"
+#include "board/board_extensions.h"
 #include "board/item.h"
 #include "board/node.h"
 #include "board/tile.h"
+#include "platform/engine.h"
 #include "sim/board_probe.h"
 #include "sim/bots.h"
 #include "sim/playthrough.h"
@@ -246,6 +248,63 @@ TEST(PondaraSim, BadCommandLinesAndMissingFilesExitWithTwo) {
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("missing \"height\""), std::string::npos) << out;
     fs::remove(broken);
+}
+
+}  // namespace
+}  // namespace pondara::sim
+
+namespace pondara::sim {
+namespace {
+
+// A turn-closing routine holds the board for 0.2 s after its decision and then lets go of the
+// swap lock. A swap the player starts in that window (the board takes touches then) must keep
+// the lock until it is over, or a second swap can start while the first is still moving.
+TEST_F(Playthrough, ASwapStartedWhileATurnLetsGoKeepsTheBoardLocked) {
+    GameSession game;
+    GameSession::Setup setup;
+    setup.level = 2;
+    setup.seed = 17;
+    std::string error;
+    ASSERT_TRUE(game.Start(setup, error)) << error;
+    Board& b = *game.board();
+    Swap good{};
+    bool found = false;
+    for (const Swap& s : NeighbourSwaps(b))
+        if (PreviewSwap(b, s).makesRun) {
+            good = s;
+            found = true;
+            break;
+        }
+    ASSERT_TRUE(found);
+    // What a special piece's routine does when it ends: a search that finds nothing.
+    b.FindMatches();
+    int guard = 0;
+    while (b.matching > 0 && ++guard < 1000) Engine::Tick(kFrameSeconds);
+    ASSERT_EQ(b.matching, 0);
+    ASSERT_FALSE(b.lockSwap) << "the board takes touches while the routine finishes";
+
+    Vec2 from, to;
+    ASSERT_TRUE(SwapGesturePoints(good.i, good.j, good.direction, from, to, error)) << error;
+    FingerDrag finger(from, to);
+    Item* moved = b.GetNode(good.i, good.j)->item.get();
+    Ref<Item> watch = moved;
+    bool swapping = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        finger.Step();
+        Engine::Tick(kFrameSeconds);
+        Item* p = watch.get();
+        bool inSwap = p && (p->swapDirection.x != 0 || p->swapDirection.y != 0);
+        if (inSwap) {
+            swapping = true;
+            EXPECT_TRUE(b.lockSwap) << "the lock was let go while the swap was still moving (frame " << frame << ")";
+            if (!b.lockSwap) break;
+        } else if (swapping) {
+            break;
+        }
+    }
+    EXPECT_TRUE(swapping);
+    ASSERT_TRUE(game.Settle(error)) << error;
+    EXPECT_EQ(CheckRestingBoard(b), "");
 }
 
 }  // namespace
