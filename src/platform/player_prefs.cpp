@@ -21,6 +21,7 @@ struct Store {
     bool implicit = false;       // opened by first use, not by Open()
     bool implicitFailed = false; // do not retry (and re-log) on every call
     std::string failedPath;
+    sqlite3_stmt* select = nullptr;  // the read statement, prepared once per open database
 };
 Store& S() {
     static Store store;
@@ -119,13 +120,22 @@ private:
 // Reads a row of the given kind; false when absent or of another kind.
 template <typename Read>
 bool Lookup(const std::string& key, Kind kind, Read read) {
-    Stmt st(Db(), "SELECT kind, value FROM prefs WHERE key = ?1");
-    if (!st) return false;
-    st.BindText(1, key);
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
-    if (sqlite3_column_int(st.get(), 0) != kind) return false;
-    read(st.get());
-    return true;
+    // Reads are frequent (every sound asks whether sound is on): the statement is kept.
+    sqlite3* db = Db();
+    if (!db) return false;
+    auto& s = S();
+    if (!s.select && sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &s.select, nullptr) != SQLITE_OK) {
+        LogSqlError("prepare");
+        s.select = nullptr;
+        return false;
+    }
+    sqlite3_stmt* st = s.select;
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == kind;
+    if (found) read(st);
+    sqlite3_reset(st);
+    return found;
 }
 
 void Write(const std::string& key, Kind kind, auto bindValue) {
@@ -151,6 +161,8 @@ bool PlayerPrefs::Open(const std::string& databasePath) {
 
 void PlayerPrefs::Close() {
     auto& s = S();
+    sqlite3_finalize(s.select);
+    s.select = nullptr;
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.path.clear();
