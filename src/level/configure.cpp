@@ -137,6 +137,11 @@ std::string Configure::CookiePrefab(int color) {
     return std::string("Prefabs/Fish/") + kColorNames[color];
 }
 
+std::string Configure::CollectiblePrefab(int number) {
+    if (number < 1 || number > 20) return "";
+    return "Prefabs/Items/collectible_" + std::to_string(number);
+}
+
 std::string Configure::ItemPrefab(ITEM_TYPE type) {
     int v = ToInt(type);
     int color = ColorOfItemType(type);

@@ -166,6 +166,8 @@ public:
     static std::string ItemPrefab(ITEM_TYPE type);
     // The plain piece of colour 1..6 ("" otherwise).
     static std::string CookiePrefab(int color);
+    // The collectible of number 1..20 ("" otherwise).
+    static std::string CollectiblePrefab(int number);
     // Every catalogue path (Cake with an empty name), each once, for checks that they all exist.
     static std::vector<std::string> CataloguePaths();
 };

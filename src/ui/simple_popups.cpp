@@ -91,37 +91,13 @@ void ClickSound() {
     if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
 }
 
-std::string CookiePath(int color) {
-    switch (color) {
-        case 1: return Configure::Cookie1();
-        case 2: return Configure::Cookie2();
-        case 3: return Configure::Cookie3();
-        case 4: return Configure::Cookie4();
-        case 5: return Configure::Cookie5();
-        case 6: return Configure::Cookie6();
-        default: return {};
-    }
-}
-
-std::string CollectiblePath(int number) {
-    using Path = std::string (*)();
-    static constexpr Path kPaths[] = {
-        Configure::Collectible1,  Configure::Collectible2,  Configure::Collectible3,  Configure::Collectible4,
-        Configure::Collectible5,  Configure::Collectible6,  Configure::Collectible7,  Configure::Collectible8,
-        Configure::Collectible9,  Configure::Collectible10, Configure::Collectible11, Configure::Collectible12,
-        Configure::Collectible13, Configure::Collectible14, Configure::Collectible15, Configure::Collectible16,
-        Configure::Collectible17, Configure::Collectible18, Configure::Collectible19, Configure::Collectible20,
-    };
-    return number >= 1 && number <= 20 ? kPaths[number - 1]() : std::string();
-}
-
 // The template whose picture stands for a target; empty for kinds nothing counts.
 std::string TargetTemplate(TARGET_TYPE type, int color) {
     switch (type) {
-        case TARGET_TYPE::COOKIE: return CookiePath(color);
+        case TARGET_TYPE::COOKIE: return Configure::CookiePrefab(color);
         case TARGET_TYPE::MARSHMALLOW: return Configure::Marshmallow();
         case TARGET_TYPE::WAFFLE: return Configure::Waffle1();
-        case TARGET_TYPE::COLLECTIBLE: return CollectiblePath(color);
+        case TARGET_TYPE::COLLECTIBLE: return Configure::CollectiblePrefab(color);
         case TARGET_TYPE::COLUMN_ROW_BREAKER: return Configure::ColumnRowBreaker();
         case TARGET_TYPE::CAGE: return Configure::Cage1();
         case TARGET_TYPE::RAINBOW: return Configure::CookieRainbow();

@@ -18,31 +18,6 @@ namespace pondara {
 
 namespace {
 
-std::string CookieTemplate(int color) {
-    switch (color) {
-        case 1: return Configure::Cookie1();
-        case 2: return Configure::Cookie2();
-        case 3: return Configure::Cookie3();
-        case 4: return Configure::Cookie4();
-        case 5: return Configure::Cookie5();
-        case 6: return Configure::Cookie6();
-        default: return {};
-    }
-}
-
-std::string CollectibleTemplate(int number) {
-    using Path = std::string (*)();
-    static constexpr Path kPaths[] = {
-        Configure::Collectible1,  Configure::Collectible2,  Configure::Collectible3,  Configure::Collectible4,
-        Configure::Collectible5,  Configure::Collectible6,  Configure::Collectible7,  Configure::Collectible8,
-        Configure::Collectible9,  Configure::Collectible10, Configure::Collectible11, Configure::Collectible12,
-        Configure::Collectible13, Configure::Collectible14, Configure::Collectible15, Configure::Collectible16,
-        Configure::Collectible17, Configure::Collectible18, Configure::Collectible19, Configure::Collectible20,
-    };
-    if (number < 1 || number > 20) return {};
-    return kPaths[number - 1]();
-}
-
 struct SlotLook {
     bool shown = false;
     std::string templatePath;  // empty: the icon keeps its picture
@@ -51,10 +26,10 @@ struct SlotLook {
 
 SlotLook LookFor(TARGET_TYPE type, int color) {
     switch (type) {
-        case TARGET_TYPE::COOKIE: return {true, CookieTemplate(color), 1.f};
+        case TARGET_TYPE::COOKIE: return {true, Configure::CookiePrefab(color), 1.f};
         case TARGET_TYPE::MARSHMALLOW: return {true, Configure::Marshmallow(), 1.f};
         case TARGET_TYPE::WAFFLE: return {true, Configure::Waffle1(), 0.75f};
-        case TARGET_TYPE::COLLECTIBLE: return {true, CollectibleTemplate(color), 1.f};
+        case TARGET_TYPE::COLLECTIBLE: return {true, Configure::CollectiblePrefab(color), 1.f};
         case TARGET_TYPE::COLUMN_ROW_BREAKER: return {true, Configure::ColumnRowBreaker(), 0};
         case TARGET_TYPE::CAGE: return {true, Configure::Cage1(), 0.75f};
         case TARGET_TYPE::RAINBOW: return {true, Configure::CookieRainbow(), 0};
