@@ -9,7 +9,6 @@
 
 #include "board/board.h"
 #include "board/board_extensions.h"
-#include "level/configure.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -65,7 +64,8 @@ void StepClock(ClockMode mode) {
         Routines::SkipFailingPolls(until);
         ++Clock().pollSkips;
     }
-    int64_t dt = next == INT64_MAX ? most : std::min(next - now, most);
+    // Never a tick of no time: it would change nothing and come round again.
+    int64_t dt = next == INT64_MAX ? most : std::clamp<int64_t>(next - now, 1, most);
     uint64_t shape = Engine::hierarchyVersion();
     if (frameBound && dt < frame) {
         // Whatever waits for a frame gets a whole one, as it would at 60 fps; a longer step is
