@@ -152,10 +152,10 @@ Board* FindLevelBoard() {
     return go ? go->GetComponent<Board>() : nullptr;
 }
 
-// A wide button with a handler of the popup's; `image` already carries its word.
-AnimatedButton* WideButton(const std::string& name, Transform* parent, const std::string& image, Vec2 position,
-                           std::function<void()> handler) {
-    GameObject* go = Ui::CreateElement(name, parent, {280, 103}, position);
+// A picture button with a handler of the popup's; `image` already carries its word or icon.
+AnimatedButton* PictureButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size,
+                              Vec2 position, std::function<void()> handler) {
+    GameObject* go = Ui::CreateElement(name, parent, size, position);
     auto* picture = go->AddComponent<Image>();
     picture->sprite = Sprites::Load(image);
     picture->preserveAspect = true;
@@ -165,16 +165,14 @@ AnimatedButton* WideButton(const std::string& name, Transform* parent, const std
     return button;
 }
 
+AnimatedButton* WideButton(const std::string& name, Transform* parent, const std::string& image, Vec2 position,
+                           std::function<void()> handler) {
+    return PictureButton(name, parent, image, {280, 103}, position, std::move(handler));
+}
+
 AnimatedButton* RoundButton(const std::string& name, Transform* parent, const std::string& image, Vec2 position,
                             std::function<void()> handler) {
-    GameObject* go = Ui::CreateElement(name, parent, {110, 110}, position);
-    auto* picture = go->AddComponent<Image>();
-    picture->sprite = Sprites::Load(image);
-    picture->preserveAspect = true;
-    go->AddComponent<Animator>("Button");
-    auto* button = go->AddComponent<AnimatedButton>();
-    button->AddListener(std::move(handler));
-    return button;
+    return PictureButton(name, parent, image, {110, 110}, position, std::move(handler));
 }
 
 template <class F>
