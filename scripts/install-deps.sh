@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-16 libclang-rt-16-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libbox2d-dev libsqlite3-dev libfmt-dev
+  nlohmann-json3-dev libbox2d-dev libsqlite3-dev libfmt-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-quicksand librsvg2-bin tiled
   xvfb xdotool imagemagick python3

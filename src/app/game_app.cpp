@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "board/board_extensions.h"
 #include "scenes/scenes.h"
+#include "services/service_settings.h"
 #include "ui/animated_button.h"
 
 namespace pondara {
@@ -78,6 +79,7 @@ int RunGame(const Options& o) {
     }
 
     ApplySetPrefs(o);
+    if (!o.remoteConfigUrl.empty()) ServiceSettings::OverrideForRun("remote_config_url", o.remoteConfigUrl);
     uint64_t seed = o.seed ? *o.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);

@@ -23,6 +23,7 @@ const char* UsageText() {
            "  --dump-state PATH       write the game's state as JSON when the run ends\n"
            "  --set-pref KEY=VALUE    write a setting before the first scene (repeatable)\n"
            "  --size WxH              size of the window or headless view in pixels\n"
+           "  --remote-config URL     fetch the remote configuration (a JSON object) from URL\n"
            "  --help, --version\n";
 }
 
@@ -99,7 +100,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (eq == std::string::npos || eq == 0) return fail("--set-pref needs KEY=VALUE, got \"" + v + "\"");
             o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--screenshot" ||
-                   a == "--dump-state" || a == "--level-file") {
+                   a == "--dump-state" || a == "--level-file" || a == "--remote-config") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--data-dir") o.dataDir = v;
             if (a == "--scene") o.scene = v;
@@ -107,6 +108,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--dump-state") o.dumpState = v;
             if (a == "--level-file") o.levelFile = v;
+            if (a == "--remote-config") o.remoteConfigUrl = v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");
         }

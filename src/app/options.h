@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> setPrefs;
     std::optional<int> level;
     std::string levelFile;
+    std::string remoteConfigUrl;
     int width = 0, height = 0;  // window / headless view size; 0 = default
     bool help = false;
     bool version = false;

@@ -2,6 +2,7 @@
 
 #include "platform/builtin_components.h"
 #include "platform/scene.h"
+#include "services/register.h"
 #include "ui/audio_manager.h"
 #include "ui/simple_popups.h"
 #include "ui/ui_kit.h"
@@ -13,6 +14,7 @@ void RegisterGame() {
     RegisterSoundComponents();
     RegisterUiKitComponents();
     RegisterSimplePopups();
+    RegisterServices();
     SceneManager::Register(kSplashScene, BuildSplashScene);
     SceneManager::Register(kMainMenuScene, BuildMainMenuScene);
     SceneManager::Register(kMapScene, BuildMapScene);

@@ -11,6 +11,7 @@
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
+#include "services/register.h"
 #include "ui/animated_button.h"
 #include "ui/scene_transition.h"
 
@@ -18,6 +19,7 @@ namespace pondara {
 
 void BuildSplashScene() {
     AddGameSingletons();
+    AddRemoteConfigControl();
     CreateMainCamera(6.4f);
 
     // Taller than any phone so no edge shows on long screens.

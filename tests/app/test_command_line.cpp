@@ -9,7 +9,8 @@ TEST(CommandLine, UnderstandsEveryOption) {
     auto r = ParseOptions({"--headless", "--frames", "30", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
                            "--scene", "MainMenu", "--script", "s.txt", "--screenshot", "o.png", "--dump-state",
                            "d.json", "--set-pref", "music_on=0", "--set-pref", "name=a=b", "--level", "4",
-                           "--level-file", "L.json", "--size", "540x960"});
+                           "--level-file", "L.json", "--size", "540x960", "--remote-config",
+                           "http://127.0.0.1:8000/config.json"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,7 @@ TEST(CommandLine, UnderstandsEveryOption) {
     EXPECT_EQ(o.levelFile, "L.json");
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
+    EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:8000/config.json");
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -46,6 +48,7 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--level", "0"}, "--level"},
         {{"--size", "100"}, "--size"},
         {{"--scene"}, "--scene"},
+        {{"--remote-config"}, "--remote-config"},
         {{"--bogus"}, "--bogus"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,212 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace pondara {
+
+namespace {
+
+struct Transfer {
+    int id = 0;
+    CURL* easy = nullptr;
+    size_t maxBytes = 0;
+    bool tooLarge = false;
+    std::string body;
+    std::map<std::string, std::string> headers;
+    size_t headerBytes = 0;
+    HttpClient::Callback done;
+};
+
+struct Finished {
+    HttpClient::Callback done;
+    HttpResponse response;
+};
+
+struct State {
+    CURLM* multi = nullptr;
+    int nextId = 1;
+    std::map<int, std::unique_ptr<Transfer>> transfers;
+    std::vector<Finished> finished;  // answered at the next Poll
+    bool systemInstalled = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->body.size() + n > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // makes curl stop the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+// Header lines count against the size cap too; a redirect's headers are replaced by the next ones.
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->headers.clear();
+        return n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon), value = line.substr(colon + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    auto first = value.find_first_not_of(" \t");
+    auto last = value.find_last_not_of(" \t\r\n");
+    t->headers[name] = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+    return n;
+}
+
+bool IsWebUrl(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+void EnsureStarted() {
+    State& s = S();
+    if (!s.multi) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = curl_multi_init();
+    }
+    if (!s.systemInstalled) {
+        Engine::AddSystem(EnginePhase::FrameStart, [] { HttpClient::Poll(); });
+        s.systemInstalled = true;
+    }
+}
+
+HttpResponse ResponseOf(Transfer& t, CURLcode code) {
+    HttpResponse r;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = static_cast<int>(status);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.failure = HttpResponse::Failure::TooLarge;
+        r.error = "answer larger than " + std::to_string(t.maxBytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        r.failure = HttpResponse::Failure::Timeout;
+        r.error = "timed out";
+    } else if (code != CURLE_OK) {
+        r.failure = HttpResponse::Failure::Network;
+        r.error = curl_easy_strerror(code);
+    } else {
+        r.body = std::move(t.body);
+        r.headers = std::move(t.headers);
+        if (!r.ok()) r.error = "HTTP status " + std::to_string(r.status);
+    }
+    return r;
+}
+
+void Remove(Transfer& t) {
+    curl_multi_remove_handle(S().multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+}
+
+}  // namespace
+
+int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, Callback done) {
+    EnsureStarted();
+    State& s = S();
+    int id = s.nextId++;
+    if (!IsWebUrl(url)) {
+        HttpResponse r;
+        r.failure = HttpResponse::Failure::BadUrl;
+        r.error = "not an http or https address";
+        s.finished.push_back({std::move(done), std::move(r)});
+        return id;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->maxBytes = options.maxBytes;
+    t->done = std::move(done);
+    t->easy = curl_easy_init();
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    long timeoutMs = static_cast<long>(std::max(0.001, options.timeoutSeconds) * 1000);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Pondara/" PONDARA_VERSION);
+    curl_multi_add_handle(s.multi, e);
+    s.transfers.emplace(id, std::move(t));
+    return id;
+}
+
+void HttpClient::Cancel(int id) {
+    State& s = S();
+    auto it = s.transfers.find(id);
+    if (it == s.transfers.end()) return;
+    Remove(*it->second);
+    HttpResponse r;
+    r.failure = HttpResponse::Failure::Cancelled;
+    r.error = "cancelled";
+    s.finished.push_back({std::move(it->second->done), std::move(r)});
+    s.transfers.erase(it);
+}
+
+void HttpClient::Poll() {
+    State& s = S();
+    if (s.multi && !s.transfers.empty()) {
+        int running = 0;
+        curl_multi_perform(s.multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            if (!t) continue;
+            HttpResponse r = ResponseOf(*t, msg->data.result);
+            int id = t->id;
+            Remove(*t);
+            s.finished.push_back({std::move(t->done), std::move(r)});
+            s.transfers.erase(id);
+        }
+    }
+    if (s.finished.empty()) return;
+    // A callback may start another request; it is answered at a later Poll.
+    std::vector<Finished> ready;
+    ready.swap(s.finished);
+    for (Finished& f : ready)
+        if (f.done) f.done(f.response);
+}
+
+int HttpClient::pendingCount() {
+    return static_cast<int>(S().transfers.size() + S().finished.size());
+}
+
+}  // namespace pondara

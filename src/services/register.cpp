@@ -1,0 +1,16 @@
+#include "services/register.h"
+
+#include "platform/object.h"
+#include "services/remote_config_control.h"
+
+namespace pondara {
+
+void RegisterServices() {
+    ComponentRegistry::Register<RemoteConfigControl>("RemoteConfigControl");
+}
+
+void AddRemoteConfigControl() {
+    GameObject::Create("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
+}
+
+}  // namespace pondara
