@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "level/draw_layers.h"
 #include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -59,7 +60,7 @@ void BuildScene(float sizeUnits, bool moving) {
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->sprite = Sprites::Load(kPictures[i % 6]);
         sr->size = {sizeUnits, sizeUnits};
-        sr->sortingLayer = SortingLayer::Item;
+        sr->sortingLayer = Layers::Item;
         sr->sortingOrder = i % 3;
         if (moving && i < kTweens)
             Tweens::Move(go, {x + 0.3f, y - 0.2f, 0}, 1.f + (i % 7) * 0.1f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);

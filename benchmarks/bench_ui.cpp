@@ -11,10 +11,10 @@
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 namespace {

@@ -55,6 +55,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }  // namespace
 
 int RunGame(const Options& o) {
+    Application::SetIdentity({.company = "Nuvex", .product = "Pondara", .dataDirVariable = "PONDARA_DATA_DIR"});
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
 
     std::unique_ptr<ScriptRunner> runner;

@@ -1,6 +1,6 @@
 #include "aquarium/labels.h"
 
-#include "platform/ui/text.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 

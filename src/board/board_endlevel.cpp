@@ -11,7 +11,7 @@
 #include "platform/remote_settings.h"
 #include "platform/templates.h"
 #include "platform/time.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/text.h"
 #include "ui/ui_top.h"
 
 namespace pondara {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/level_loader.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -96,7 +97,7 @@ void Board::SendFlyingIcon(Component* from, const std::string& name, const std::
     auto* r = icon->AddComponent<SpriteRenderer>();
     r->sprite = BoardArt::TemplateSprite(iconTemplate);
     r->size = {0.86f, 0.86f};
-    r->sortingLayer = SortingLayer::UILayer;
+    r->sortingLayer = Layers::UILayer;
     StartCoroutine(CollectItemAnim(icon->ref(), slot));
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "board/node.h"
+#include "level/draw_layers.h"
 #include "ui/ui_top.h"
 #include "level/configure.h"
 #include "level/level_loader.h"
@@ -115,7 +116,7 @@ void Item::ShowTemplateSprite(const std::string& templatePath) {
         auto* added = gameObject()->AddComponent<SpriteRenderer>();
         added->sprite = sprite;
         added->size = {0.86f, 0.86f};
-        added->sortingLayer = SortingLayer::Item;
+        added->sortingLayer = Layers::Item;
         if (Board* b = board.get()) b->ClipToBoard(this);
     }
     Transform& t = transform();

@@ -6,6 +6,7 @@
 #include "board/item.h"
 #include "board/node.h"
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/level_loader.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
@@ -270,7 +271,7 @@ void Item::ChangeItemsType(int sameColor, ITEM_TYPE changeToType) {
 void Item::ChangeToBig() {
     if (changing) return;
     changing = true;
-    if (SpriteRenderer* r = renderer()) r->sortingLayer = SortingLayer::Effect;
+    if (SpriteRenderer* r = renderer()) r->sortingLayer = Layers::Effect;
     float duration = Configure::instance ? Configure::instance->changingTime : 0.3f;
     Tweens::Scale(gameObject(), {2.5f, 2.5f, 1}, duration).SetEase(Ease::Linear).OnComplete([this] { CompleteChangeToBig(); });
 }

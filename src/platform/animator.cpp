@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <vector>
+
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 
@@ -13,13 +18,135 @@ std::map<std::string, AnimatorController>& Controllers() {
     static std::map<std::string, AnimatorController> controllers;
     return controllers;
 }
+// Names already looked for in the data and not found (or not valid): asked once.
+std::set<std::string>& Missing() {
+    static std::set<std::string> missing;
+    return missing;
+}
+
+using Motion = std::function<void(GameObject&, const std::string&)>;
+
+bool ParseMotion(const nlohmann::json& m, Motion* out, std::string* error) {
+    if (!m.is_object() || !m.contains("tween") || !m["tween"].is_string()) {
+        *error = "a motion needs a \"tween\" name";
+        return false;
+    }
+    std::string kind = m["tween"].get<std::string>();
+    float time = m.value("time", 0.f);
+    if (!(time >= 0)) {
+        *error = "a motion's \"time\" must not be negative";
+        return false;
+    }
+    Ease ease = EaseFromName(m.value("ease", std::string("OutQuad")));
+    if (kind == "scale") {
+        bool hasFrom = m.contains("from");
+        Vec3 from = JsonVec3(m.value("from", nlohmann::json()), {1, 1, 1});
+        Vec3 to = JsonVec3(m.value("to", nlohmann::json()), {1, 1, 1});
+        *out = [=](GameObject& go, const std::string& id) {
+            if (hasFrom) go.transform().localScale = from;
+            Tweens::Scale(&go, to, time).SetEase(ease).SetId(id);
+        };
+        return true;
+    }
+    if (kind == "punchScale") {
+        Vec3 by = JsonVec3(m.value("by", nlohmann::json()), {0, 0, 0});
+        int vibrato = m.value("vibrato", 10);
+        float elasticity = m.value("elasticity", 1.f);
+        *out = [=](GameObject& go, const std::string& id) {
+            Tweens::PunchScale(&go, by, time, vibrato, elasticity).SetId(id);
+        };
+        return true;
+    }
+    *error = "unknown tween \"" + kind + "\"";
+    return false;
+}
 }  // namespace
 
-void Animator::RegisterController(const std::string& name, AnimatorController c) { Controllers()[name] = std::move(c); }
+void Animator::RegisterController(const std::string& name, AnimatorController c) {
+    Controllers()[name] = std::move(c);
+    Missing().erase(name);
+}
+
+void Animator::ClearControllers() {
+    Controllers().clear();
+    Missing().clear();
+}
+
+bool Animator::ParseController(const nlohmann::json& data, AnimatorController* out, std::string* error) {
+    try {
+        if (!data.is_object() || !data.contains("states") || !data["states"].is_object()) {
+            *error = "a controller needs \"states\"";
+            return false;
+        }
+        AnimatorController c;
+        for (const auto& [name, s] : data["states"].items()) {
+            AnimatorState state;
+            state.duration = s.value("duration", 0.f);
+            state.next = s.value("next", std::string());
+            state.completeWhenLeft = s.value("completeWhenLeft", false);
+            std::vector<Motion> motions;
+            const nlohmann::json motionList = s.value("motion", nlohmann::json::array());
+            for (const auto& m : motionList) {
+                Motion motion;
+                if (!ParseMotion(m, &motion, error)) {
+                    *error = "state \"" + name + "\": " + *error;
+                    return false;
+                }
+                motions.push_back(std::move(motion));
+            }
+            if (!motions.empty())
+                state.enter = [motions](GameObject& go, const std::string& id) {
+                    for (const Motion& m : motions) m(go, id);
+                };
+            c.states[name] = std::move(state);
+        }
+        c.defaultState = data.value("defaultState", std::string());
+        if (!c.defaultState.empty() && !c.states.count(c.defaultState)) {
+            *error = "the default state \"" + c.defaultState + "\" is not one of the states";
+            return false;
+        }
+        const nlohmann::json triggers = data.value("triggers", nlohmann::json::object());
+        for (const auto& [trigger, state] : triggers.items()) {
+            std::string target = state.get<std::string>();
+            if (!c.states.count(target)) {
+                *error = "trigger \"" + trigger + "\" leads to no state \"" + target + "\"";
+                return false;
+            }
+            c.triggers[trigger] = target;
+        }
+        for (const auto& [name, state] : c.states)
+            if (!state.next.empty() && !c.states.count(state.next)) {
+                *error = "state \"" + name + "\" leads on to no state \"" + state.next + "\"";
+                return false;
+            }
+        *out = std::move(c);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        *error = e.what();
+        return false;
+    }
+}
 
 const AnimatorController* Animator::FindController(const std::string& name) {
     auto it = Controllers().find(name);
-    return it == Controllers().end() ? nullptr : &it->second;
+    if (it != Controllers().end()) return &it->second;
+    if (name.empty() || Missing().count(name)) return nullptr;
+    Missing().insert(name);
+    std::string path = "Animations/" + name + ".json";
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        Debug::LogError(Format("Animator: no controller \"%s\" (%s)", name.c_str(), path.c_str()));
+        return nullptr;
+    }
+    auto data = nlohmann::json::parse(*text, nullptr, false);
+    AnimatorController c;
+    std::string error = "not JSON";
+    if (data.is_discarded() || !ParseController(data, &c, &error)) {
+        Debug::LogError(Format("Animator: %s: %s", path.c_str(), error.c_str()));
+        return nullptr;
+    }
+    RegisterController(name, std::move(c));
+    return &Controllers()[name];
 }
 
 std::string Animator::TweenId() const { return Format("animator-%p", static_cast<const void*>(this)); }
@@ -88,41 +215,6 @@ void Animator::Load(const nlohmann::json& params) {
     controller = params.value("controller", controller);
     // A template's animator is enabled before its data arrives.
     if (isActiveAndEnabled()) EnterDefault();
-}
-
-void Animator::RegisterBuiltinControllers() {
-    AnimatorController popup;
-    popup.defaultState = "Open";
-    AnimatorState open;
-    open.enter = [](GameObject& go, const std::string& id) {
-        go.transform().localScale = {0, 0, 1};
-        Tweens::Scale(&go, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack).SetId(id);
-    };
-    open.duration = 0.35f;
-    popup.states["Open"] = open;
-    AnimatorState close;
-    close.enter = [](GameObject& go, const std::string& id) {
-        Tweens::Scale(&go, {0, 0, 1}, 0.3f).SetEase(Ease::InBack).SetId(id);
-    };
-    close.duration = 0.3f;
-    close.next = "Closed";
-    popup.states["Close"] = close;
-    popup.states["Closed"] = AnimatorState{};
-    RegisterController("Popup", popup);
-
-    AnimatorController button;
-    button.defaultState = "Normal";
-    button.states["Normal"] = AnimatorState{};
-    AnimatorState pressed;
-    pressed.enter = [](GameObject& go, const std::string& id) {
-        Tweens::PunchScale(&go, {-0.12f, -0.12f, 0}, 0.2f, 4, 0.5f).SetId(id);
-    };
-    pressed.duration = 0.2f;
-    pressed.next = "Normal";
-    pressed.completeWhenLeft = true;
-    button.states["Pressed"] = pressed;
-    button.triggers["Pressed"] = "Pressed";
-    RegisterController("Button", button);
 }
 
 }  // namespace pondara

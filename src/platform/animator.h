@@ -3,8 +3,9 @@
 // written in code, triggers that jump to a state, and states that lead on to another when their
 // motion ends (a popup's "Close" ends in "Closed").
 //
-// Controllers are registered by name ("Popup", "Button"); an Animator names its controller and
-// enters the controller's default state when it is first enabled.
+// Controllers are registered by name, in code or as data ("Animations/<name>.json", read the
+// first time the name is asked for); an Animator names its controller and enters the
+// controller's default state when it is first enabled.
 #include <functional>
 #include <map>
 #include <string>
@@ -39,7 +40,19 @@ public:
     std::string controller;  // registered controller name
 
     static void RegisterController(const std::string& name, AnimatorController controller);
+    // A registered controller, else the one in "Animations/<name>.json"; null (one log line)
+    // when neither exists or the file is not a valid controller.
     static const AnimatorController* FindController(const std::string& name);
+    // A controller from data:
+    //   {"defaultState": "Open", "triggers": {"Pressed": "Pressed"},
+    //    "states": {"Open": {"duration": 0.35, "next": "", "completeWhenLeft": false,
+    //                        "motion": [{"tween": "scale", "from": [0, 0, 1], "to": [1, 1, 1],
+    //                                    "time": 0.35, "ease": "OutBack"}]}}}
+    // Motions: "scale" (optional "from", "to") and "punchScale" ("by", "vibrato", "elasticity").
+    // False, with the reason in `error`, when the data is not a valid controller.
+    static bool ParseController(const nlohmann::json& data, AnimatorController* out, std::string* error);
+    // Forgets every controller (tests).
+    static void ClearControllers();
 
     // Enters a state at once (an unknown name logs one line and changes nothing).
     void Play(const std::string& state);
@@ -57,10 +70,6 @@ public:
     void Update() override;
     // {"controller": "Popup"}
     void Load(const nlohmann::json& params) override;
-
-    // The built-in controllers: "Popup" (Open: scale 0→1 with an overshoot in 0.35 s; Close:
-    // scale 1→0 in 0.3 s, then Closed) and "Button" (trigger "Pressed": a short squeeze).
-    static void RegisterBuiltinControllers();
 
 private:
     void Enter(const std::string& state, const AnimatorState& s);

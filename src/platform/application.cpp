@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/player_prefs.h"
@@ -13,6 +14,7 @@ namespace pondara {
 
 namespace {
 struct AppState {
+    AppIdentity identity;
     std::string dataPath;
     bool resolved = false;
     bool quit = false;
@@ -35,8 +37,10 @@ void EnsureFolder(const std::string& dir) {
 }
 
 std::string DefaultFolder() {
-    if (const char* env = std::getenv("PONDARA_DATA_DIR"); env && *env) return Normalised(env);
-    if (char* pref = SDL_GetPrefPath("Nuvex", "Pondara")) {
+    const AppIdentity& id = State().identity;
+    if (!id.dataDirVariable.empty())
+        if (const char* env = std::getenv(id.dataDirVariable.c_str()); env && *env) return Normalised(env);
+    if (char* pref = SDL_GetPrefPath(id.company.c_str(), id.product.c_str())) {
         std::string dir = Normalised(pref);
         SDL_free(pref);
         return dir;
@@ -46,6 +50,9 @@ std::string DefaultFolder() {
     return "pondara-data";
 }
 }  // namespace
+
+void Application::SetIdentity(AppIdentity identity) { State().identity = std::move(identity); }
+const AppIdentity& Application::identity() { return State().identity; }
 
 const std::string& Application::persistentDataPath() {
     auto& s = State();

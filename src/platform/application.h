@@ -4,10 +4,20 @@
 
 namespace pondara {
 
+// Who the game is, given once at start-up: names the player's data folder and the window.
+struct AppIdentity {
+    std::string company = "Unnamed";
+    std::string product = "Game";
+    std::string dataDirVariable;  // environment variable naming the data folder ("" for none)
+};
+
 class Application {
 public:
-    // The persistent data folder: set from --data-dir or env PONDARA_DATA_DIR, else
-    // SDL_GetPrefPath("Nuvex", "Pondara"). Created on first use.
+    static void SetIdentity(AppIdentity identity);
+    static const AppIdentity& identity();
+
+    // The persistent data folder: set from the command line or the identity's environment
+    // variable, else SDL_GetPrefPath(company, product). Created on first use.
     static const std::string& persistentDataPath();
     // Switches the folder (tests always point it at a temporary directory). A key-value store
     // that opened itself in the old folder is closed, so the next use opens the new one.

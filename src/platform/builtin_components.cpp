@@ -9,7 +9,7 @@
 #include "platform/particles.h"
 #include "platform/skeleton_animation.h"
 #include "platform/sprite_renderer.h"
-#include "platform/ui/ui_components.h"
+#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 

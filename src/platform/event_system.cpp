@@ -2,8 +2,8 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/graphic.h"
 
 namespace pondara {
 

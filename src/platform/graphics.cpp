@@ -24,22 +24,6 @@
 
 namespace pondara {
 
-namespace {
-constexpr const char* kLayerNames[] = {"Background", "Default", "Tile", "Border", "Waffle",
-                                       "Item",       "Cage",    "Effect", "UI",   "UILayer"};
-}
-
-SortingLayer SortingLayerFromName(std::string_view name) {
-    for (size_t i = 0; i < std::size(kLayerNames); ++i)
-        if (name == kLayerNames[i]) return static_cast<SortingLayer>(i);
-    return SortingLayer::Default;
-}
-
-const char* SortingLayerName(SortingLayer layer) {
-    auto i = static_cast<size_t>(layer);
-    return i < std::size(kLayerNames) ? kLayerNames[i] : "Default";
-}
-
 // ---------------------------------------------------------------- fill geometry
 
 std::vector<FillVertex> FillGeometry(const Rect& rect, FillMethod method, float amount) {
@@ -419,7 +403,7 @@ uint64_t HashItem(const Item& it, const std::vector<QueuedText>& texts) {
     } else {
         h.Word(Bytes(c.tint));
     }
-    h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41);
+    h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41);
     bool upright = c.angle == 0.f && c.fill == FillMethod::None;
     if (upright && it.q.text >= 0) {
         const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
@@ -642,7 +626,7 @@ uint64_t RawHash(const std::vector<Queued>& list, const std::vector<QueuedText>&
         h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
         h.Colour(c.tint);
         h.Float(c.fillAmount);
-        h.Word(uint64_t(c.layer) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
+        h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
                uint64_t(c.clip) << 44);
         if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
         if (q.text >= 0) {
@@ -695,7 +679,7 @@ void RenderPhase() {
     for (uint32_t i = 0; i < list.size(); ++i) {
         const DrawCommand& c = list[i].command;
         if (!Visible(c)) continue;
-        uint64_t key = uint64_t(static_cast<uint32_t>(c.layer)) << 56 | uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24;
+        uint64_t key = uint64_t(uint32_t(c.layer.index)) << 56 | uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24;
         keys.emplace_back(key, i);  // equal keys keep submission order through the index
     }
     std::sort(keys.begin(), keys.end());

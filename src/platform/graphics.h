@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sorting_layers.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace pondara {
-
-// Sorting layers, back to front.
-enum class SortingLayer { Background, Default, Tile, Border, Waffle, Item, Cage, Effect, UI, UILayer };
-SortingLayer SortingLayerFromName(std::string_view name);  // unknown → Default
-const char* SortingLayerName(SortingLayer layer);
 
 // A picture by resource path ("Art/Fish/blue": .svg, then .png). SVGs are rasterised lazily at
 // the pixel size they are drawn at (a size bucket while that size keeps changing) and cached.
@@ -58,7 +54,7 @@ struct DrawCommand {
     Rect screen;               // pixels, top-left origin, before rotation
     float angle = 0;           // degrees, clockwise on screen, about the rect's centre
     Color tint = Color::White();
-    SortingLayer layer = SortingLayer::Default;
+    SortingLayer layer = SortingLayers::Default();
     int order = 0;
     bool flipX = false;
     FillMethod fill = FillMethod::None;

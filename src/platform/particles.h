@@ -32,7 +32,7 @@ public:
     Vec2 rotation{0.f, 0.f};         // start rotation, degrees
     Vec2 spin{0.f, 0.f};             // degrees per second
     float radius = 0;                // emitted from a disc of this radius around the emitter
-    SortingLayer layer = SortingLayer::Effect;
+    SortingLayer layer = SortingLayers::Default();
     int order = 0;
     bool playOnEnable = true;
     int maxParticles = 1000;

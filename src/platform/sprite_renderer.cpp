@@ -15,7 +15,7 @@ void SpriteRenderer::Load(const nlohmann::json& params) {
     size = params.contains("size") ? JsonVec2(params["size"], natural) : natural;
     if (params.contains("color")) color = JsonColor(params["color"], color);
     if (auto it = params.find("layer"); it != params.end() && it->is_string())
-        sortingLayer = SortingLayerFromName(it->get<std::string>());
+        sortingLayer = SortingLayers::Find(it->get<std::string>());
     if (auto it = params.find("order"); it != params.end() && it->is_number()) sortingOrder = it->get<int>();
     if (auto it = params.find("flipX"); it != params.end() && it->is_boolean()) flipX = it->get<bool>();
     if (auto it = params.find("enabled"); it != params.end() && it->is_boolean()) SetEnabled(it->get<bool>());

@@ -12,7 +12,7 @@ public:
     std::shared_ptr<Sprite> sprite;
     Vec2 size{1, 1};  // world units at scale 1
     Color color = Color::White();
-    SortingLayer sortingLayer = SortingLayer::Default;
+    SortingLayer sortingLayer = SortingLayers::Default();
     int sortingOrder = 0;
     bool flipX = false;
     // Optional world-space clip (e.g. the board's area, so pieces entering from above are hidden).

@@ -80,7 +80,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return fail(Format("no display to open a window on (SDL found only \"%s\"); %s", name.c_str(), kHeadlessHint));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w->window_ = SDL_CreateWindow(options.title.empty() ? Application::identity().product.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
         std::string why = SDL_GetError();

@@ -39,7 +39,7 @@ private:
 struct WindowOptions {
     int width = 540, height = 960;  // portrait; the game view is letterboxed to 9:16 inside
     bool fullscreen = false;
-    std::string title = "Pondara";
+    std::string title;  // empty: the application's product name
     double fps = 60;
 };
 

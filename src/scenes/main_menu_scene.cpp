@@ -12,6 +12,7 @@
 #include "aquarium/labels.h"
 #include "aquarium/tall_screen_fit.h"
 #include "aquarium/tutorial_hoca_control.h"
+#include "level/draw_layers.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/particles.h"
@@ -20,11 +21,11 @@
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
@@ -115,9 +116,9 @@ GameObject* MakeArrow(const std::string& name, Transform* parent, Vec2 position,
 void BuildTank() {
     // Sand from y −4.2 down, so the decorations stand above the bottom buttons; the picture reaches
     // past the view of the tallest phones (9.8 half height) except a sliver of sand colour below.
-    GameObject* tank = WorldPicture("Tank", "Art/Aquarium/tank", {14.63f, 26.f}, SortingLayer::Background, 0);
+    GameObject* tank = WorldPicture("Tank", "Art/Aquarium/tank", {14.63f, 26.f}, Layers::Background, 0);
     tank->transform().localPosition = {0, 3.6f, 0};
-    GameObject* rays = WorldPicture("LightRays", "Art/Aquarium/light_rays", {11.3f, 8.4f}, SortingLayer::Effect, -10);
+    GameObject* rays = WorldPicture("LightRays", "Art/Aquarium/light_rays", {11.3f, 8.4f}, Layers::Effect, -10);
     rays->transform().localPosition = {0, 5.2f, 0};
     auto* raySprite = rays->GetComponent<SpriteRenderer>();
     raySprite->color = Color{1, 1, 1, 0.55f};
@@ -148,7 +149,7 @@ void BuildTank() {
         p->colorStart = Color{1, 1, 1, 0.85f};
         p->colorEnd = Color{1, 1, 1, 0.2f};
         p->radius = 0.15f;
-        p->layer = SortingLayer::Effect;
+        p->layer = Layers::Effect;
         p->order = -5;
     }
 }
@@ -171,9 +172,9 @@ GameObject* BuildKoi(const KoiEntry& e, const Prefab* fountain, Transform* wayPo
     GameObject* visual = GameObject::Create("Visual", &fish->transform());
     GameObject* pivot = GameObject::Create("TailPivot", &visual->transform());
     pivot->transform().localPosition = {-0.46f * bodyWidth, 0, 0};
-    GameObject* tail = WorldPicture("Tail", e.art + "_tail", {bodyWidth * 0.5f, height}, SortingLayer::Item, 20, &pivot->transform());
+    GameObject* tail = WorldPicture("Tail", e.art + "_tail", {bodyWidth * 0.5f, height}, Layers::Item, 20, &pivot->transform());
     tail->transform().localPosition = {-0.25f * bodyWidth, 0, 0};
-    WorldPicture("Body", e.art + "_body", {bodyWidth, height}, SortingLayer::Item, 21, &visual->transform());
+    WorldPicture("Body", e.art + "_body", {bodyWidth, height}, Layers::Item, 21, &visual->transform());
 
     auto* body = fish->AddComponent<Rigidbody2D>();
     body->gravityScale = 0;
@@ -210,11 +211,11 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
     panel->transform().localScale = {unit, unit, 1};
     panel->transform().localPosition = {0, (e.height + 0.45f) * unit, -0.1f * unit};
     panel->SetActive(false);
-    WorldPicture("PanelBack", "Art/UI/panel_dark", {1.9f, 0.62f}, SortingLayer::UI, 0, &panel->transform());
+    WorldPicture("PanelBack", "Art/UI/panel_dark", {1.9f, 0.62f}, Layers::UI, 0, &panel->transform());
     const char* icons[] = {"Art/UI/button_plus", "Art/UI/count_badge", "Art/UI/tick"};
     const char* names[] = {"ZoomIn", "ZoomOut", "Close"};
     for (int i = 0; i < 3; ++i) {
-        GameObject* b = WorldPicture(names[i], icons[i], {0.5f, 0.5f}, SortingLayer::UI, 1, &panel->transform());
+        GameObject* b = WorldPicture(names[i], icons[i], {0.5f, 0.5f}, Layers::UI, 1, &panel->transform());
         b->transform().localPosition = {(i - 1) * 0.6f, 0, -0.05f};
         auto* hit = b->AddComponent<CircleCollider2D>();
         hit->radius = 0.26f;
@@ -224,12 +225,12 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
             auto* s = bar->AddComponent<SpriteRenderer>();
             s->sprite = Sprite::Solid(Color::White());
             s->size = {0.26f, 0.07f};
-            s->sortingLayer = SortingLayer::UI;
+            s->sortingLayer = Layers::UI;
             s->sortingOrder = 2;
         }
     }
 
-    GameObject* picture = WorldPicture("Picture", e.art, {size.x * unit, size.y * unit}, SortingLayer::Item, order, &item->transform());
+    GameObject* picture = WorldPicture("Picture", e.art, {size.x * unit, size.y * unit}, Layers::Item, order, &item->transform());
     picture->transform().localPosition = {0, size.y * 0.5f * unit, 0};
     auto* box = item->AddComponent<BoxCollider2D>();
     box->size = {size.x * 0.7f * unit, size.y * 0.95f * unit};
@@ -242,7 +243,7 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
 }
 
 GameObject* BuildShell(const DecorationEntry& e, int order) {
-    GameObject* item = WorldPicture(e.name, e.art, PictureSize(e.art, e.height), SortingLayer::Item, order);
+    GameObject* item = WorldPicture(e.name, e.art, PictureSize(e.art, e.height), Layers::Item, order);
     item->SetActive(false);
     item->transform().localPosition = {e.position.x, e.position.y, kDecorationZ};
     auto* hit = item->AddComponent<CircleCollider2D>();
@@ -398,7 +399,7 @@ void BuildMainMenuScene() {
     for (const DecorationEntry& e : catalogue.shells) shells.push_back(BuildShell(e, 10 + order++));
 
     // ---- interface
-    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     Transform* canvas = &canvasObject->transform();
 
     Store s;

@@ -8,6 +8,7 @@
 
 #include "board/enums.h"
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
 #include "platform/animator.h"
@@ -17,13 +18,13 @@
 #include "platform/object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/text.h"
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
@@ -167,9 +168,9 @@ void BuildMapScene() {
     AddGameSingletons();
     CreateMainCamera(6.4f);
     // Taller than any phone so no edge shows on long screens.
-    WorldPicture("Background", "Art/Map/map_page_1", {9.6f, 17.07f}, SortingLayer::Background, 0);
+    WorldPicture("Background", "Art/Map/map_page_1", {9.6f, 17.07f}, Layers::Background, 0);
 
-    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     Transform* canvas = &canvasObject->transform();
 
     GameObject* mapObject = GameObject::Create("MapScene");

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "board/board.h"
+#include "level/draw_layers.h"
 #include "level/level_loader.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
@@ -84,12 +85,12 @@ void BuildPlayScene() {
     std::array<Ref<GameObject>, 9> backgrounds{};
     for (int k = 0; k < 9; ++k) {
         GameObject* bg = WorldPicture("Background " + std::to_string(k + 1), "Art/Backgrounds/bg_" + std::to_string(k + 1),
-                                      {height * 0.75f, height * 1.25f}, SortingLayer::Background, 0);
+                                      {height * 0.75f, height * 1.25f}, Layers::Background, 0);
         bg->SetActive(false);
         backgrounds[static_cast<size_t>(k)] = bg;
     }
 
-    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     GameObject* hud = BuildLevelHud(&canvasObject->transform());
 
     GameObject* popups = GameObject::Create("Popups");
@@ -121,7 +122,7 @@ void BuildPlayScene() {
     // The four words differ in length; the banner keeps each one's proportions and pops in.
     board->ResultText = BuildPraiseBanner({0, bannerY - 1.f, -1}, 1.8f);
     board->listSprite = PraiseBanner::LoadSprites();
-    GameObject* winEffect = WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, SortingLayer::Default, 0);
+    GameObject* winEffect = WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, Layers::Default, 0);
     winEffect->transform().localPosition = {0, -1, 0};
     winEffect->SetActive(false);
     board->_winEffect = winEffect;

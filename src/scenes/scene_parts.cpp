@@ -1,5 +1,6 @@
 #include "scenes/scene_parts.h"
 
+#include "level/draw_layers.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/sprite_renderer.h"
@@ -26,7 +27,7 @@ Camera* CreateMainCamera(float orthographicSize) {
 }
 
 GameObject* CreateLoadingCover(Vec2 size) {
-    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", size, SortingLayer::UILayer, 100);
+    GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", size, Layers::UILayer, 100);
     cover->tag = "Splash";
     cover->SetActive(false);
     return cover;

@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "level/draw_layers.h"
 #include "platform/builtin_components.h"
 #include "platform/scene.h"
 #include "services/register.h"
@@ -10,6 +11,7 @@
 namespace pondara {
 
 void RegisterGame() {
+    Layers::Register();
     RegisterBuiltinComponents();
     RegisterSoundComponents();
     RegisterUiKitComponents();

@@ -1,13 +1,14 @@
 // The splash scene: the game's title over deep water and a start button that leads to the
 // aquarium behind the loading cover.
+#include "level/draw_layers.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/text.h"
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
@@ -23,9 +24,9 @@ void BuildSplashScene() {
     CreateMainCamera(6.4f);
 
     // Taller than any phone so no edge shows on long screens.
-    WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, SortingLayer::Background, 0);
+    WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, Layers::Background, 0);
 
-    GameObject* canvasObject = Ui::CreateCanvas("Canvas");
+    GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     Transform* canvas = &canvasObject->transform();
 
     Image* logo = Ui::CreateImage("Logo", canvas, "Art/UI/logo", {600, 300}, {0, -260}, {0.5f, 1.0f});

@@ -4,7 +4,7 @@
 
 #include "platform/animator.h"
 #include "platform/scene.h"
-#include "platform/ui/button.h"
+#include "platform/widgets/button.h"
 
 namespace pondara {
 

@@ -6,9 +6,9 @@
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/templates.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 

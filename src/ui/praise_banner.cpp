@@ -1,5 +1,6 @@
 #include "ui/praise_banner.h"
 
+#include "level/draw_layers.h"
 #include "platform/graphics.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
@@ -46,7 +47,7 @@ GameObject* BuildPraiseBanner(Vec3 worldPosition, float height, Transform* paren
     auto sprites = PraiseBanner::LoadSprites();
     r->sprite = sprites.empty() ? nullptr : sprites.front();
     // Over the board and the top bar; popups (a higher layer) still cover it.
-    r->sortingLayer = SortingLayer::UI;
+    r->sortingLayer = Layers::UI;
     r->sortingOrder = 20;
     auto* banner = go->AddComponent<PraiseBanner>();
     banner->height = height;

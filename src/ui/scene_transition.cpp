@@ -2,14 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/draw_layers.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/graphic.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 
@@ -25,7 +26,7 @@ void Transition::Awake() {
     GameObject* canvas = GameObject::Create("TransitionCanvas");
     RectTransform::Of(canvas);
     auto* c = canvas->AddComponent<Canvas>();
-    c->sortingLayer = SortingLayer::UILayer;
+    c->sortingLayer = Layers::UILayer;
     c->sortingOrder = 0;
     Object::DontDestroyOnLoad(canvas);
     m_canvas = canvas;
@@ -52,14 +53,14 @@ void ShowSplashCover() {
     splash->SetActive(true);
     if (auto* canvas = splash->GetComponent<Canvas>()) {
         canvas->overrideSorting = true;
-        canvas->sortingLayer = SortingLayer::UILayer;
+        canvas->sortingLayer = Layers::UILayer;
     } else if (auto* sprite = splash->GetComponent<SpriteRenderer>()) {
-        sprite->sortingLayer = SortingLayer::UILayer;
+        sprite->sortingLayer = Layers::UILayer;
     } else if (splash->GetComponent<Graphic>()) {
         // An interface image draws in its canvas's layer: give it a canvas of its own on top.
         auto* canvas = splash->AddComponent<Canvas>();
         canvas->overrideSorting = true;
-        canvas->sortingLayer = SortingLayer::UILayer;
+        canvas->sortingLayer = Layers::UILayer;
     }
 }
 

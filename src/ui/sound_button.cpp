@@ -2,7 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/player_prefs.h"
-#include "platform/ui/button.h"
+#include "platform/widgets/button.h"
 #include "ui/animated_button.h"
 #include "ui/sprite_swapper.h"
 

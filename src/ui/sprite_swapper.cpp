@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/image.h"
+#include "platform/widgets/image.h"
 
 namespace pondara {
 

@@ -11,8 +11,8 @@
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/templates.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/level_loader.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
@@ -13,11 +14,11 @@
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/tween.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_target.h"
 
@@ -102,7 +103,7 @@ void UITop::PlayMovesRing() {
     if (!ring) return;
     // The effect's own layer sits under the interface; lift it just above the canvas that holds
     // the label so the ring is seen over the top bar.
-    SortingLayer layer = SortingLayer::UI;
+    SortingLayer layer = Layers::UI;
     int order = 10;
     if (Canvas* canvas = label->gameObject()->GetComponentInParent<Canvas>()) {
         if (Canvas* root = canvas->rootCanvas()) {

@@ -3,7 +3,7 @@
 #include "app/script.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/ui/ui_components.h"
+#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
-#include "platform/ui/ui_components.h"
+#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {

@@ -7,8 +7,8 @@
 #include "aquarium/fish_koi.h"
 #include "aquarium/labels.h"
 #include "platform/physics2d.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 namespace {

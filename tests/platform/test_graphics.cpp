@@ -18,6 +18,7 @@
 #include "platform/resources.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
+#include "platform/test_layers.h"
 
 namespace pondara {
 namespace {
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         RegisterBuiltinComponents();
+        TestLayers::Register();
         oldRoot_ = Resources::Root();
         Resources::SetRoot(std::string(PONDARA_TEST_FIXTURES) + "/art");
         Sprites::ClearCache();
@@ -62,7 +64,7 @@ protected:
         return cam;
     }
 
-    SpriteRenderer* MakeSprite(const char* image, Vec3 at, Vec2 size, SortingLayer layer = SortingLayer::Default,
+    SpriteRenderer* MakeSprite(const char* image, Vec3 at, Vec2 size, SortingLayer layer = TestLayers::Default,
                                int order = 0, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(image, parent);
         go->transform().localPosition = at;
@@ -98,14 +100,43 @@ protected:
 };
 
 TEST_F(GraphicsTest, SortingLayerNamesRoundTripAndUnknownIsDefault) {
-    for (int i = 0; i <= static_cast<int>(SortingLayer::UILayer); ++i) {
-        auto layer = static_cast<SortingLayer>(i);
-        EXPECT_EQ(SortingLayerFromName(SortingLayerName(layer)), layer);
+    for (int i = 0; i <= TestLayers::UILayer.index; ++i) {
+        SortingLayer layer{static_cast<uint8_t>(i)};
+        EXPECT_EQ(SortingLayers::Find(SortingLayers::Name(layer)), layer);
     }
-    EXPECT_EQ(SortingLayerFromName("Nope"), SortingLayer::Default);
-    EXPECT_EQ(SortingLayerFromName(""), SortingLayer::Default);
-    EXPECT_LT(SortingLayerFromName("Tile"), SortingLayerFromName("Item"));
-    EXPECT_LT(SortingLayerFromName("UI"), SortingLayerFromName("UILayer"));
+    EXPECT_EQ(SortingLayers::Find("Nope"), TestLayers::Default);
+    EXPECT_EQ(SortingLayers::Find(""), TestLayers::Default);
+    EXPECT_LT(SortingLayers::Find("Tile"), SortingLayers::Find("Item"));
+    EXPECT_LT(SortingLayers::Find("UI"), SortingLayers::Find("UILayer"));
+    EXPECT_EQ(SortingLayers::Name(SortingLayer{200}), "Default");
+}
+
+TEST_F(GraphicsTest, RegisteredLayerOrderDecidesPlacesAndDefault) {
+    struct Case {
+        std::vector<std::string> registered;
+        std::string asked;
+        int place;
+        int defaultPlace;
+    } cases[] = {
+        {{"Back", "Default", "Front"}, "Front", 2, 1},
+        {{"Back", "Front"}, "Front", 2, 0},            // "Default" is put at the back
+        {{"Default", "A", "A", "B"}, "B", 2, 0},        // a repeated name keeps its first place
+        {{"Front", "Back"}, "Back", 2, 0},               // the order given, not alphabetical
+        {{}, "Anything", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SortingLayers::Register(c.registered);
+        EXPECT_EQ(SortingLayers::Find(c.asked).index, c.place) << c.asked;
+        EXPECT_EQ(SortingLayers::Default().index, c.defaultPlace) << c.asked;
+        EXPECT_EQ(DrawCommand{}.layer, SortingLayers::Default());
+    }
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i) many.push_back("L" + std::to_string(i));
+    SortingLayers::Register(many);
+    EXPECT_EQ(SortingLayers::Find("L254").index, 255);
+    EXPECT_EQ(SortingLayers::Find("L255"), SortingLayers::Default());  // dropped: no room
+    EXPECT_EQ(SortingLayers::Name(SortingLayers::Default()), "Default");
+    TestLayers::Register();
 }
 
 TEST_F(GraphicsTest, DrawListSortsByLayerThenOrderThenSubmission) {
@@ -118,10 +149,10 @@ TEST_F(GraphicsTest, DrawListSortsByLayerThenOrderThenSubmission) {
     };
     // Submitted in this order; expected back-to-front order in `want`.
     const Case cases[] = {
-        {SortingLayer::Item, 0, "item0-first"}, {SortingLayer::Background, 5, "bg5"},
-        {SortingLayer::Item, -1, "item-1"},     {SortingLayer::UI, -100, "ui-100"},
-        {SortingLayer::Item, 0, "item0-second"}, {SortingLayer::Tile, 99, "tile99"},
-        {SortingLayer::Background, 0, "bg0"},
+        {TestLayers::Item, 0, "item0-first"}, {TestLayers::Background, 5, "bg5"},
+        {TestLayers::Item, -1, "item-1"},     {TestLayers::UI, -100, "ui-100"},
+        {TestLayers::Item, 0, "item0-second"}, {TestLayers::Tile, 99, "tile99"},
+        {TestLayers::Background, 0, "bg0"},
     };
     const char* want[] = {"bg0", "bg5", "tile99", "item-1", "item0-first", "item0-second", "ui-100"};
     std::map<float, std::string> byX;
@@ -145,11 +176,11 @@ TEST_F(GraphicsTest, DrawListSortsByLayerThenOrderThenSubmission) {
 TEST_F(GraphicsTest, SpritesOfEqualKeysDrawInHierarchyOrderAndInactiveOnesNot) {
     MakeCamera();
     GameObject* parent = GameObject::Create("Parent");
-    auto* a = MakeSprite("white_square", {0, 0, 0}, {1, 1}, SortingLayer::Item, 0, &parent->transform());
-    auto* b = MakeSprite("white_square", {1, 0, 0}, {1, 1}, SortingLayer::Item, 0, &parent->transform());
-    auto* c = MakeSprite("white_square", {2, 0, 0}, {1, 1}, SortingLayer::Item, 0);
-    auto* hidden = MakeSprite("white_square", {3, 0, 0}, {1, 1}, SortingLayer::Item, 0);
-    auto* disabled = MakeSprite("white_square", {4, 0, 0}, {1, 1}, SortingLayer::Item, 0);
+    auto* a = MakeSprite("white_square", {0, 0, 0}, {1, 1}, TestLayers::Item, 0, &parent->transform());
+    auto* b = MakeSprite("white_square", {1, 0, 0}, {1, 1}, TestLayers::Item, 0, &parent->transform());
+    auto* c = MakeSprite("white_square", {2, 0, 0}, {1, 1}, TestLayers::Item, 0);
+    auto* hidden = MakeSprite("white_square", {3, 0, 0}, {1, 1}, TestLayers::Item, 0);
+    auto* disabled = MakeSprite("white_square", {4, 0, 0}, {1, 1}, TestLayers::Item, 0);
     hidden->gameObject()->SetActive(false);
     disabled->SetEnabled(false);
     b->sortingOrder = -1;  // b goes behind a despite coming later
@@ -385,9 +416,9 @@ TEST_F(GraphicsTest, RadialFillDrawsOnlyTheFilledPart) {
 TEST_F(GraphicsTest, ScreenshotShowsARedSpriteWhereItStands) {
     MakeCamera();
     // At world (2, 3) with 100 px per unit: centred on screen pixel (560, 340), 100 px wide.
-    auto* sr = MakeSprite("red_square", {2, 3, 0}, {1, 1}, SortingLayer::Item);
+    auto* sr = MakeSprite("red_square", {2, 3, 0}, {1, 1}, TestLayers::Item);
     // A white square behind it (lower layer) is covered; one in front at the edge shows.
-    MakeSprite("white_square", {2, 3, 0}, {2, 2}, SortingLayer::Tile);
+    MakeSprite("white_square", {2, 3, 0}, {2, 2}, TestLayers::Tile);
     SDL_Surface* s = Shoot();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 720);
@@ -446,13 +477,13 @@ TEST_F(GraphicsTest, UnchangedFramesAreNotDrawnAgain) {
     sr->color.g = 0.5f;
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 2);
-    int hook = Graphics::AddRenderHook([] { Graphics::SubmitText("7", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
+    int hook = Graphics::AddRenderHook([] { Graphics::SubmitText("7", {0, 0, 100, 50}, TextStyle{}, TestLayers::UI, 0); });
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
     Graphics::RemoveRenderHook(hook);
-    hook = Graphics::AddRenderHook([] { Graphics::SubmitText("8", {0, 0, 100, 50}, TextStyle{}, SortingLayer::UI, 0); });
+    hook = Graphics::AddRenderHook([] { Graphics::SubmitText("8", {0, 0, 100, 50}, TextStyle{}, TestLayers::UI, 0); });
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 4);
     Graphics::RemoveRenderHook(hook);
@@ -473,7 +504,7 @@ TEST_F(GraphicsTest, TextDrawsInsideItsBoxAndMeasuresByLength) {
     style.outlinePx = 3;
     style.align = TextStyle::Align::Left;
     int hook = Graphics::AddRenderHook(
-        [&] { Graphics::SubmitText("HHHH", {50, 400, 600, 100}, style, SortingLayer::UI, 0); });
+        [&] { Graphics::SubmitText("HHHH", {50, 400, 600, 100}, style, TestLayers::UI, 0); });
     SDL_Surface* s = Shoot();
     int red = 0, dark = 0, outside = 0;
     for (int y = 0; y < 1280; y += 2)
@@ -505,11 +536,11 @@ TEST_F(GraphicsTest, SpriteRendererReadsTemplateSpriteData) {
         Color color;
     };
     const Case cases[] = {
-        {{{"image", "wide"}}, {1, 0.5f}, SortingLayer::Default, 0, true, Color::White()},
+        {{{"image", "wide"}}, {1, 0.5f}, TestLayers::Default, 0, true, Color::White()},
         {{{"image", "red_square"}, {"size", {0.86, 0.86}}, {"layer", "Item"}, {"order", 3}},
-         {0.86f, 0.86f}, SortingLayer::Item, 3, true, Color::White()},
+         {0.86f, 0.86f}, TestLayers::Item, 3, true, Color::White()},
         {{{"image", "red_square"}, {"enabled", false}, {"color", {1, 0.5, 0.25}}, {"layer", "Bogus"}},
-         {1, 1}, SortingLayer::Default, 0, false, {1, 0.5f, 0.25f, 1}},
+         {1, 1}, TestLayers::Default, 0, false, {1, 0.5f, 0.25f, 1}},
     };
     for (const auto& c : cases) {
         GameObject* go = GameObject::Create("T");
@@ -569,7 +600,7 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     for (int i = 0; i < 24; ++i) {
         // Packed tight so that a change often cuts through its unchanged neighbours.
         auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0}, {0.7f + 0.1f * (i % 3), 0.6f},
-                              SortingLayer::Item, i % 3);
+                              TestLayers::Item, i % 3);
         sprites.push_back(sr);
     }
     auto solid = Sprite::Solid(Color::Rgb(250, 200, 0, 0.8f));
@@ -580,7 +611,7 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     int hook = Graphics::AddRenderHook([&] {
         TextStyle style;
         style.sizePx = 40;
-        Graphics::SubmitText(label, {100, 50, 520, 60}, style, SortingLayer::UI, 0);
+        Graphics::SubmitText(label, {100, 50, 520, 60}, style, TestLayers::UI, 0);
         DrawCommand fill;
         fill.sprite = solid.get();
         fill.screen = {500, 1100, 160, 160};

@@ -10,7 +10,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/object.h"
-#include "platform/ui/ui_components.h"
+#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
+#include "platform/test_layers.h"
 
 namespace pondara {
 namespace {
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         RegisterBuiltinComponents();
+        TestLayers::Register();
         Effects::ClearPools();
         Effects::SeedRandom(1234);
         oldRoot_ = Resources::Root();
@@ -156,7 +158,7 @@ TEST_F(EffectsTest, ParticleMotionFollowsItsSettings) {
     ps->Load(nlohmann::json::parse(R"({"burst": 20, "duration": 0.1, "lifetime": [1, 1], "speed": [2, 2],
         "angle": [90, 90], "size": [0.2, 0.2], "endSize": 0.0, "gravity": 3,
         "colorStart": [1, 0, 0, 1], "colorEnd": [1, 0, 0, 0], "layer": "Item", "order": 4})"));
-    EXPECT_EQ(ps->layer, SortingLayer::Item);
+    EXPECT_EQ(ps->layer, TestLayers::Item);
     ps->Play();
     Engine::Tick(kFrame);
     ASSERT_EQ(ps->particleCount(), 20);
@@ -190,13 +192,13 @@ TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
     GameObject* go = GameObject::Create("Emitter");
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->Load(nlohmann::json::parse(R"({"burst": 3, "lifetime": [1, 1], "speed": [0, 0], "size": [0.5, 0.5],
-        "endSize": 0.0, "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0], "spin": [0, 0]})"));
+        "endSize": 0.0, "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0], "spin": [0, 0], "layer": "Effect"})"));
     ps->Play();
     Engine::Tick(kFrame);
     Engine::Advance(0.5 - kFrame);
     std::vector<Graphics::DrawnItem> list;
     for (const auto& d : Graphics::LastDrawList())
-        if (d.command.layer == SortingLayer::Effect) list.push_back(d);
+        if (d.command.layer == TestLayers::Effect) list.push_back(d);
     ASSERT_EQ(list.size(), 3u);
     for (const auto& d : list) {
         EXPECT_NEAR(d.command.screen.w, 25.f, 1.5f);  // half of 0.5 units × 100 px

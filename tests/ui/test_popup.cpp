@@ -6,9 +6,9 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/templates.h"
-#include "platform/test_ui_fixture.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
+#include "platform/widgets/widgets_fixture.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
 #include "ui/popup.h"
 #include "ui/ui_kit.h"
 

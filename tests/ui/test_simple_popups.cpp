@@ -20,14 +20,15 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
-#include "platform/ui/button.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/text.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
 #include "ui/popup.h"
 #include "ui/simple_popups.h"
+#include "level/draw_layers.h"
 
 namespace pondara {
 namespace {
@@ -92,7 +93,7 @@ TEST_P(PopupButtons, OnePressLeadsOnOnceWithTheRightChoiceForTheMap) {
     StubScene(kPlayScene, playLoads);
     SceneManager::Register("Level", [] {
         AddGameSingletons();
-        Ui::CreateCanvas("Canvas");
+        Ui::CreateCanvas("Canvas", Layers::UI);
         GameObject* cover = GameObject::Create("Cover");
         cover->tag = "Splash";
         cover->SetActive(false);

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "platform/test_ui_fixture.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "platform/time.h"
-#include "platform/ui/image.h"
+#include "platform/widgets/image.h"
 #include "ui/reload_scene_on_key_down.h"
 #include "ui/scene_transition.h"
+#include "level/draw_layers.h"
 
 namespace pondara {
 namespace {
@@ -26,7 +27,7 @@ protected:
             SceneManager::Register(n, [this, n] {
                 loads.push_back({n, Time::timeAsDouble()});
                 GameObject::Create("Main Camera")->AddComponent<Camera>();
-                GameObject* c = Ui::CreateCanvas("Canvas");
+                GameObject* c = Ui::CreateCanvas("Canvas", Layers::UI);
                 Image* cover = Ui::CreateImage("Loading", &c->transform(), nullptr, {720, 1280});
                 cover->gameObject()->tag = "Splash";
                 cover->gameObject()->SetActive(false);
@@ -59,7 +60,7 @@ TEST_F(TransitionTest, LoadsAtHalfTimeAndRemovesItsCanvasHalfATimeLater) {
     ASSERT_NE(transitionCanvas, nullptr);
     EXPECT_EQ(transitionCanvas->name, "TransitionCanvas");
     EXPECT_TRUE(transitionCanvas->dontDestroyOnLoad());
-    EXPECT_EQ(transitionCanvas->GetComponent<Canvas>()->sortingLayer, SortingLayer::UILayer);
+    EXPECT_EQ(transitionCanvas->GetComponent<Canvas>()->sortingLayer, Layers::UILayer);
     ASSERT_EQ(transitionCanvas->transform().childCount(), 1);
     GameObject* transition = transitionCanvas->transform().GetChild(0)->gameObject();
     EXPECT_EQ(transition->name, "Transition");
@@ -70,11 +71,11 @@ TEST_F(TransitionTest, LoadsAtHalfTimeAndRemovesItsCanvasHalfATimeLater) {
     auto* cover = splash->GetComponent<Canvas>();
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->overrideSorting);
-    EXPECT_EQ(cover->sortingLayer, SortingLayer::UILayer);
+    EXPECT_EQ(cover->sortingLayer, Layers::UILayer);
     std::vector<UiDrawEntry> drawn = UiCanvas::CollectDrawList(Graphics::ComputeView());
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn.back().graphic->gameObject(), splash) << "drawn above the rest of its canvas";
-    EXPECT_EQ(drawn.back().layer, SortingLayer::UILayer);
+    EXPECT_EQ(drawn.back().layer, Layers::UILayer);
 
     Ref<GameObject> canvasRef = transitionCanvas;
     double removedAt = -1;

@@ -18,12 +18,13 @@
 #include "platform/particles.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/text.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_target.h"
 #include "ui/ui_top.h"
+#include "level/draw_layers.h"
 
 namespace pondara::test {
 
@@ -36,6 +37,7 @@ protected:
         Engine::Reset();
         Effects::ClearPools();
         RegisterBuiltinComponents();
+        Layers::Register();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Graphics::DestroyTarget();
         Graphics::SetHeadlessSize(720, 1280);
@@ -69,7 +71,7 @@ protected:
 
     // Builds the HUD and runs the first frame (its Start).
     void Build() {
-        canvas = Ui::CreateCanvas("Canvas");
+        canvas = Ui::CreateCanvas("Canvas", Layers::UI);
         hud = BuildLevelHud(&canvas->transform());
         ASSERT_NE(hud, nullptr);
         top = hud->GetComponentInChildren<UITop>(true);

@@ -2,7 +2,7 @@
 // A text label: UTF-8, drawn inside its rectangle, vertically centred.
 #include <string>
 
-#include "platform/ui/graphic.h"
+#include "platform/widgets/graphic.h"
 
 namespace pondara {
 

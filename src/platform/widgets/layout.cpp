@@ -1,13 +1,13 @@
-#include "platform/ui/layout.h"
+#include "platform/widgets/layout.h"
 
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 

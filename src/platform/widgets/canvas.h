@@ -25,7 +25,7 @@ class Canvas : public Component {
 public:
     Vec2 referenceResolution{720, 1280};
     CanvasMatch match = CanvasMatch::Expand;
-    SortingLayer sortingLayer = SortingLayer::UI;
+    SortingLayer sortingLayer = SortingLayers::Default();
     int sortingOrder = 0;
     // A canvas under another canvas draws its part of the tree with its own sorting when set.
     bool overrideSorting = false;
@@ -74,7 +74,7 @@ public:
 // One drawable element as the canvas pass sees it: where it sorts and what encloses it.
 struct UiDrawEntry {
     Graphic* graphic = nullptr;
-    SortingLayer layer = SortingLayer::UI;
+    SortingLayer layer = SortingLayers::Default();
     int order = 0;
     float alpha = 1;            // product of the groups above it
     bool blocksRaycasts = true;  // no group above refuses presses

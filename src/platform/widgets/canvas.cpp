@@ -1,4 +1,4 @@
-#include "platform/ui/canvas.h"
+#include "platform/widgets/canvas.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/graphic.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 
@@ -164,7 +164,7 @@ void Canvas::Load(const nlohmann::json& params) {
     else if (m == "height") match = CanvasMatch::Height;
     else if (m == "expand") match = CanvasMatch::Expand;
     if (params.contains("layer") && params["layer"].is_string())
-        sortingLayer = SortingLayerFromName(params["layer"].get<std::string>());
+        sortingLayer = SortingLayers::Find(params["layer"].get<std::string>());
     sortingOrder = params.value("order", sortingOrder);
     overrideSorting = params.value("overrideSorting", overrideSorting);
     if (isRootCanvas())
@@ -217,7 +217,7 @@ std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
         Collect(*canvas->gameObject(), context, true, view, out);
     }
     std::stable_sort(out.begin(), out.end(), [](const UiDrawEntry& a, const UiDrawEntry& b) {
-        if (a.layer != b.layer) return static_cast<int>(a.layer) < static_cast<int>(b.layer);
+        if (a.layer != b.layer) return a.layer < b.layer;
         return a.order < b.order;
     });
     return out;

@@ -1,8 +1,8 @@
-#include "platform/ui/button.h"
+#include "platform/widgets/button.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/layout.h"
+#include "platform/widgets/layout.h"
 
 namespace pondara {
 

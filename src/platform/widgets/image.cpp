@@ -1,9 +1,9 @@
-#include "platform/ui/image.h"
+#include "platform/widgets/image.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 

@@ -1,9 +1,9 @@
-#include "platform/ui/text.h"
+#include "platform/widgets/text.h"
 
 #include <nlohmann/json.hpp>
 
 #include "platform/templates.h"
-#include "platform/ui/canvas.h"
+#include "platform/widgets/canvas.h"
 
 namespace pondara {
 

@@ -10,9 +10,10 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/object.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/test_layers.h"
 
 namespace pondara::testing {
 
@@ -26,12 +27,13 @@ protected:
         EventSystem::Reset();
         EventSystem::SetWorldRaycaster(nullptr);
         RegisterBuiltinComponents();
+        TestLayers::Register();
         Graphics::DestroyTarget();
         Graphics::SetHeadlessSize(720, 1280);
         GameObject* cam = GameObject::Create("Main Camera");
         camera = cam->AddComponent<Camera>();
         camera->orthographicSize = 6.4f;
-        canvas = Ui::CreateCanvas("Canvas");
+        canvas = Ui::CreateCanvas("Canvas", TestLayers::UI);
     }
     void TearDown() override {
         Graphics::DestroyTarget();

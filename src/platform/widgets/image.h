@@ -3,7 +3,7 @@
 // progress bar's fill amount).
 #include <memory>
 
-#include "platform/ui/graphic.h"
+#include "platform/widgets/graphic.h"
 
 namespace pondara {
 

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_ui_fixture.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/scroll_rect.h"
+#include "platform/widgets/widgets_fixture.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/test_layers.h"
 
 namespace pondara {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(UiEventsTest, TheTopmostElementTakesThePress) {
          [](Button*, Button* over) { over->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {"Under"}},
         {"a canvas of higher order wins over hierarchy",
          [](Button* under, Button*) {
-             GameObject* top = Ui::CreateCanvas("Top", SortingLayer::UI, 3);
+             GameObject* top = Ui::CreateCanvas("Top", TestLayers::UI, 3);
              under->transform().SetParent(&top->transform(), false);
          },
          {"Under"}},

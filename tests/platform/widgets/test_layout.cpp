@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_ui_fixture.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "platform/tween.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
+#include "platform/test_layers.h"
 
 namespace pondara {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(UiLayoutTest, ImageFillAndPreserveAspect) {
     EXPECT_EQ(list[0].command.fill, FillMethod::Horizontal);
     EXPECT_FLOAT_EQ(list[0].command.fillAmount, 0.5f);
     EXPECT_TRUE(RectNear(list[0].command.screen, {160, 590, 400, 100}));
-    EXPECT_EQ(list[0].command.layer, SortingLayer::UI);
+    EXPECT_EQ(list[0].command.layer, TestLayers::UI);
 
     // The pixels: the left half of the bar is red, the right half shows the background.
     auto pixel = [](int x, int y) {
@@ -172,9 +173,9 @@ TEST_F(UiLayoutTest, DrawOrderGroupsAndMasks) {
     inner->color = {1, 1, 1, 0.8f};
     Ui::CreateImage("Hidden", root, solid, {50, 50})->gameObject()->SetActive(false);
     Text* label = Ui::CreateText("Label", root, "Level 7", 40, {300, 60}, {0, 200});
-    GameObject* overlay = Ui::CreateCanvas("Overlay", SortingLayer::UI, 5);
+    GameObject* overlay = Ui::CreateCanvas("Overlay", TestLayers::UI, 5);
     Ui::CreateImage("OnTop", &overlay->transform(), solid, {100, 100});
-    GameObject* cover = Ui::CreateCanvas("Cover", SortingLayer::UILayer, -3);
+    GameObject* cover = Ui::CreateCanvas("Cover", TestLayers::UILayer, -3);
     Ui::CreateImage("Cover", &cover->transform(), solid, {100, 100});
     // The overlay canvas is made after "Canvas" but before this one: order decides, not birth.
     Ui::CreateImage("Front", root, solid, {100, 100}, {200, 0});
@@ -186,7 +187,7 @@ TEST_F(UiLayoutTest, DrawOrderGroupsAndMasks) {
     // Back, Inner, the label, Front (hierarchy of "Canvas"), then the overlay's order 5, then the
     // cover layer above all.
     ASSERT_EQ(order, (std::vector<std::string>{"0", "0", "Level 7", "0", "5", "-3"}));
-    EXPECT_EQ(list[5].command.layer, SortingLayer::UILayer);
+    EXPECT_EQ(list[5].command.layer, TestLayers::UILayer);
     const DrawCommand& innerCmd = list[1].command;
     EXPECT_NEAR(innerCmd.tint.a, 0.4f, 1e-5f) << "group alpha multiplies the colour's";
     EXPECT_TRUE(innerCmd.clip);

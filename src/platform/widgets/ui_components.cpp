@@ -1,17 +1,17 @@
-#include "platform/ui/ui_components.h"
+#include "platform/widgets/ui_components.h"
 
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 
@@ -39,7 +39,6 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<LayoutGroup>("LayoutGroup");
     ComponentRegistry::Register<Animator>("Animator");
-    Animator::RegisterBuiltinControllers();
     InstallUi();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/graphic.h"
+#include "platform/widgets/graphic.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/rect_transform.h"
 
 #include <nlohmann/json.hpp>
 

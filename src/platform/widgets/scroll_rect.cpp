@@ -1,4 +1,4 @@
-#include "platform/ui/scroll_rect.h"
+#include "platform/widgets/scroll_rect.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/time.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace pondara {
 
