@@ -1,0 +1,124 @@
+// Drawing the frame's items with SDL's renderer: pictures (whole, tinted, turned, mirrored or
+// partly filled), solid colours and texts.
+#include <cmath>
+
+#include "platform/graphics_frame.h"
+
+namespace pondara::GraphicsFrame {
+
+namespace {
+
+// Fill geometry turned about the rect's centre and handed to SDL as triangles.
+void DrawGeometry(SDL_Renderer* r, SDL_Texture* texture, const DrawCommand& c, Color color) {
+    auto vertices = FillGeometry(c.screen, c.fill, c.fillAmount);
+    if (vertices.empty()) return;
+    float cx = c.screen.x + c.screen.w * 0.5f, cy = c.screen.y + c.screen.h * 0.5f;
+    float rad = c.angle * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    SDL_Color col{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const auto& v : vertices) {
+        float dx = v.position.x - cx, dy = v.position.y - cy;
+        SDL_Vertex sv;
+        sv.position = {cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
+        sv.color = col;
+        sv.tex_coord = {c.flipX ? 1.f - v.uv.x : v.uv.x, v.uv.y};
+        out.push_back(sv);
+    }
+    SDL_RenderGeometry(r, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+void DrawText(SDL_Renderer* r, const Item& it, const QueuedText& t) {
+    const DrawCommand& c = it.q.command;
+    const Rect& box = c.screen;
+    SDL_FRect dst = TextPlace(box, t.style, it.tex.width, it.tex.height);
+    SDL_SetTextureColorMod(it.tex.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+    SDL_SetTextureAlphaMod(it.tex.texture, Byte(t.style.color.a * c.tint.a));
+    if (c.angle == 0.f) {
+        SDL_RenderCopyF(r, it.tex.texture, nullptr, &dst);
+    } else {
+        SDL_FPoint centre{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
+        SDL_RenderCopyExF(r, it.tex.texture, nullptr, &dst, c.angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
+void DrawSprite(SDL_Renderer* r, const Item& it) {
+    const DrawCommand& c = it.q.command;
+    const Sprite& s = *c.sprite;
+    if (s.isSolid) {
+        Color col{s.solidColor.r * c.tint.r, s.solidColor.g * c.tint.g, s.solidColor.b * c.tint.b, s.solidColor.a * c.tint.a};
+        if (col.a <= 0.f) return;
+        if (c.fill == FillMethod::None && c.angle == 0.f) {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a));
+            SDL_FRect dst{c.screen.x, c.screen.y, c.screen.w, c.screen.h};
+            SDL_RenderFillRectF(r, &dst);
+        } else {
+            DrawGeometry(r, nullptr, c, col);
+        }
+        return;
+    }
+    SDL_Texture* tex = it.tex.texture;
+    if (c.fill != FillMethod::None) {
+        // Geometry carries the tint in its vertex colours.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        DrawGeometry(r, tex, c, c.tint);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
+    // An opaque picture drawn 1:1 and unfaded is a plain copy (several times cheaper).
+    bool copy = it.tex.opaque && it.sized && c.tint.a >= 1.f && c.angle == 0.f && !c.flipX;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (it.sized) {
+        // On whole pixels, 1:1.
+        SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)), static_cast<int>(std::lround(c.screen.y)), it.tex.width, it.tex.height};
+        if (c.angle == 0.f && !c.flipX)
+            SDL_RenderCopy(r, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyEx(r, tex, nullptr, &dst, c.angle, nullptr, flip);
+        return;
+    }
+    SDL_FRect dst{c.screen.x, c.screen.y, c.screen.w, c.screen.h};
+    if (c.angle == 0.f && !c.flipX)
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(r, tex, nullptr, &dst, c.angle, nullptr, flip);
+}
+
+void ClearRect(SDL_Renderer* r, const SDL_Rect& rect, const Color& bg) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(r, &rect);
+}
+
+void DrawItem(SDL_Renderer* r, const Item& it, const std::vector<QueuedText>& texts) {
+    if (it.q.text >= 0)
+        DrawText(r, it, texts[static_cast<size_t>(it.q.text)]);
+    else
+        DrawSprite(r, it);
+}
+
+}  // namespace
+
+void DrawRegions(SDL_Renderer* r, const std::vector<Item>& items, const std::vector<QueuedText>& texts,
+                 const std::vector<SDL_Rect>& rects, const Color& background) {
+    for (const SDL_Rect& area : rects) {
+        SDL_RenderSetClipRect(r, &area);
+        ClearRect(r, area, background);
+        for (const Item& it : items) {
+            if (Empty(Intersect(it.bounds, area))) continue;
+            const DrawCommand& c = it.q.command;
+            SDL_Rect clip = c.clip ? Intersect(area, RoundRect(c.clipRect)) : area;
+            if (Empty(clip)) continue;
+            SDL_RenderSetClipRect(r, &clip);
+            DrawItem(r, it, texts);
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+}  // namespace pondara::GraphicsFrame

@@ -1,0 +1,189 @@
+// The frame's draw list: what the world's drawables and the render hooks submit, and its order.
+#include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/camera.h"
+#include "platform/graphics_frame.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+
+namespace pondara {
+
+namespace GraphicsFrame {
+
+namespace {
+
+// The component as a drawable, without a dynamic_cast for the common types (it is the costliest
+// part of walking a big scene).
+WorldDrawable* AsDrawable(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if (type == &typeid(SpriteRenderer)) return static_cast<SpriteRenderer*>(c);
+    if (type == &typeid(ParticleSystem)) return static_cast<ParticleSystem*>(c);
+    static std::unordered_map<const std::type_info*, bool> draws;
+    auto it = draws.find(type);
+    if (it == draws.end()) it = draws.emplace(type, dynamic_cast<WorldDrawable*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<WorldDrawable*>(c) : nullptr;
+}
+
+void CollectWorld(GameObject& go, const Graphics::WorldView& view) {
+    if (!go.activeSelf()) return;
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* d = AsDrawable(c.get())) d->SubmitDraw(view);
+    }
+    const auto& children = go.children();
+    for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], view);
+}
+
+bool Visible(const DrawCommand& c) {
+    if (c.tint.a <= 0.f || c.screen.w == 0.f || c.screen.h == 0.f) return false;
+    if (c.fill != FillMethod::None && c.fillAmount <= 0.f) return false;
+    if (c.clip && (c.clipRect.w <= 0 || c.clipRect.h <= 0)) return false;
+    return true;
+}
+
+// Chooses the item's texture and the pixels it may touch, within the screen and its clip.
+// False when it shows nothing.
+bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& screen) {
+    const DrawCommand& c = it.q.command;
+    Vec2 centre{c.screen.x + c.screen.w * 0.5f, c.screen.y + c.screen.h * 0.5f};
+    SDL_Rect b;
+    if (it.q.text >= 0) {
+        const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
+        it.tex = GraphicsInternal::TextTexture(t.utf8, t.style);
+        if (!it.tex.texture) return false;
+        SDL_FRect place = TextPlace(c.screen, t.style, it.tex.width, it.tex.height);
+        b = TurnedCover({place.x, place.y, place.w, place.h}, c.angle, centre);
+        it.sized = true;
+    } else {
+        if (!c.sprite) return false;
+        Rect r = c.screen;
+        if (r.w < 0) r.x += r.w, r.w = -r.w;
+        if (r.h < 0) r.y += r.h, r.h = -r.h;
+        if (!c.sprite->isSolid) {
+            it.tex = GraphicsInternal::SpriteTexture(*c.sprite, r.w, r.h, &it.sized);
+            if (!it.tex.texture) return false;
+            // SDL recomputes the source of a clipped, scaled copy and may sample it differently;
+            // turned and mirrored copies go through a whole intermediate picture first.
+            it.clipSafe = it.sized || c.angle != 0.f || c.flipX || c.fill != FillMethod::None;
+        }
+        b = TurnedCover(r, c.angle, centre);
+    }
+    if (c.clip) b = Intersect(b, RoundRect(c.clipRect));
+    it.bounds = Intersect(b, screen);
+    return !Empty(it.bounds);
+}
+
+}  // namespace
+
+void CollectFrame() {
+    auto& g = G();
+    if (g.kind != TargetKind::None && g.renderer) {
+        // Active scene first: objects that survive scene loads draw above at equal keys.
+        for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
+            if (!scene) continue;
+            for (size_t i = 0; i < scene->roots.size(); ++i) CollectWorld(*scene->roots[i], g.view);
+        }
+    }
+    auto hooks = g.hooks;  // a hook may add or remove hooks
+    for (auto& h : hooks) h.run();
+}
+
+std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts,
+                              const SDL_Rect& screen) {
+    // Sorted through small keys: layer, then order, then submission.
+    std::vector<std::pair<uint64_t, uint32_t>> keys;
+    keys.reserve(list.size());
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i].command;
+        if (!Visible(c)) continue;
+        uint64_t key = uint64_t(uint32_t(c.layer.index)) << 56 | uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24;
+        keys.emplace_back(key, i);  // equal keys keep submission order through the index
+    }
+    std::sort(keys.begin(), keys.end());
+    GraphicsInternal::BeginTextureFrame();
+    std::vector<Item> items;
+    items.reserve(keys.size());
+    for (const auto& key : keys) {
+        const Queued& q = list[key.second];
+        Item it{q};
+        if (!Prepare(it, texts, screen)) continue;  // off screen, clipped away, or no picture
+        // The texture is part of the look: a picture that settles from a scaled size bucket to
+        // its exact size counts as changed and is drawn again.
+        it.hash = HashItem(it, texts);
+        items.push_back(it);
+    }
+    return items;
+}
+
+}  // namespace GraphicsFrame
+
+using namespace GraphicsFrame;
+
+namespace Graphics {
+
+void Submit(const DrawCommand& command) {
+    auto& g = G();
+    g.queue.push_back({command, g.sequence++, -1});
+}
+
+void SubmitText(std::string_view utf8, const Rect& box, const TextStyle& style, SortingLayer layer, int order, float angle) {
+    if (utf8.empty()) return;
+    auto& g = G();
+    DrawCommand c;
+    c.screen = box;
+    c.layer = layer;
+    c.order = order;
+    c.angle = angle;
+    c.tint = Color::White();
+    g.texts.push_back({std::string(utf8), style});
+    g.queue.push_back({c, g.sequence++, static_cast<int>(g.texts.size()) - 1});
+}
+
+float MeasureText(std::string_view utf8, float sizePx, bool bold) {
+    return GraphicsInternal::MeasureTextWidth(utf8, sizePx, bold);
+}
+
+const WorldView& CurrentView() { return G().view; }
+
+WorldView ComputeView() {
+    WorldView v;
+    v.screen = TargetSize();
+    Camera* cam = Camera::main();
+    float ortho = cam ? cam->orthographicSize : 6.4f;
+    if (cam) {
+        v.center = cam->transform().position().xy();
+        v.background = cam->backgroundColor;
+    }
+    v.pixelsPerUnit = ortho > 0 ? v.screen.y / (2 * ortho) : 1.f;
+    return v;
+}
+
+int AddRenderHook(std::function<void()> hook) {
+    auto& g = G();
+    int id = g.nextHookId++;
+    g.hooks.push_back({id, std::move(hook)});
+    return id;
+}
+
+void RemoveRenderHook(int id) {
+    std::erase_if(G().hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+const std::vector<DrawnItem>& LastDrawList() {
+    auto& g = G();
+    if (g.lastListStale) {
+        g.lastList.clear();
+        for (const Queued& q : g.lastQueued)
+            g.lastList.push_back({q.command, q.text >= 0 ? g.lastTexts[static_cast<size_t>(q.text)].utf8 : std::string(), q.sequence});
+        g.lastListStale = false;
+    }
+    return g.lastList;
+}
+
+}  // namespace Graphics
+
+}  // namespace pondara
