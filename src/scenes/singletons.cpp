@@ -5,6 +5,7 @@
 #include "level/level_loader.h"
 #include "platform/audio.h"
 #include "platform/object.h"
+#include "services/ads_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/background_music.h"
 
@@ -23,6 +24,7 @@ void AddGameSingletons() {
         audio->AddComponent<AudioManager>()->LoadClips("Sounds");
         audio->SetActive(true);
     }
+    if (!AdsManager::instance) GameObject::Create("AdsManager")->AddComponent<AdsManager>();
     // One music source for the whole game; the music and sound buttons find it by name.
     if (!GameObject::FindIncludingInactive("BackgroundMusic")) {
         GameObject* music = GameObject::Create("BackgroundMusic");

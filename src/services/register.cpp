@@ -1,6 +1,7 @@
 #include "services/register.h"
 
 #include "platform/object.h"
+#include "services/ads_manager.h"
 #include "services/remote_config_control.h"
 
 namespace pondara {

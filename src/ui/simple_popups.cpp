@@ -21,6 +21,7 @@
 #include "ui/audio_manager.h"
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
+#include "ui/service_links.h"
 #include "scenes/scenes.h"
 
 namespace pondara {
@@ -207,6 +208,12 @@ void BuildWinPopup(GameObject& go) {
     Label("Score", root, std::to_string(s.score), 56, {400, 70}, {0, -60});
     Picture("Coin", root, "Art/UI/coin", {64, 64}, {-50, -140});
     Label("Coins", root, "+" + std::to_string(s.coins), 46, {160, 64}, {40, -140});
+    go.AddComponent<UIWinPopup>();
+    UIWinPopup::CoinX2Bonus = s.coins;
+    // Double the coins for a video, when there is one to watch.
+    RoundButton("X2Button", root, "Art/UI/button_video", {190, -140}, [] { AdsService::Get().ShowRewardedVideo(); })
+        ->gameObject()
+        ->SetActive(s.coins > 0 && AdsService::Get().IsRewardedVideoAvailable());
     RoundButton("MapButton", root, "Art/UI/button_map", {-170, -250}, OnButtons(go, &LevelEndButtons::MapButtonClick));
     WideButton("NextButton", root, "Art/UI/button_wide_next", {70, -250}, OnButtons(go, &LevelEndButtons::NextButtonClick));
 }
@@ -217,7 +224,11 @@ void BuildLosePopup(GameObject& go) {
     Label("Level", root, LevelTitle(CurrentLevel()), 40, {400, 56}, {0, 220}, kInk, false);
     Label("Message", root, "Still to collect:", 36, {480, 50}, {0, 140}, kInk, false);
     TargetRow(root, LevelTargets(FindLevelBoard()), 20);
-    Label("Hint", root, "Try again!", 40, {480, 56}, {0, -120});
+    Label("Hint", root, "Try again!", 40, {300, 56}, {-90, -120});
+    // Two more moves for a video.
+    RoundButton("VideoButton", root, "Art/UI/button_video", {150, -120}, [] { AdsService::Get().ShowRewardedVideo(); })
+        ->gameObject()
+        ->SetActive(AdsService::Get().IsRewardedVideoAvailable());
     RoundButton("MapButton", root, "Art/UI/button_map", {-170, -250}, OnButtons(go, &LevelEndButtons::MapButtonClick));
     WideButton("RetryButton", root, "Art/UI/button_wide_retry", {70, -250},
                OnButtons(go, &LevelEndButtons::RetryButtonClick));
@@ -237,6 +248,12 @@ WinSummary CurrentWinSummary() {
         s.coins = rewards[s.stars];
     }
     return s;
+}
+
+void UIWinPopup::ShowTextCoinX2() {
+    if (Transform* coins = transform().Find("Coins"))
+        if (Text* label = coins->gameObject()->GetComponent<Text>()) label->SetText("+" + std::to_string(CoinX2Bonus * 2));
+    if (Transform* button = gameObject()->transform().Find("X2Button")) button->gameObject()->SetActive(false);
 }
 
 bool LevelEndButtons::Leave() {

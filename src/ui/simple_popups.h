@@ -41,4 +41,18 @@ struct WinSummary {
 };
 WinSummary CurrentWinSummary();
 
+// The win popup's part in the doubled coins: the live popup and the coins a watched video adds.
+class UIWinPopup : public Component {
+public:
+    static inline UIWinPopup* IntanceUIWinPopup = nullptr;
+    static inline int CoinX2Bonus = 0;
+
+    void Awake() override { IntanceUIWinPopup = this; }
+    void OnDestroy() override {
+        if (IntanceUIWinPopup == this) IntanceUIWinPopup = nullptr;
+    }
+    // Shows the doubled coins and takes the offer away.
+    void ShowTextCoinX2();
+};
+
 }  // namespace pondara
