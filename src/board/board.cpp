@@ -8,6 +8,7 @@
 #include "level/game_data.h"
 #include "level/level_loader.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -353,7 +354,13 @@ void Board::Update() {
         turnEndPending_ = false;
         StartCoroutine(DeferredEndOfTurn());
     }
+    if (bonusPhase_ && Input::GetMouseButtonDown(0)) Engine::SetSpeedUp(kBonusSpeedUp);
     HandleTouch();
+}
+
+void Board::OnDestroy() {
+    // Leaving the level mid-bonus must not leave the next scene fast.
+    if (bonusPhase_) Engine::SetSpeedUp(1);
 }
 
 void Board::Select(Item* item) {

@@ -71,6 +71,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     // ---- grid
     int NodeOrder(int i, int j) const { return i * columns() + j; }
@@ -119,6 +120,9 @@ public:
     bool turnEndPending() const { return turnEndPending_; }
     // Whether the win or lose popup has been opened (until the board is handed back to the player).
     bool levelEnded() const { return levelEnded_; }
+    // From the targets being met until the win popup: a tap then plays the rest faster.
+    bool inBonusPhase() const { return bonusPhase_; }
+    static constexpr int kBonusSpeedUp = 4;
 
     // ---- falling and refilling
     void Drop();
@@ -220,6 +224,7 @@ private:
     int columns_ = 0;
     bool turnEndPending_ = false;
     bool levelEnded_ = false;
+    bool bonusPhase_ = false;
     // Swaps started so far. A turn lets go of the swap lock only if no swap began while it was
     // closing: a swap started in those last 0.2 s holds the lock itself until it is over.
     int32_t swapsStarted_ = 0;

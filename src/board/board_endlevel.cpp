@@ -5,6 +5,7 @@
 #include "level/configure.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
@@ -50,6 +51,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
 }
 
 Routine Board::PreWinAutoPlay() {
+    bonusPhase_ = true;
     HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
@@ -117,6 +119,8 @@ Routine Board::PreWinAutoPlay() {
 
     state = GAME_STATE::OPENING_POPUP;
     levelEnded_ = true;
+    bonusPhase_ = false;
+    Engine::SetSpeedUp(1);
     SaveLevelInfo();
     BoardSound::Play("UIPopupWin");
     if (GameObject* effect = _winEffect.get()) effect->SetActive(false);

@@ -24,11 +24,10 @@ int SlotFor(const Board& b, const LevelLoader& loader, TARGET_TYPE type, int col
     return 0;
 }
 
-// A smooth curve through (0, a), (0.2, b) and (0.4, c), held at c afterwards.
-float ThroughThree(float a, float b, float c, float t) {
-    t = std::clamp(t, 0.f, 0.4f);
-    float u = t / 0.2f;  // nodes at 0, 1, 2
-    return a * (u - 1) * (u - 2) / 2 - b * u * (u - 2) + c * u * (u - 1) / 2;
+// Where a flying icon is at `t` of its 0.4 flight: straight at its slot, easing in and out.
+Vec3 AlongStraightFlight(Vec3 from, Vec3 to, float t) {
+    float u = std::clamp(t / 0.4f, 0.f, 1.f);
+    return Vec3::Lerp(from, to, u * u * (3 - 2 * u));
 }
 }  // namespace
 
@@ -108,8 +107,9 @@ Routine Board::CollectItemAnim(Ref<GameObject> icon, int order) {
     Vec3 start = go ? go->transform().localPosition : Vec3{};
     Ref<GameObject> slotTarget = order == 1 ? target1 : order == 2 ? target2 : order == 3 ? target3 : target4;
     Vec3 end = slotTarget ? slotTarget->transform().position() : start;
-    float midX = start.x + Random::Range(-2.f, 2.f);
-    float midY = start.y + Random::Range(-1.f, 0.f);
+    // Drawn though the path is straight: the board's later random draws depend on them.
+    (void)Random::Range(-2.f, 2.f);
+    (void)Random::Range(-1.f, 0.f);
     float startTime = Time::fixedTime();
     float speed = 2.f + 0.25f * static_cast<float>(flyingItems);
     float reached = 0;
@@ -117,8 +117,8 @@ Routine Board::CollectItemAnim(Ref<GameObject> icon, int order) {
         go = icon.get();
         if (!go) break;
         reached = (Time::fixedTime() - startTime) / speed;
-        go->transform().localPosition = {ThroughThree(start.x, midX, end.x, reached),
-                                         ThroughThree(start.y, midY, end.y, reached), 0};
+        Vec3 at = AlongStraightFlight(start, end, reached);
+        go->transform().localPosition = {at.x, at.y, 0};
         co_await FixedStep();
     }
     BoardSound::Play("collectTarget");

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "board/board.h"
+#include "board/destroy_look.h"
 #include "board/node.h"
 #include "level/draw_layers.h"
 #include "ui/ui_top.h"
@@ -392,6 +394,8 @@ void Item::Destroy(bool forced) {
     if (IsCollectible() && !forced) return;
     if (destroying) return;
     destroying = true;
+    float delay = popDelay;
+    popDelay = 0;
     Board* b = board.get();
     if (Node* n = node.get(); n && n->cage) {
         n->CageExplode();
@@ -402,7 +406,10 @@ void Item::Destroy(bool forced) {
         b->regenerationGaveUp_ = false;
         countedDestroy_ = true;
     }
-    Tweens::Custom(gameObject(), kDestroyDuration, [](float, float) {})
+    // The cell stays held for the whole destruction; the player sees the piece go at once.
+    bool flinchOnly = IsChocolate() && type != ITEM_TYPE::CHOCOLATE_1_LAYER;
+    auto look = std::make_shared<DestroyLook::Popping>(gameObject(), delay, flinchOnly);
+    Tweens::Custom(gameObject(), kDestroyDuration, [look](float, float raw) { look->Show(raw * kDestroyDuration); })
         .SetEase(Ease::Linear)
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });

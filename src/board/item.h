@@ -29,6 +29,9 @@ public:
     bool destroying = false;
     bool dropping = false;
     bool changing = false;
+    // Seconds after its destruction starts that the piece pops from sight (a blast reaches far
+    // pieces later than near ones); used once.
+    float popDelay = 0;
     Vec3 mousePostion{};
     Vec3 deltaPosition{};
     Vec3 swapDirection{};
@@ -131,6 +134,7 @@ public:
     void ColumnDestroy(int col = -1);
     void RowDestroy(int row = -1);
     void DestroyItemsSameColor(int color);
+
     void ChangeItemsType(int color, ITEM_TYPE changeToType);
     void ChangeToBig();
     void CompleteChangeToBig();
@@ -153,7 +157,8 @@ private:
     friend class Board;
     // Replaces the piece's own picture with that of a catalogue template and hides the colour children.
     void ShowTemplateSprite(const std::string& templatePath);
-    void DestroyArea(const std::vector<Item*>& items);
+    // Destroys `items`, each popping when the blast from this piece reaches it.
+    void DestroyArea(const std::vector<Item*>& items, float (*reachSeconds)(float cells));
     SpriteRenderer* renderer() const;
 
     // Whether this piece raised destroyingItems and has not given it back yet.

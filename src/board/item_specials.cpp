@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/board.h"
+#include "board/destroy_look.h"
 #include "board/item.h"
 #include "board/node.h"
 #include "level/configure.h"
@@ -203,10 +204,13 @@ void Item::CollectibleExplosion() { BoardSound::Play("CollectibleExplodeAudio");
 
 // ---------------------------------------------------------------- areas
 
-void Item::DestroyArea(const std::vector<Item*>& items) {
+void Item::DestroyArea(const std::vector<Item*>& items, float (*reachSeconds)(float cells)) {
+    Vec3 source = transform().position();
     for (const auto& ref : Refs(items)) {
         Item* p = ref.get();
         if (!p) continue;
+        if (!p->destroying)
+            p->popDelay = reachSeconds((p->transform().position() - source).magnitude() / Board::NodeSize());
         if (p->type == ITEM_TYPE::COOKIE_RAINBOW && LevelLoader::instance)
             p->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
         p->Destroy(false);
@@ -215,12 +219,12 @@ void Item::DestroyArea(const std::vector<Item*>& items) {
 
 void Item::BombBreakerDestroy() {
     Board* b = board.get();
-    if (b && node) DestroyArea(b->ItemAround(node.get()));
+    if (b && node) DestroyArea(b->ItemAround(node.get()), &DestroyLook::RingReachSeconds);
 }
 
 void Item::XBreakerDestroy() {
     Board* b = board.get();
-    if (b && node) DestroyArea(b->XCrossItems(node.get()));
+    if (b && node) DestroyArea(b->XCrossItems(node.get()), &DestroyLook::BeamReachSeconds);
 }
 
 void Item::ColumnDestroy(int col) {
@@ -230,7 +234,7 @@ void Item::ColumnDestroy(int col) {
         if (!node) return;
         col = node->j;
     }
-    DestroyArea(b->ColumnItems(col));
+    DestroyArea(b->ColumnItems(col), &DestroyLook::BeamReachSeconds);
 }
 
 void Item::RowDestroy(int row) {
@@ -240,7 +244,7 @@ void Item::RowDestroy(int row) {
         if (!node) return;
         row = node->i;
     }
-    DestroyArea(b->RowItems(row));
+    DestroyArea(b->RowItems(row), &DestroyLook::BeamReachSeconds);
 }
 
 void Item::DestroyItemsSameColor(int sameColor) {

@@ -42,6 +42,7 @@ struct EngineState {
     int nextSystemId = 1;
     int64_t fixedAccumulator = 0;
     bool changed = true;
+    int speedUp = 1;
 };
 
 EngineState& E() {
@@ -132,10 +133,20 @@ void Engine::CallPass(int pass) {
 
 void Engine::Tick(double dtSeconds) {
     int64_t dt = std::max<int64_t>(0, Time::ToMicroseconds(dtSeconds));
+    // Read once: a frame that changes the speed-up takes effect from the next Tick.
+    int frames = E().speedUp;
+    E().changed = false;
+    for (int k = 1; k <= frames; ++k) TickOnce(dt, k == frames);
+}
+
+void Engine::SetSpeedUp(int frames) { E().speedUp = std::clamp(frames, 1, 16); }
+
+int Engine::speedUp() { return E().speedUp; }
+
+void Engine::TickOnce(int64_t dt, bool draw) {
     Time::frameCount_++;
     Time::delta_ = dt;
     Time::now_ += dt;
-    E().changed = false;
 
     RunSystems(EnginePhase::FrameStart);
     RunStarts();
@@ -159,7 +170,7 @@ void Engine::Tick(double dtSeconds) {
     Tweens::Update(static_cast<float>(dt / 1e6));
     RunSystems(EnginePhase::AfterUpdate);
     CallPass(2);
-    RunSystems(EnginePhase::Render);
+    if (draw) RunSystems(EnginePhase::Render);
     Routines::RunEndOfFramePass();
     ProcessDestroyQueue();
     SceneManager::ProcessPendingLoad();
@@ -317,6 +328,7 @@ void Engine::Reset() {
     Time::delta_ = 0;
     Time::fixedNow_ = 0;
     Time::frameCount_ = 0;
+    E().speedUp = 1;
 }
 
 }  // namespace pondara

@@ -21,8 +21,12 @@ enum class EnginePhase { FrameStart, FixedStep, AfterUpdate, Render, FrameEnd };
 
 class Engine {
 public:
-    // Runs one frame of `dtSeconds` game time.
+    // Runs one frame of `dtSeconds` game time; under a speed-up, that many such frames, drawing
+    // only the last, so the game plays exactly as it would at normal speed, only sooner.
     static void Tick(double dtSeconds);
+    // Frames run per Tick (1 = normal speed). Reset clears it.
+    static void SetSpeedUp(int frames);
+    static int speedUp();
     // Runs frames of `dtSeconds` until `seconds` of game time have passed.
     static void Advance(double seconds, double dtSeconds = 1.0 / 60.0);
     // Engine services (rendering, physics, input, audio) hook into the frame here.
@@ -63,6 +67,7 @@ public:
     static void DestroySceneObjects(Scene& scene);
 
 private:
+    static void TickOnce(int64_t dt, bool draw);
     static void NotifyDestroy(GameObject& go, bool wasActive);
     static void RunStarts();
     static void RefreshPassLists();

@@ -186,5 +186,27 @@ TEST_F(RoutineTest, InactiveOwnerDoesNotStart) {
     EXPECT_FALSE(h.running());
 }
 
+TEST_F(RoutineTest, SpeedUpRunsWholeFramesDrawingOnlyTheLast) {
+    // The same waits come out at the same game times, in fewer ticks; only the last frame of a
+    // tick is drawn.
+    int draws = 0;
+    int system = Engine::AddSystem(EnginePhase::Render, [&] { ++draws; });
+    host->StartCoroutine(Steps(log));
+    Engine::SetSpeedUp(4);
+    EXPECT_EQ(Engine::speedUp(), 4);
+    for (int i = 0; i < 4; ++i) Engine::Tick(kFrame);  // 16 frames: the 0.25 s wait ends in frame 15
+    EXPECT_EQ(Time::frameCount(), 16);
+    EXPECT_EQ(draws, 4);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "after wait 0.2500");
+    EXPECT_EQ(log[2], "next frame 16") << "a frame inside a sped-up tick is a frame of its own";
+    Engine::SetSpeedUp(0);  // out of range is clamped, never zero frames
+    EXPECT_EQ(Engine::speedUp(), 1);
+    Engine::SetSpeedUp(4);
+    Engine::Reset();
+    EXPECT_EQ(Engine::speedUp(), 1);
+    Engine::RemoveSystem(system);
+}
+
 }  // namespace
 }  // namespace pondara

@@ -73,6 +73,28 @@ TEST_F(Playthrough, SameLevelSeedAndBotGiveTheSameBoardAfterEveryMove) {
     }
 }
 
+TEST_F(Playthrough, ATapInTheBonusPhaseEndsItSoonerWithTheSameResult) {
+    // Frame by frame, as a window plays: the sped-up run must be the same game, only in fewer steps.
+    for (int level : {1, 2}) {
+        RunTask task = Task(level, "greedy", 4242, ClockMode::Frames);
+        RunResult plain = PlayRun(task);
+        task.tapInBonus = true;
+        RunResult tapped = PlayRun(task);
+        ASSERT_TRUE(plain.won()) << "level " << level << ": " << plain.error;
+        ASSERT_LT(plain.movesUsed, plain.movesTotal) << "level " << level << " left no moves for a bonus phase";
+        EXPECT_EQ(tapped.outcome, plain.outcome) << level;
+        EXPECT_EQ(tapped.score, plain.score) << level;
+        EXPECT_EQ(tapped.stars, plain.stars) << level;
+        EXPECT_EQ(tapped.finalHash, plain.finalHash) << level;
+        EXPECT_EQ(tapped.moveHashes, plain.moveHashes) << level;
+        // The same frames, but for the last step's few that run past the win popup.
+        EXPECT_NEAR(tapped.frames, plain.frames, Board::kBonusSpeedUp - 1) << level;
+        // The bonus phase lasts seconds; at four frames a step most of its frames are saved.
+        EXPECT_LT(tapped.steps + 3 * 60, plain.steps) << level;
+        EXPECT_EQ(Engine::speedUp(), 1) << "the win popup puts the clock back";
+    }
+}
+
 TEST_F(Playthrough, PreviewLeavesTheBoardAsItWasAndAgreesWithTheBoard) {
     // Every swap the preview calls good is taken by the board, every one it calls bad is sent back.
     GameSession game;

@@ -38,6 +38,7 @@ RunResult PlayRun(const RunTask& task) {
     setup.seed = task.seed;
     setup.clock = task.clock;
     setup.limitSeconds = task.runLimitSeconds;
+    setup.tapInBonus = task.tapInBonus;
 
     std::vector<Swap> history, refused;
     auto finish = [&](RunOutcome outcome, const std::string& error) {
@@ -51,6 +52,7 @@ RunResult PlayRun(const RunTask& task) {
         r.turns = static_cast<int>(history.size());
         r.gameSeconds = game.gameSeconds();
         r.frames = game.frames();
+        r.steps = game.steps();
         NoteLogErrors(r);
         return r;
     };

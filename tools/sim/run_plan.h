@@ -18,6 +18,9 @@ struct RunTask {
     ClockMode clock = ClockMode::Jump;
     double runLimitSeconds = 7200;
     bool traceHashes = false;
+    // Taps the screen once the bonus auto-play begins, as an impatient player does (in-process
+    // runs only; task lines do not carry it).
+    bool tapInBonus = false;
 };
 
 // The seed of run `run` of level `level`. It does not depend on the bot, so every bot meets the

@@ -31,7 +31,8 @@ struct RunResult {
     int logErrors = 0;       // error lines the game logged during the run
     std::string firstLogError;
     double gameSeconds = 0;  // game time the run took
-    int64_t frames = 0;      // engine ticks the run took
+    int64_t frames = 0;      // engine frames the run took
+    int64_t steps = 0;       // clock steps: fewer than frames when the game ran sped up (in-process only)
 
     bool won() const { return outcome == RunOutcome::Won; }
     bool failed() const { return outcome == RunOutcome::Failed; }

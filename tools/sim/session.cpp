@@ -129,6 +129,8 @@ std::string LevelProblem(int level, const std::string& levelFile) {
 
 bool GameSession::Start(const Setup& setup, std::string& error) {
     setup_ = setup;
+    steps_ = 0;
+    tappedInBonus_ = false;
     Engine::Reset();
     Input::Reset();
     Random::SetStream(nullptr);
@@ -179,7 +181,9 @@ void GameSession::Track() {
 }
 
 bool GameSession::Advance(std::string& error) {
+    if (setup_.tapInBonus && !tappedInBonus_) TapIfInBonus();
     StepClock(setup_.clock);
+    ++steps_;
     Track();
     Board* b = board();
     if (!b) {
@@ -194,6 +198,22 @@ bool GameSession::Advance(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GameSession::TapIfInBonus() {
+    Board* b = board();
+    if (!b || !b->inBonusPhase()) return;
+    // On the board, where an impatient finger lands.
+    std::string ignored;
+    for (int i = 0; i < b->rows(); ++i)
+        for (int j = 0; j < b->columns(); ++j) {
+            Vec2 at, unused;
+            if (!SwapGesturePoints(i, j, SWAP_DIRECTION::RIGHT, at, unused, ignored)) continue;
+            Input::PointerDown(at);
+            Input::PointerUp(at);
+            tappedInBonus_ = true;
+            return;
+        }
 }
 
 bool GameSession::Settle(std::string& error) {
@@ -226,6 +246,7 @@ bool GameSession::PlaySwap(const Swap& swap, bool& charged, std::string& error) 
     turnDepth_ = 0;
     while (finger.Step()) {
         Engine::Tick(kFrameSeconds);
+        ++steps_;
         Track();
         if (!(b = board())) {
             error = "the board disappeared";

@@ -50,6 +50,7 @@ public:
         uint64_t seed = 1;
         ClockMode clock = ClockMode::Jump;
         double limitSeconds = 7200;  // game time after which the run counts as stuck
+        bool tapInBonus = false;     // tap once when the bonus auto-play begins
     };
 
     // Starts the level afresh and advances until the board first waits for the player.
@@ -73,13 +74,18 @@ public:
     const Setup& setup() const { return setup_; }
     double gameSeconds() const;
     int64_t frames() const;
+    // Clock steps taken since Start (a sped-up step runs several frames).
+    int64_t steps() const { return steps_; }
 
 private:
     bool Advance(std::string& error);
+    void TapIfInBonus();
     void Track();
     Setup setup_;
     Ref<Board> board_;
     int turnDepth_ = 0;
+    int64_t steps_ = 0;
+    bool tappedInBonus_ = false;
 };
 
 }  // namespace pondara::sim
