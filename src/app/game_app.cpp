@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/wall_clock.h"
 #include "platform/window.h"
 #include "board/board_extensions.h"
 #include "scenes/scenes.h"
@@ -81,6 +82,7 @@ int RunGame(const Options& o) {
 
     ApplySetPrefs(o);
     if (!o.remoteConfigUrl.empty()) ServiceSettings::OverrideForRun("remote_config_url", o.remoteConfigUrl);
+    if (auto start = LocalDateTime::Parse24(o.now)) WallClock::Set(*start);
     uint64_t seed = o.seed ? *o.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/log.h"
+#include "platform/wall_clock.h"
 
 namespace pondara {
 
@@ -24,6 +25,7 @@ const char* UsageText() {
            "  --set-pref KEY=VALUE    write a setting before the first scene (repeatable)\n"
            "  --size WxH              size of the window or headless view in pixels\n"
            "  --remote-config URL     fetch the remote configuration (a JSON object) from URL\n"
+           "  --now \"Y-M-D h:m:s\"     start the wall clock at this local time (daily gift, wheels)\n"
            "  --help, --version\n";
 }
 
@@ -94,6 +96,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--size needs WxH, e.g. 540x960");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--now") {
+            if (!value(v) || !LocalDateTime::Parse24(v)) return fail("--now needs a time like \"2026-03-05 17:04:09\"");
+            o.now = v;
         } else if (a == "--set-pref") {
             if (!value(v)) return fail("--set-pref needs KEY=VALUE");
             auto eq = v.find('=');

@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> level;
     std::string levelFile;
     std::string remoteConfigUrl;
+    std::string now;  // the wall clock's start, "YYYY-MM-DD HH:MM:SS"; empty: the device's clock
     int width = 0, height = 0;  // window / headless view size; 0 = default
     bool help = false;
     bool version = false;

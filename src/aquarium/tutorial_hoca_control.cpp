@@ -126,6 +126,10 @@ void TutorialHoCaControl::Buy(const Kind& kind, int index) {
     SetLabelText(TextCoin, std::to_string(data->playerCoin));
 }
 
+void TutorialHoCaControl::UpdateCoinAmountLabel() {
+    if (GameData* data = GameData::instance) SetLabelText(TextCoin, std::to_string(data->playerCoin));
+}
+
 void TutorialHoCaControl::PressBuyFishByIndex(int index) { Buy(Fish(), index); }
 void TutorialHoCaControl::PressBuyRongByIndex(int index) { Buy(Rong(), index); }
 void TutorialHoCaControl::PressBuyOcSoByIndex(int index) { Buy(OcSo(), index); }

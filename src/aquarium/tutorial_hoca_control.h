@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "ui/coin_label.h"
 
 namespace pondara {
 
-class TutorialHoCaControl : public Component {
+class TutorialHoCaControl : public Component, public CoinLabelOwner {
 public:
     static inline const char* kObjectName = "Tutorial Controller";
 
@@ -44,6 +45,8 @@ public:
     Ref<GameObject> ShopFishHoCaPanel;
 
     void Start() override;
+    // The store's coin label shows the purse (a coin purchase refreshes it by this object's name).
+    void UpdateCoinAmountLabel() override;
 
     // Store buttons; `index` counts from 1.
     void PressBuyFishByIndex(int index);

@@ -1,24 +1,27 @@
-// The level map in its plain form: a scrolling trail of the first twenty level buttons over the
-// map picture, the purse and the stars earned, a button home and a play button for the level the
-// player is on. Choosing a level loads it and goes straight to the level scene.
+// The level map: pages of ten level buttons that the player flicks through sideways, clouds over
+// the pages not reached yet, the purse and the stars earned, and the buttons of the coin shop,
+// the daily gift and the prize wheels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "board/enums.h"
 #include "level/configure.h"
 #include "level/draw_layers.h"
 #include "level/game_data.h"
-#include "level/level_loader.h"
+#include "map/daily_control.h"
+#include "map/level_control.h"
+#include "map/map_scene.h"
+#include "map/map_popups.h"
+#include "map/shipped_levels.h"
+#include "map/snap_scroll_rect.h"
+#include "map/ui_level.h"
 #include "platform/animator.h"
-#include "platform/camera.h"
 #include "platform/graphics.h"
-#include "platform/log.h"
 #include "platform/object.h"
-#include "platform/sprite_renderer.h"
+#include "platform/templates.h"
 #include "platform/tween.h"
-#include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
@@ -29,23 +32,27 @@
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
-#include "ui/audio_manager.h"
+#include "ui/popup.h"
 #include "ui/scene_transition.h"
 
 namespace pondara {
 
 namespace {
 
-constexpr int kMapLevels = 20;
-constexpr float kLevelPitch = 170;   // canvas units between two levels on the trail
-constexpr float kTrailBottom = 110;  // level 1's centre above the content's bottom
-constexpr float kTopBar = 150, kBottomBar = 190;
+constexpr int kLevelsPerPage = 10;
+constexpr float kTopBar = 150;
+constexpr float kButtonSize = 124;
 
 const Color kOutline = Color::Rgb(20, 40, 80);
 
-// The trail winds left and right as it climbs.
-float TrailX(int level) { return 170.f * std::sin(static_cast<float>(level - 1) * 1.5708f * 0.75f); }
-float TrailY(int level) { return kTrailBottom + kLevelPitch * static_cast<float>(level - 1); }
+// Where the ten buttons of a page sit, as fractions of the page, from its first level upwards.
+// The upper left stays clear for the gift, wheel and shop buttons.
+const Vec2 kTrail[kLevelsPerPage] = {{0.30f, 0.23f}, {0.62f, 0.27f}, {0.82f, 0.36f}, {0.58f, 0.43f},
+                                     {0.26f, 0.48f}, {0.40f, 0.57f}, {0.72f, 0.61f}, {0.84f, 0.70f},
+                                     {0.62f, 0.77f}, {0.36f, 0.82f}};
+
+// The deep-water colour behind each page while it is the current one.
+const Color kPageWater[3] = {Color::Rgb(42, 152, 216), Color::Rgb(26, 106, 184), Color::Rgb(42, 58, 160)};
 
 Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
             Vec2 anchor = {0.5f, 0.5f}) {
@@ -56,67 +63,40 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-// The map's controller: the level buttons' handler and the way to the level scene.
-class MapStandIn : public Component {
-public:
-    Ref<SceneTransition> toPlay;
-    Ref<SceneTransition> toHome;
-    Ref<ScrollRect> scroll;
-    int focusLevel = 1;  // the level the play button plays and the view opens on
-    int levelCount = kMapLevels;
+// An element placed at a fraction of its parent (both anchors there), centred on it.
+GameObject* AtFraction(const std::string& name, Transform* parent, Vec2 size, Vec2 fraction) {
+    GameObject* go = Ui::CreateElement(name, parent, size, {0, 0}, fraction);
+    RectTransform::Of(go)->pivot = {0.5f, 0.5f};
+    return go;
+}
 
-    static MAP_LEVEL_STATUS StatusOf(int level) {
-        int opened = GameData::instance ? GameData::instance->GetOpendedLevel() : 1;
-        if (level == opened) return MAP_LEVEL_STATUS::CURRENT;
-        return level < opened ? MAP_LEVEL_STATUS::OPENED : MAP_LEVEL_STATUS::LOCKED;
-    }
+Image* Decoration(const std::string& name, Transform* parent, const std::string& picture, Vec2 size, Vec2 position,
+                  Vec2 anchor = {0.5f, 0.5f}) {
+    Image* image = Ui::CreateImage(name, parent, picture, size, position, anchor);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
 
-    void Start() override { ScrollTo(focusLevel); }
+template <class C>
+std::function<void()> Call(C* target, void (C::*method)()) {
+    return [ref = Ref<C>(target), method] {
+        if (C* t = ref.get()) (t->*method)();
+    };
+}
 
-    void LevelClick(int level) {
-        if (leaving_) return;
-        if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
-        if (StatusOf(level) == MAP_LEVEL_STATUS::LOCKED) return;
-        LevelLoader* loader = LevelLoader::instance;
-        if (!loader) {
-            Debug::LogError("Map: no level loader, level " + std::to_string(level) + " can not start");
-            return;
-        }
-        int previous = loader->level;
-        loader->level = level;
-        if (!loader->LoadLevel(false)) {
-            // The loader has logged what is wrong with the file; the player stays on the map.
-            Debug::LogError("Map: level " + std::to_string(level) + " can not be played");
-            loader->level = previous;
-            return;
-        }
-        leaving_ = true;
-        if (SceneTransition* t = toPlay.get()) t->PerformTransition();
-    }
-
-    void PlayClick() { LevelClick(focusLevel); }
-
-    void HomeClick() {
-        if (leaving_) return;
-        if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
-        leaving_ = true;
-        if (SceneTransition* t = toHome.get()) t->PerformTransition();
-    }
-
-private:
-    // Opens the view with `level` in its middle.
-    void ScrollTo(int level) {
-        ScrollRect* s = scroll.get();
-        if (!s) return;
-        Rect content = s->contentBounds(), view = s->viewBounds();
-        float range = content.h - view.h;
-        if (range <= 0) return;
-        float target = (TrailY(level) - view.h * 0.5f) / range;
-        s->SetVerticalNormalizedPosition(std::clamp(target, 0.f, 1.f));
-    }
-
-    bool leaving_ = false;
-};
+AnimatedButton* RoundButton(const std::string& name, Transform* parent, const std::string& picture, Vec2 size,
+                            Vec2 position, Vec2 anchor, MapScene* map, void (MapScene::*handler)()) {
+    GameObject* go = Ui::CreateElement(name, parent, size, position, anchor);
+    auto* image = go->AddComponent<Image>();
+    image->sprite = Sprites::Load(picture);
+    image->preserveAspect = true;
+    go->AddComponent<Animator>("Button");
+    auto* button = go->AddComponent<AnimatedButton>();
+    button->AddListener(Call(map, &MapScene::ButtonClickAudio));
+    button->AddListener(Call(map, handler));
+    return button;
+}
 
 SceneTransition* AddTransition(GameObject* go, const char* scene) {
     auto* t = go->AddComponent<SceneTransition>();
@@ -126,39 +106,49 @@ SceneTransition* AddTransition(GameObject* go, const char* scene) {
     return t;
 }
 
-std::function<void()> OnMap(MapStandIn* map, void (MapStandIn::*method)()) {
-    return [ref = Ref<MapStandIn>(map), method] {
-        if (MapStandIn* m = ref.get()) (m->*method)();
-    };
+PopupOpener* Opener(const std::string& name, Transform* parent, const std::string& templatePath) {
+    auto* opener = GameObject::Create(name, parent)->AddComponent<PopupOpener>();
+    // A template not built yet leaves the opener empty (no log line for an optional popup).
+    opener->popupPrefab = Templates::Exists(templatePath) ? Templates::Load(templatePath) : nullptr;
+    return opener;
 }
 
-// One level on the trail: its button with the number over it and, once passed, its best stars.
-void BuildLevelButton(Transform* content, int level, MapStandIn* map) {
-    MAP_LEVEL_STATUS status = MapStandIn::StatusOf(level);
-    const char* picture = status == MAP_LEVEL_STATUS::CURRENT  ? "Art/Map/level_current"
-                          : status == MAP_LEVEL_STATUS::OPENED ? "Art/Map/level_opened"
-                                                               : "Art/Map/level_locked";
-    std::string number = std::to_string(level);
-    Button* button = Ui::CreateButton("Level" + number + "Button", content, picture, {130, 130},
-                                      {TrailX(level), TrailY(level)}, {0.5f, 0.f});
-    RectTransform::Of(button->gameObject())->pivot = {0.5f, 0.5f};
-    button->gameObject()->GetComponent<Image>()->preserveAspect = true;
-    button->interactable = status != MAP_LEVEL_STATUS::LOCKED;
-    button->AddListener([ref = Ref<MapStandIn>(map), level] {
-        if (MapStandIn* m = ref.get()) m->LevelClick(level);
-    });
-    Transform* b = &button->transform();
-    // A locked button's picture is its padlock; the number would sit on top of it.
-    if (status == MAP_LEVEL_STATUS::LOCKED) return;
-    Label("Number", b, number, 50, {120, 70}, {0, 4});
-    // The level being played has no result yet.
-    if (status == MAP_LEVEL_STATUS::CURRENT) return;
-    int stars = GameData::instance ? GameData::instance->GetLevelStar(level) : 0;
-    for (int k = 0; k < 3; ++k) {
-        Image* star = Ui::CreateImage("Star" + std::to_string(k + 1), b, k < stars ? "Art/UI/star_filled" : "Art/UI/star_empty",
-                                      {44, 44}, {(k - 1) * 44.f, -70 + (k == 1 ? -6.f : 0.f)});
-        star->preserveAspect = true;
-        star->raycastTarget = false;
+// One level button with its number and its three stars.
+UILevel* BuildLevelButton(Transform* page, int level, Vec2 fraction, PopupOpener* levelPopup, SceneTransition* toPlay) {
+    std::string n = std::to_string(level);
+    GameObject* go = AtFraction("Level" + n, page, {kButtonSize, kButtonSize}, fraction);
+    auto* background = go->AddComponent<Image>();
+    background->sprite = Sprites::Load("Art/Map/level_locked");
+    background->preserveAspect = true;
+    go->AddComponent<Animator>("Button");
+    auto* button = go->AddComponent<AnimatedButton>();
+    button->clickOnRelease = true;
+    auto* ui = go->AddComponent<UILevel>();
+    button->AddListener(Call(ui, &UILevel::LevelClick));
+    ui->level = level;
+    ui->background = background;
+    ui->button = Ref<GameObject>(go);
+    ui->levelPopup = levelPopup;
+    ui->playTransition = toPlay;
+    ui->openedBackgroundSprite = Sprites::Load("Art/Map/level_opened");
+    ui->currentBackgroundSprite = Sprites::Load("Art/Map/level_current");
+    ui->lockedBackgroundSprite = Sprites::Load("Art/Map/level_locked");
+    ui->starGoldSprite = Sprites::Load("Art/UI/star_filled");
+    ui->starGreySprite = Sprites::Load("Art/UI/star_empty");
+    ui->number = Label("Number", &go->transform(), n, 46, {110, 64}, {0, 4});
+    Ref<Image>* stars[3] = {&ui->star1, &ui->star2, &ui->star3};
+    for (int k = 0; k < 3; ++k)
+        *stars[k] = Decoration("Star" + std::to_string(k + 1), &go->transform(), "Art/UI/star_empty", {42, 42},
+                               {(k - 1) * 42.f, -70 + (k == 1 ? -6.f : 0.f)});
+    return ui;
+}
+
+// Dots between two neighbouring buttons of a page show the way.
+void TrailDots(Transform* page, Vec2 from, Vec2 to) {
+    for (int d = 1; d <= 2; ++d) {
+        Vec2 p = Vec2::Lerp(from, to, d / 3.f);
+        Image* dot = Decoration("Dot", page, "Art/Map/path_dot", {20, 20}, {0, 0}, p);
+        RectTransform::Of(dot->gameObject())->pivot = {0.5f, 0.5f};
     }
 }
 
@@ -167,108 +157,133 @@ void BuildLevelButton(Transform* content, int level, MapStandIn* map) {
 void BuildMapScene() {
     AddGameSingletons();
     CreateMainCamera(6.4f);
-    // Taller than any phone so no edge shows on long screens.
-    WorldPicture("Background", "Art/Map/map_page_1", {9.6f, 17.07f}, Layers::Background, 0);
 
     GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     Transform* canvas = &canvasObject->transform();
 
-    GameObject* mapObject = GameObject::Create("MapScene");
+    GameObject* mapObject = GameObject::Create(MapScene::kObjectName);
     mapObject->SetActive(false);  // starts once its buttons are in place
-    auto* map = mapObject->AddComponent<MapStandIn>();
-    map->toPlay = AddTransition(GameObject::Create("ToPlay", &mapObject->transform()), kPlayScene);
-    map->toHome = AddTransition(GameObject::Create("ToHome", &mapObject->transform()), kMainMenuScene);
+    auto* map = mapObject->AddComponent<MapScene>();
+    map->playTransition = AddTransition(GameObject::Create("ToPlay", &mapObject->transform()), kPlayScene);
+    map->homeTransition = AddTransition(GameObject::Create("ToHome", &mapObject->transform()), kMainMenuScene);
+    Transform* openers = &mapObject->transform();
+    map->levelPopup = Opener("LevelPopupOpener", openers, kLevelPopupTemplate);
+    map->shopPopup = Opener("ShopPopupOpener", openers, kShopPopupTemplate);
+    map->dailyPopup = Opener("DailyPopupOpener", openers, kDailyGiftPopupTemplate);
+    map->spinPopup = Opener("SpinPopupOpener", openers, kSpinPopupTemplate);
+    map->gameObject()->AddComponent<LoadCheckGiftDaily>();
 
-    Configure* config = Configure::instance;
-    int maxLevel = config ? config->maxLevel : kMapLevels;
-    map->levelCount = std::clamp(maxLevel, 1, kMapLevels);
-    int opened = GameData::instance ? GameData::instance->GetOpendedLevel() : 1;
-    map->focusLevel = std::clamp(opened, 1, maxLevel);
-    // After a win the popup names the level to go on with; the map takes it once.
-    if (config && config->autoPopup > 0 && opened < maxLevel) {
-        map->focusLevel = std::clamp(config->autoPopup, 1, opened);
-        config->autoPopup = 0;
+    int levels = std::max(1, ShippedLevelCount());
+    int pages = (levels + kLevelsPerPage - 1) / kLevelsPerPage;
+
+    // ---- the water behind the current page
+    std::vector<Ref<GameObject>> backgrounds;
+    for (int i = 0; i < pages; ++i) {
+        Image* water = Ui::CreateImage("BackGround" + std::to_string(i + 1), canvas, nullptr, {0, 0});
+        RectTransform::Of(water->gameObject())->Stretch();
+        water->color = kPageWater[i % 3];
+        water->raycastTarget = false;
+        water->gameObject()->SetActive(false);
+        backgrounds.emplace_back(water->gameObject());
     }
 
-    // ---- the trail, in a view that scrolls up and down
-    GameObject* view = Ui::CreateStretched("LevelScroll", canvas);
-    RectTransform* viewRect = RectTransform::Of(view);
-    viewRect->sizeDelta = {0, -(kTopBar + kBottomBar)};
-    viewRect->SetAnchoredPosition({0, (kBottomBar - kTopBar) * 0.5f});
+    // ---- the pages, in a view that scrolls sideways
+    GameObject* view = Ui::CreateStretched("MapScroll", canvas);
     auto* catcher = view->AddComponent<Image>();  // takes drags that start between the buttons
     catcher->sprite = Sprite::Solid(Color{1, 1, 1, 1});
     catcher->color = Color{1, 1, 1, 0};
     view->AddComponent<RectMask2D>();
-    float contentHeight = TrailY(map->levelCount) + kTrailBottom + 40;
-    GameObject* content = Ui::CreateElement("Content", &view->transform(), {720, contentHeight}, {0, 0}, {0.5f, 1.f});
+    GameObject* content = Ui::CreateStretched("Content", &view->transform());
+    RectTransform* contentRect = RectTransform::Of(content);
+    contentRect->SetAnchors({0, 0}, {static_cast<float>(pages), 1});
+    contentRect->pivot = {0, 0.5f};
+    contentRect->SetAnchoredPosition({0, 0});
     auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = RectTransform::Of(content);
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Clamped;
-    map->scroll = scroll;
+    scroll->content = contentRect;
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::MovementType::Elastic;
 
-    Transform* trail = &content->transform();
-    // Dots between the stops show the way.
-    for (int level = 1; level < map->levelCount; ++level)
-        for (int d = 1; d <= 2; ++d) {
-            float t = d / 3.f;
-            Vec2 p{TrailX(level) + (TrailX(level + 1) - TrailX(level)) * t, TrailY(level) + kLevelPitch * t};
-            Image* dot = Ui::CreateImage("Dot", trail, "Art/Map/path_dot", {20, 20}, p, {0.5f, 0.f});
-            RectTransform::Of(dot->gameObject())->pivot = {0.5f, 0.5f};
-            dot->raycastTarget = false;
+    auto* levelControl = mapObject->AddComponent<LevelControl>();
+    std::vector<Ref<GameObject>> clouds;
+    PopupOpener* levelPopup = map->levelPopup.get();
+    SceneTransition* toPlay = map->playTransition.get();
+    for (int i = 0; i < pages; ++i) {
+        GameObject* page = Ui::CreateElement("Page" + std::to_string(i + 1), &content->transform(), {0, 0});
+        RectTransform* pageRect = RectTransform::Of(page);
+        pageRect->SetAnchors({static_cast<float>(i) / pages, 0}, {static_cast<float>(i + 1) / pages, 1});
+        pageRect->sizeDelta = {0, 0};
+        Image* art = Ui::CreateImage("PageArt", &page->transform(), "Art/Map/map_page_" + std::to_string(i % 3 + 1), {0, 0});
+        RectTransform::Of(art->gameObject())->Stretch();
+        Transform* p = &page->transform();
+        int first = i * kLevelsPerPage + 1, last = std::min(levels, first + kLevelsPerPage - 1);
+        for (int level = first; level < last; ++level)
+            TrailDots(p, kTrail[level - first], kTrail[level - first + 1]);
+        for (int level = first; level <= last; ++level) {
+            UILevel* ui = BuildLevelButton(p, level, kTrail[level - first], levelPopup, toPlay);
+            // Buttons past the first page wait for the level control to reveal their block.
+            if (i > 0) ui->gameObject()->SetActive(false);
+            levelControl->_level.emplace_back(ui->gameObject());
         }
-    for (int level = 1; level <= map->levelCount; ++level) BuildLevelButton(trail, level, map);
-    if (opened <= map->levelCount) {
-        // The marker bobs over the level the player is on.
-        // Beside the button, on the side away from the next stop, so it covers neither.
-        float side = TrailX(opened + 1) > TrailX(opened) ? -1.f : 1.f;
-        Image* person = Ui::CreateImage("Person", trail, "Art/Map/person", {62, 80},
-                                        {TrailX(opened) + side * 92, TrailY(opened) + 30}, {0.5f, 0.f});
-        RectTransform::Of(person->gameObject())->pivot = {0.5f, 0.5f};
-        person->preserveAspect = true;
-        person->raycastTarget = false;
-        Tweens::MoveLocal(person->gameObject(), person->transform().localPosition + Vec3{0, 16, 0}, 1.f)
-            .SetEase(Ease::Linear)
-            .SetLoops(-1, LoopType::Yoyo);
+        // The clouds over a page not reached yet; they take presses so its levels stay out of reach.
+        Image* cloud = Ui::CreateImage("May" + std::to_string(i + 1), p, "Art/Map/cloud_cover", {0, 0});
+        RectTransform::Of(cloud->gameObject())->Stretch();
+        Label("Locked", &cloud->transform(), "Win level " + std::to_string(first - 1) + " to sail on", 40, {600, 70},
+              {0, 0})
+            ->color = Color::White();
+        clouds.emplace_back(cloud->gameObject());
     }
+    // The marker of the level being played and its glow; the current level's button takes them.
+    Image* effect = Decoration("Effect_Open_Level", &content->transform(), "Art/Map/open_level_effect", {190, 190}, {0, 0});
+    Tweens::Rotate(effect->gameObject(), -360.f, 6.f).SetEase(Ease::Linear).SetLoops(-1);
+    Decoration("Person", &content->transform(), "Art/Map/person", {66, 88}, {0, 0});
 
-    // ---- top bar: home, stars earned, purse, over a band the trail scrolls under
+    // ---- page marks along the bottom
+    GameObject* marks = Ui::CreateElement("PageMarks", canvas, {720, 40}, {0, 30}, {0.5f, 0});
+    auto* snap = view->AddComponent<SnapScrollRect>();
+    snap->scroll = scroll;
+    snap->speed = 80;  // a glide of about a third of a second
+    snap->InitPoints(pages);
+    snap->_backGround = backgrounds;
+    snap->_may = clouds;
+    snap->_levelControl = levelControl;
+    const float markPitch = 36;
+    for (int i = 0; i < pages; ++i) {
+        Vec2 at{(i - (pages - 1) * 0.5f) * markPitch, 0};
+        Image* back = Decoration("MarkBack" + std::to_string(i + 1), &marks->transform(), "Art/Map/path_dot", {22, 22}, at);
+        back->color = Color{1, 1, 1, 0.6f};
+        Image* glow = Decoration("MarkGlow" + std::to_string(i + 1), &marks->transform(), "Art/Map/open_level_effect",
+                                 {44, 44}, at);
+        Image* mark = Decoration("Mark" + std::to_string(i + 1), &marks->transform(), "Art/UI/star_filled", {34, 34}, at);
+        snap->indicators.emplace_back(mark->gameObject());
+        snap->indicators_Back.emplace_back(glow->gameObject());
+    }
+    Text* tab = Label("PageName", canvas, "", 32, {400, 46}, {0, 70}, {0.5f, 0});
+    snap->tabName = tab;
+    snap->tabNamePrefix = "Sea ";
+
+    // ---- top bar: home, stars earned, purse with the coin shop
     Image* band = Ui::CreateImage("TopBar", canvas, nullptr, {0, kTopBar}, {0, 0}, {0.5f, 1});
     RectTransform::Of(band->gameObject())->SetAnchors({0, 1}, {1, 1});
-    band->sprite = Sprite::Solid(Color{1, 1, 1, 1});
     band->color = Color::Rgb(26, 74, 134);
-    band->raycastTarget = false;
-    GameObject* home = Ui::CreateElement("HomeButton", canvas, {100, 100}, {24, -26}, {0, 1});
-    auto* homeImage = home->AddComponent<Image>();
-    homeImage->sprite = Sprites::Load("Art/UI/button_home");
-    homeImage->preserveAspect = true;
-    home->AddComponent<AnimatedButton>()->AddListener(OnMap(map, &MapStandIn::HomeClick));
-
-    int starTotal = 0;
-    for (int k = 1; k <= opened; ++k) starTotal += GameData::instance ? GameData::instance->GetLevelStar(k) : 0;
+    RoundButton("HomeButton", canvas, "Art/UI/button_home", {100, 100}, {24, -26}, {0, 1}, map, &MapScene::HomeButtonClick);
     GameObject* starBar = Ui::CreateElement("StarBar", canvas, {210, 76}, {-20, -38}, {0.5f, 1});
     starBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
-    Image* starIcon = Ui::CreateImage("StarIcon", &starBar->transform(), "Art/UI/star_filled", {58, 58}, {10, 0}, {0, 0.5f});
-    starIcon->raycastTarget = false;
-    Label("StarText", &starBar->transform(), std::to_string(starTotal) + "/" + std::to_string(opened * 3), 36,
-          {130, 60}, {-10, 0}, {1, 0.5f});
-
-    int coins = GameData::instance ? GameData::instance->GetPlayerCoin() : 0;
-    GameObject* coinBar = Ui::CreateElement("CoinBar", canvas, {210, 76}, {-22, -38}, {1, 1});
+    Decoration("StarIcon", &starBar->transform(), "Art/UI/star_filled", {58, 58}, {10, 0}, {0, 0.5f});
+    map->starText = Label("StarText", &starBar->transform(), "", 36, {130, 60}, {-10, 0}, {1, 0.5f});
+    GameObject* coinBar = Ui::CreateElement("CoinBar", canvas, {230, 76}, {-22, -38}, {1, 1});
     coinBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
-    Image* coinIcon = Ui::CreateImage("CoinIcon", &coinBar->transform(), "Art/UI/coin", {58, 58}, {10, 0}, {0, 0.5f});
-    coinIcon->raycastTarget = false;
-    Label("CoinText", &coinBar->transform(), std::to_string(coins), 38, {130, 60}, {-10, 0}, {1, 0.5f});
+    Decoration("CoinIcon", &coinBar->transform(), "Art/UI/coin", {58, 58}, {6, 0}, {0, 0.5f});
+    map->coinText = Label("CoinText", &coinBar->transform(), "0", 36, {110, 60}, {62, 0}, {0, 0.5f});
+    RoundButton("CoinButton", &coinBar->transform(), "Art/UI/button_plus", {64, 64}, {26, 0}, {1, 0.5f}, map,
+                &MapScene::CoinButtonClick);
 
-    // ---- play the level the player is on
-    GameObject* play = Ui::CreateElement("PlayButton", canvas, {380, 130}, {0, 34}, {0.5f, 0});
-    auto* playImage = play->AddComponent<Image>();
-    playImage->sprite = Sprites::Load("Art/UI/button_wide_green");
-    playImage->preserveAspect = true;
-    play->AddComponent<Animator>("Button");
-    play->AddComponent<AnimatedButton>()->AddListener(OnMap(map, &MapStandIn::PlayClick));
-    Label("PlayText", &play->transform(), "Level " + std::to_string(map->focusLevel), 50, {340, 80}, {0, 6});
-    Tweens::Scale(play, {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    // ---- the gift, the wheels and the shop, down the left side
+    RoundButton("DailyGiftButton", canvas, "Art/UI/gift_box", {104, 104}, {24, -180}, {0, 1}, map,
+                &MapScene::DailyGiftButtonClick);
+    RoundButton("SpinWheelButton", canvas, "Art/UI/wheel", {104, 104}, {24, -300}, {0, 1}, map,
+                &MapScene::SpinWheelButtonClick);
+    RoundButton("ShopButton", canvas, "Art/UI/button_coin", {104, 104}, {24, -420}, {0, 1}, map,
+                &MapScene::CoinButtonClick);
 
     // The loading cover the transitions show while the next scene loads.
     CreateLoadingCover({9.6f, 17.07f});

@@ -2,8 +2,10 @@
 
 #include "level/draw_layers.h"
 #include "platform/builtin_components.h"
+#include "map/map_popups.h"
 #include "platform/scene.h"
 #include "services/register.h"
+#include "services/local_store.h"
 #include "ui/audio_manager.h"
 #include "ui/simple_popups.h"
 #include "ui/ui_kit.h"
@@ -23,6 +25,8 @@ void RegisterGame() {
     SceneManager::Register(kPlayScene, BuildPlayScene);
     RegisterBoardExtensions();
     RegisterAquariumExtensions();
+    RegisterMapExtensions();
+    LocalStore::InstallLocalStore();
 }
 
 }  // namespace pondara

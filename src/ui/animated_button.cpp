@@ -16,8 +16,16 @@ void AnimatedButton::Pressed() {
 }
 
 void AnimatedButton::OnPointerDown(PointerEventData& data) {
-    if (data.button != 0) return;
-    if (interactable && isActiveAndEnabled()) Pressed();
+    if (data.button != 0 || !interactable || !isActiveAndEnabled()) return;
+    if (!clickOnRelease) {
+        Pressed();
+        return;
+    }
+    if (Animator* animator = m_animator.get()) animator->SetTrigger("Pressed");
+}
+
+void AnimatedButton::OnPointerClick(PointerEventData& data) {
+    if (clickOnRelease && data.button == 0 && interactable && isActiveAndEnabled()) InvokeOnClickAction();
 }
 
 void AnimatedButton::Press() {
@@ -31,7 +39,10 @@ void AnimatedButton::InvokeOnClickAction() {
         if (h) h();
 }
 
-void AnimatedButton::Load(const nlohmann::json& params) { interactable = params.value("interactable", interactable); }
+void AnimatedButton::Load(const nlohmann::json& params) {
+    interactable = params.value("interactable", interactable);
+    clickOnRelease = params.value("clickOnRelease", clickOnRelease);
+}
 
 namespace {
 bool TryPress(GameObject& go) {

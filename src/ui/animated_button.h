@@ -11,9 +11,12 @@ namespace pondara {
 
 class Animator;
 
-class AnimatedButton : public Component, public IPointerDownHandler {
+class AnimatedButton : public Component, public IPointerDownHandler, public IPointerClickHandler {
 public:
     bool interactable = true;
+    // Runs the handlers on release instead, and only when the press did not become a drag: a
+    // button inside a scroll view lets a swipe that starts on it scroll.
+    bool clickOnRelease = false;
     std::vector<std::function<void()>> m_OnClick;
     Ref<Animator> m_animator;
 
@@ -22,11 +25,12 @@ public:
 
     void Start() override;
     void OnPointerDown(PointerEventData& data) override;
+    void OnPointerClick(PointerEventData& data) override;
     // The press without the pointer and without the `interactable` check.
     void Press();
     void InvokeOnClickAction();
 
-    // {"interactable"}
+    // {"interactable", "clickOnRelease"}
     void Load(const nlohmann::json& params) override;
 
 private:

@@ -127,6 +127,19 @@ def path_dot(doc):
             circle(20, 19, 10, fill='#fff2c8')]
 
 
+def cloud_cover(doc):
+    """The clouds over map pages not reached yet: a soft bank with a scalloped rim."""
+    rnd = random.Random(77)
+    o = [rect(0, 120, W, H - 240, 0, fill='#e8f2fc', fill_opacity=0.94)]
+    for x in range(-40, W + 80, 120):
+        for y in (120, H - 120):
+            o.append(circle(x + rnd.uniform(-20, 20), y, rnd.uniform(90, 130), fill='#e8f2fc', fill_opacity=0.94))
+    for i in range(14):
+        x, y, r = rnd.uniform(80, W - 80), rnd.uniform(300, H - 300), rnd.uniform(70, 140)
+        o.append(circle(x, y, r, fill='#ffffff', fill_opacity=0.7))
+    return o
+
+
 def person(doc):
     """The 'you are here' marker: a pin with a smiling blue fish."""
     o = [path('M60 150 Q20 96 14 66 Q8 18 60 12 Q112 18 106 66 Q100 96 60 150 Z', fill='#ff4a5a', stroke='#6a0a14',
@@ -282,10 +295,12 @@ def generate(svg, prefab, sprite, data):
         def btn(d, st=st):
             o = level_button(d, st)
             if st == 'locked':
-                o.append(group(lock(d), 'translate(30 28) scale(0.6)'))
+                # a small padlock low on the right, so the level's number stays readable
+                o.append(group(lock(d), 'translate(66 64) scale(0.44)'))
             return o
         svg('Art/Map/level_%s' % st, btn, (0, 0, 120, 120))
     svg('Art/Map/path_dot', path_dot, (0, 0, 40, 40))
+    svg('Art/Map/cloud_cover', cloud_cover, (0, 0, W, H), (540, 960))
     svg('Art/Map/person', person, (0, 0, 120, 160))
     svg('Art/Map/open_level_effect', open_effect, (0, 0, 200, 200))
     # aquarium

@@ -523,6 +523,7 @@ def generate(svg, prefab, sprite, data):
                                    path('M50 28 Q30 4 22 18 Q18 28 50 28 Q70 4 78 18 Q82 28 50 28 Z', fill='#ffd630',
                                         stroke='#8a5600', stroke_width=4, stroke_linejoin='round')])
     svg(A + 'wheel', lambda d: wheel(d), (0, 0, 500, 500))
+    svg(A + 'wheel_lucky', lambda d: wheel(d, 12), (0, 0, 500, 500))
     svg(A + 'wheel_pointer', lambda d: [path('M20 10 L80 10 L50 92 Z', fill='#8a1020', stroke='#8a1020', stroke_width=10, stroke_linejoin='round'),
                                         path('M20 10 L80 10 L50 92 Z', fill=d.lin([(0, '#ff8a8a'), (1, '#d8202e')], 0, 10, 0, 92)),
                                         circle(50, 28, 8, fill='#ffffff')])
@@ -570,16 +571,19 @@ def generate(svg, prefab, sprite, data):
         prefab('Prefabs/PlayScene/Help/' + name, {'children': children})
 
 
-def wheel(doc):
+def wheel(doc, sectors=8):
     cols = ['#ff5a5a', '#ffd630', '#3ccf56', '#38a4ff', '#a762f2', '#ff9628', '#ff7ab8', '#1ac8b0']
+    if sectors != 8:
+        cols = (cols * 2)[:sectors]
     o = [circle(250, 254, 246, fill='#000000', fill_opacity=0.2), circle(250, 250, 244, fill='#8a4a00'),
          circle(250, 250, 232, fill=doc.rad([(0, '#fff6b0'), (1, '#e0a000')], 200, 180, 300))]
+    step = 360.0 / sectors
     for k, c in enumerate(cols):
-        a0 = -90 - 22.5 + k * 45
-        o.append(path(wedge_path(250, 250, 212, a0, a0 + 45), fill=c, stroke='#ffffff', stroke_width=4))
-        o.append(path(wedge_path(250, 250, 212, a0, a0 + 22.5), fill='#ffffff', fill_opacity=0.12))
-    for k in range(16):
-        a = math.radians(k * 22.5)
+        a0 = -90 - step / 2 + k * step
+        o.append(path(wedge_path(250, 250, 212, a0, a0 + step), fill=c, stroke='#ffffff', stroke_width=4))
+        o.append(path(wedge_path(250, 250, 212, a0, a0 + step / 2), fill='#ffffff', fill_opacity=0.12))
+    for k in range(sectors * 2):
+        a = math.radians(k * step / 2)
         o.append(circle(250 + 222 * math.cos(a), 250 + 222 * math.sin(a), 7, fill='#ffffff', stroke='#8a4a00', stroke_width=2))
     o += [circle(250, 250, 44, fill='#8a4a00'), circle(250, 250, 38, fill=doc.rad([(0, '#fff6b0'), (1, '#ffb000')], 240, 236, 50))]
     return o
