@@ -146,7 +146,9 @@ void SnapScrollRect::Update() {
         lerp = false;
         return;
     }
-    const ScrollRect* s = scroll.get();
+    ScrollRect* s = scroll.get();
+    // The glide alone moves the view: no leftover fling or spring of the scroll view.
+    s->StopMovement();
     float fraction = std::min(1.f, s->elasticity * static_cast<float>(speed) * Time::deltaTime());
     float next = position + (target - position) * fraction;
     if (std::fabs(next - target) < 1e-4f) {

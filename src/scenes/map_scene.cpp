@@ -116,7 +116,7 @@ PopupOpener* Opener(const std::string& name, Transform* parent, const std::strin
 // One level button with its number and its three stars.
 UILevel* BuildLevelButton(Transform* page, int level, Vec2 fraction, PopupOpener* levelPopup, SceneTransition* toPlay) {
     std::string n = std::to_string(level);
-    GameObject* go = AtFraction("Level" + n, page, {kButtonSize, kButtonSize}, fraction);
+    GameObject* go = AtFraction("Level" + n + "Button", page, {kButtonSize, kButtonSize}, fraction);
     auto* background = go->AddComponent<Image>();
     background->sprite = Sprites::Load("Art/Map/level_locked");
     background->preserveAspect = true;

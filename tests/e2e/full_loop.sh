@@ -16,7 +16,7 @@ wait 2
 press PlayButton
 wait 2
 dump $work/map.json
-press PlayButton
+press Level1Button
 wait 2.5
 dump $work/play.json
 SCRIPT
@@ -62,7 +62,7 @@ has = lambda dump, name: any(o == name or o.endswith("/" + name) for o in dump["
 
 m = load("map")
 assert m["scene"] == "Map", m["scene"]
-for name in ("Level1Button", "Level20Button", "HomeButton", "PlayButton"):
+for name in ("Level1Button", "Level10Button", "HomeButton", "DailyGiftButton", "SpinWheelButton", "CoinButton"):
     assert has(m, name), name
 p = load("play")
 assert p["scene"] == "Play", p["scene"]

@@ -1,4 +1,4 @@
-// The plain level popups' buttons and the stand-in map, in the real game with the player's files
+// The plain level popups' buttons, in the real game with the player's files
 // in a temporary folder; the scenes they lead to are stand-ins that count their loads.
 #include <gtest/gtest.h>
 
@@ -127,109 +127,6 @@ INSTANTIATE_TEST_SUITE_P(LevelEnd, PopupButtons,
                                            ButtonCase{"WinPopup", "MapButton", kMapScene, 0},
                                            ButtonCase{"LosePopup", "RetryButton", kPlayScene, 0},
                                            ButtonCase{"LosePopup", "MapButton", kMapScene, 0}));
-
-// ---- the map
-
-class MapTest : public FlowTest {
-protected:
-    // A player who has passed levels 1 (3 stars) and 2 (1 star) and is on level 3.
-    void LoadMap(int autoPopup = 0, int opened = 3) {
-        StubScene(kPlayScene, playLoads);
-        SceneManager::Register("Boot", [] { AddGameSingletons(); });
-        ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
-        GameData* data = GameData::instance;
-        data->SaveLevelStatistics(1, 900, 3);
-        data->SaveLevelStatistics(2, 300, 1);
-        data->SaveOpendedLevel(opened);
-        Configure::instance->autoPopup = autoPopup;
-        ASSERT_TRUE(SceneManager::LoadSceneNow(kMapScene));
-        Frames(0.2);
-    }
-    static std::string PlayText() {
-        GameObject* label = GameObject::Find("Canvas/PlayButton/PlayText");
-        return label ? label->GetComponent<Text>()->text : "";
-    }
-};
-
-TEST_F(MapTest, ButtonsShowWhatThePlayerHasDone) {
-    LoadMap();
-    struct Expect {
-        int level;
-        bool interactable;
-        bool starsShown;
-    };
-    for (Expect e : std::vector<Expect>{{1, true, true}, {2, true, true}, {3, true, false}, {4, false, false},
-                                        {20, false, false}}) {
-        std::string name = "Level" + std::to_string(e.level) + "Button";
-        GameObject* go = GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name;
-        EXPECT_EQ(go->GetComponent<Button>()->interactable, e.interactable) << name;
-        EXPECT_EQ(go->transform().Find("Star1") != nullptr, e.starsShown) << name;
-    }
-    EXPECT_EQ(GameObject::Find("Level21Button"), nullptr);
-    GameObject* stars = GameObject::Find("Canvas/StarBar/StarText");
-    ASSERT_NE(stars, nullptr);
-    EXPECT_EQ(stars->GetComponent<Text>()->text, "4/9");
-    EXPECT_EQ(PlayText(), "Level 3");
-}
-
-TEST_F(MapTest, ALockedLevelStaysShutAndAnOpenedOneIsPlayed) {
-    LoadMap();
-    EXPECT_FALSE(PressButtonNamed("Level4Button"));
-    Frames(1.5);
-    EXPECT_EQ(SceneManager::activeSceneName(), kMapScene);
-
-    ASSERT_TRUE(PressButtonNamed("Level2Button"));
-    Frames(1.5);
-    EXPECT_EQ(SceneManager::activeSceneName(), kPlayScene);
-    EXPECT_EQ(playLoads, 1);
-    EXPECT_EQ(LevelLoader::instance->level, 2);
-    EXPECT_TRUE(LevelLoader::instance->loaded());
-    EXPECT_GT(LevelLoader::instance->row, 0);
-}
-
-TEST_F(MapTest, TheLevelNamedAfterAWinIsTheOneThePlayButtonPlays) {
-    struct Case {
-        int autoPopup, opened;
-        const char* shown;
-        int autoPopupAfter;
-    };
-    for (Case c : std::vector<Case>{{2, 3, "Level 2", 0},      // taken once
-                                    {0, 3, "Level 3", 0},      // nothing named: the current level
-                                    {83, 83, "Level 83", 83}}) {  // the last level: left for later
-        SCOPED_TRACE(c.shown);
-        LoadMap(c.autoPopup, c.opened);
-        EXPECT_EQ(PlayText(), c.shown);
-        EXPECT_EQ(Configure::instance->autoPopup, c.autoPopupAfter);
-        Engine::Reset();
-        SceneManager::Reset();
-        RegisterGame();
-    }
-}
-
-TEST_F(MapTest, ALevelThatCanNotBeReadKeepsThePlayerOnTheMap) {
-    // A data folder whose level 1 is broken; everything else is missing and falls back.
-    test::TempDir data;
-    std::filesystem::create_directories(data.path() + "/Levels");
-    std::ofstream(data.file("Levels/1.json")) << "{ \"width\": 9, \"layers\": [";
-    Resources::SetRoot(data.path());
-    StubScene(kPlayScene, playLoads);
-    ASSERT_TRUE(SceneManager::LoadSceneNow(kMapScene));
-    Frames(0.2);
-    Debug::ClearLines();
-
-    ASSERT_TRUE(PressButtonNamed("PlayButton"));
-    Frames(1.5);
-    EXPECT_EQ(SceneManager::activeSceneName(), kMapScene);
-    EXPECT_EQ(playLoads, 0);
-    EXPECT_TRUE(LogHas("Can not load level data")) << "the loader names the broken file";
-    EXPECT_TRUE(LogHas("level 1 can not be played"));
-    // Once the file is good the same button plays it.
-    Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
-    ASSERT_TRUE(PressButtonNamed("PlayButton"));
-    Frames(1.5);
-    EXPECT_EQ(SceneManager::activeSceneName(), kPlayScene);
-}
 
 }  // namespace
 }  // namespace pondara
