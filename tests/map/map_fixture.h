@@ -20,7 +20,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/text.h"
 #include "platform/wall_clock.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"

@@ -11,8 +11,8 @@
 #include "level/level_loader.h"
 #include "map_fixture.h"
 #include "platform/application.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/popup.h"
 
 #include <SDL_keycode.h>

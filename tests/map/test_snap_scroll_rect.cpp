@@ -2,7 +2,7 @@
 // swipe that starts on a level button.
 #include "map/snap_scroll_rect.h"
 #include "map_fixture.h"
-#include "platform/ui/scroll_rect.h"
+#include "platform/widgets/scroll_rect.h"
 #include "ui/popup.h"
 
 namespace pondara::test {
