@@ -4,14 +4,15 @@
 #include <cmath>
 #include <regex>
 
+#include "level/draw_layers.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 #include "services/main_thread.h"
 #include "services/service_settings.h"
 
@@ -164,7 +165,7 @@ bool HouseAds::IsRewardedVideoAvailable() {
 GameObject* HouseAds::Canvas() {
     if (GameObject* c = canvas_.get()) return c;
     // Over every scene's interface and the loading cover, and kept through scene changes.
-    GameObject* c = Ui::CreateCanvas("AdsCanvas", SortingLayer::UILayer, 500);
+    GameObject* c = Ui::CreateCanvas("AdsCanvas", Layers::UILayer, 500);
     Object::DontDestroyOnLoad(c);
     canvas_ = c;
     return c;

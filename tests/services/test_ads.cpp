@@ -2,8 +2,8 @@
 // handler in each situation, the cards' countdowns, and the failure paths.
 #include "board/board_test.h"
 #include "level/game_data.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 #include "services/ads_manager.h"
 #include "services/house_ads.h"
 #include "services/main_thread.h"
