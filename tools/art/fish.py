@@ -253,25 +253,60 @@ def beam_bar(doc, pal, x1, y1, x2, y2, w):
     return out
 
 
+def capsule(pal, length, width):
+    """An upright striped capsule centred in the box: the body of a line breaker, bold enough to read
+    at phone size and in greyscale (the fish sits on its middle; the stripes show at its ends)."""
+    r = width / 2.0
+    top, bottom = 50 - length / 2.0, 50 + length / 2.0
+    out = [rect(50 - r - 3, top - 3, width + 6, length + 6, r + 3, fill=pal['line']),
+           rect(50 - r, top, width, length, r, fill=pal['dark']),
+           rect(50 - r * 0.55, top + 3, width * 0.55, length - 6, r * 0.55, fill=pal['base'])]
+    # white bands across both ends, each as wide as the rounded end allows
+    band, gap = 5.0, 4.0
+    for k in range(3):
+        for sign in (1, -1):
+            y0 = top + 4 + k * (band + gap) if sign > 0 else bottom - 4 - (k + 1) * band - k * gap
+            y1 = y0 + band
+            inner = max(abs(50 - y0), abs(50 - y1))  # the edge nearer the tip is the narrower one
+            depth = inner - (length / 2.0 - r)
+            half = r - 2.5 if depth <= 0 else math.sqrt(max(0.0, r * r - depth * depth)) - 2.5
+            if half > 2:
+                out.append(rect(50 - half, y0, 2 * half, band, 1.5, fill='#ffffff', fill_opacity=0.9))
+    return out
+
+
+def chevrons(pal, y, up):
+    """Two stacked arrow heads at an end of an upright capsule, pointing out of it."""
+    d = -1 if up else 1
+    ang = -90 if up else 90
+    return arrow_head(50, y, ang, 11, '#ffffff', pal['line']) + arrow_head(50, y - d * 9, ang, 8, '#ffffff',
+                                                                             pal['line'])
+
+
+def upright_breaker(doc, colour, length=96, width=46, fish_scale=0.78):
+    pal = PAL[colour]
+    out = capsule(pal, length, width)
+    out.append(scaled(fish_parts(doc, colour), fish_scale))
+    out += chevrons(pal, 50 - length / 2.0 + 1, True)
+    out += chevrons(pal, 50 + length / 2.0 - 1, False)
+    return out
+
+
 def line_breaker(doc, colour, kind):
     pal = PAL[colour]
-    out = []
     if kind == 'column':
-        out += beam_bar(doc, pal, 50, 12, 50, 88, 12)
-        out.append(scaled(fish_parts(doc, colour), 0.8))
-        out += arrow_head(50, 12, -90, 9, '#ffffff', pal['line'])
-        out += arrow_head(50, 88, 90, 9, '#ffffff', pal['line'])
-    elif kind == 'row':
-        out += beam_bar(doc, pal, 12, 50, 88, 50, 12)
-        out.append(scaled(fish_parts(doc, colour), 0.8))
-        out += arrow_head(12, 50, 180, 9, '#ffffff', pal['line'])
-        out += arrow_head(88, 50, 0, 9, '#ffffff', pal['line'])
-    elif kind == 'x':
-        out += beam_bar(doc, pal, 17, 17, 83, 83, 10)
-        out += beam_bar(doc, pal, 83, 17, 17, 83, 10)
-        out.append(scaled(fish_parts(doc, colour), 0.74))
-        for ang, (x, y) in [(-135, (17, 17)), (-45, (83, 17)), (45, (83, 83)), (135, (17, 83))]:
-            out += arrow_head(x, y, ang, 8, '#ffffff', pal['line'])
+        return upright_breaker(doc, colour)
+    if kind == 'row':
+        # the capsule turned; the fish itself stays upright
+        body = capsule(pal, 96, 46) + chevrons(pal, 3, True) + chevrons(pal, 97, False)
+        return [group(body, 'rotate(90 50 50)'), scaled(fish_parts(doc, colour), 0.78)]
+    # x: two crossed capsules
+    out = []
+    for ang in (45, -45):
+        out.append(group(capsule(pal, 106, 30), 'rotate(%d 50 50)' % ang))
+    for ang in (45, -45):
+        out.append(group(chevrons(pal, -1, True) + chevrons(pal, 101, False), 'rotate(%d 50 50)' % ang))
+    out.append(scaled(fish_parts(doc, colour), 0.72))
     return out
 
 
@@ -304,6 +339,15 @@ def rainbow_orb(doc):
     out = []
     glow = doc.rad([(0, '#ffffff', 0.9), (0.6, '#fff3c4', 0.6), (1, '#ffffff', 0)], 50, 50, 50)
     out.append(circle(50, 50, 49, fill=glow))
+    # a burst of rays in the six colours, so it shines out from any board
+    for k in range(12):
+        a = math.radians(-90 + k * 30)
+        b1, b2 = a - math.radians(7), a + math.radians(7)
+        d = 'M%s %s L%s %s L%s %s Z' % (f(50 + 30 * math.cos(b1)), f(50 + 30 * math.sin(b1)),
+                                         f(50 + 50 * math.cos(a)), f(50 + 50 * math.sin(a)),
+                                         f(50 + 30 * math.cos(b2)), f(50 + 30 * math.sin(b2)))
+        out.append(path(d, fill=RAINBOW[k % 6], stroke='#ffffff', stroke_width=1.6, stroke_linejoin='round'))
+    out.append(circle(50, 50, 40, fill='#ffffff'))
     out.append(circle(50, 50, 38, fill='#3a2a6a'))
     for k, col in enumerate(RAINBOW):
         a0 = -90 + k * 60

@@ -352,15 +352,9 @@ def net_cage(doc):
 
 
 def colrow_icon(doc):
-    """Target icon for 'column or row breakers': a neutral fish under crossed beams."""
-    pal = dict(base='#5fc8d8', light='#d8f8ff', dark='#2a8aa8', line='#0e4a62', fin='#3aa8c0', belly='#eaffff')
-    o = []
-    o += fish.beam_bar(doc, pal, 50, 12, 50, 88, 11)
-    o += fish.beam_bar(doc, pal, 12, 50, 88, 50, 11)
-    o.append(fish.scaled(fish.snapper(doc, pal), 0.72))
-    for ang, (x, y) in [(-90, (50, 12)), (90, (50, 88)), (180, (12, 50)), (0, (88, 50))]:
-        o += fish.arrow_head(x, y, ang, 8, '#ffffff', pal['line'])
-    return o
+    """Target icon for 'column or row breakers': the two striped pieces themselves, overlapping."""
+    return [fish.scaled(fish.line_breaker(doc, 'blue', 'column'), 0.7, 50, 50, -14, -6),
+            fish.scaled(fish.line_breaker(doc, 'orange', 'row'), 0.7, 50, 50, 13, 14)]
 
 
 # ---- board -------------------------------------------------------------------------------------
