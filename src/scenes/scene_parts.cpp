@@ -4,6 +4,7 @@
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/sprite_renderer.h"
+#include "ui/loading_cover_fit.h"
 
 namespace pondara {
 
@@ -29,6 +30,12 @@ Camera* CreateMainCamera(float orthographicSize) {
 GameObject* CreateLoadingCover(Vec2 size) {
     GameObject* cover = WorldPicture("LoadingCover", "Art/UI/loading_cover", size, Layers::UILayer, 100);
     cover->tag = "Splash";
+    // The logo is a picture of its own, so that it keeps its shape and stays whole on any screen.
+    auto* fit = cover->AddComponent<LoadingCoverFit>();
+    float logoWidth = size.x * fit->logoShareOfWidth;
+    WorldPicture("Logo", "Art/UI/logo", {logoWidth, logoWidth / fit->logoAspect}, Layers::UILayer, 101,
+                 &cover->transform());
+    WorldPicture("Dots", "Art/UI/loading_dots", {1.4f, 0.3f}, Layers::UILayer, 101, &cover->transform());
     cover->SetActive(false);
     return cover;
 }

@@ -457,8 +457,10 @@ def generate(svg, prefab, sprite, data):
                                      rect(4, 4, 392, 112, 36, fill='none', stroke='#6ac8ff', stroke_width=3, stroke_opacity=0.6)],
         (0, 0, 400, 120))
     svg(A + 'loading_cover', lambda d: [rect(0, 0, 1080, 1920, 0, fill=d.lin([(0, '#2a8ad8'), (1, '#0b2a5a')], 0, 0, 0, 1920))]
-        + [group(logo(d), 'translate(50 620)')]
-        + [circle(440 + k * 100, 1200, 22, fill='#ffffff', fill_opacity=0.4 + k * 0.2) for k in range(3)], (0, 0, 1080, 1920), (540, 960))
+, (0, 0, 1080, 1920), (540, 960))
+    # drawn apart from the water, which stretches to any screen shape
+    svg(A + 'loading_dots', lambda d: [circle(40 + k * 100, 30, 22, fill='#ffffff', fill_opacity=0.4 + k * 0.2)
+                                       for k in range(3)], (0, 0, 280, 60))
 
     # top bar and HUD parts
     svg(A + 'top_bar', lambda d: [
