@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "services/service_settings.h"
 #include "ui/popup.h"
+#include "ui/rewarded_video_events.h"
 #include "ui/simple_popups.h"
 #include "ui/ui_top.h"
 
@@ -154,6 +155,8 @@ void AdsManager::OnRewardedVideoRewarded(const AdsPlacement& placement) {
     }
     if (GameObject* lose = GameObject::Find("LosePopup(Clone)"))
         if (Popup* popup = lose->GetComponent<Popup>()) popup->Close();
+    // Others who asked for the video (the map's reward wheel) hear of the reward too.
+    RewardedVideoEvents::NotifyRewarded();
 }
 
 }  // namespace pondara
