@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 
 namespace pondara {
@@ -33,7 +34,7 @@ struct FullTank {
         Input::Reset();
         Application::SetPersistentDataPath(dir);
         Random::InitState(5);
-        RegisterGame();
+        RegisterScenes();
         PlayerPrefs::SetInt("TUTORIAL_HOCA", 7);
         PlayerPrefs::SetString(ConstantData::SAVEBUYFISH_HOCA, "fish1|fish2|fish3|fish4|fish5|fish6");
         PlayerPrefs::SetString(ConstantData::SAVEBUYRONG_HOCA, "rong1|rong2|rong3|rong4|rong5|rong6");

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "board/board_extensions.h"
+#include "level/level_select.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -15,6 +16,7 @@
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -52,12 +54,12 @@ void BM_BoardTurn(benchmark::State& state) {
         Engine::Reset();
         Input::Reset();
         Debug::ClearLines();
-        RegisterGame();
+        RegisterScenes();
         Random::InitState(static_cast<uint64_t>(state.range(0)));
-        SelectLevel(0, BenchLevel());
+        bool selected = SelectLevel(0, BenchLevel());
         SceneManager::LoadSceneNow(kPlayScene);
-        Board* board = FindBoard();
-        if (!board || TickUntilSettled(*board, 10) < 0) {
+        Board* board = Board::Find();
+        if (!selected || !board || TickUntilSettled(*board, 10) < 0) {
             state.SkipWithError("the bench level did not start");
             break;
         }

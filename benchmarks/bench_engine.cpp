@@ -5,11 +5,11 @@
 #include <string>
 
 #include "level/draw_layers.h"
-#include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
+#include "platform/register.h"
 #include "platform/routine.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
@@ -47,7 +47,7 @@ Routine EveryTenth(Ticker* t) {
 // them moving back and forth for ever, 200 routines waking every frame or every 0.1 s.
 void BuildScene(float sizeUnits, bool moving) {
     Engine::Reset();
-    RegisterBuiltinComponents();
+    RegisterPlatform();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->AddComponent<Camera>();
     GameObject* root = GameObject::Create("Sprites");

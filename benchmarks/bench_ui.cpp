@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/register.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
@@ -23,7 +23,7 @@ namespace {
 void BuildScreen(int panels) {
     Engine::Reset();
     Input::Reset();
-    RegisterBuiltinComponents();
+    RegisterPlatform();
     GameObject::Create("Main Camera")->AddComponent<Camera>()->orthographicSize = 6.4f;
     GameObject* canvas = Ui::CreateCanvas("Canvas");
     auto solid = Sprite::Solid(Color::Rgb(40, 120, 200));

@@ -12,6 +12,7 @@
 
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "level/level_select.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -24,6 +25,7 @@
 #include "platform/wall_clock.h"
 #include "platform/window.h"
 #include "board/board_extensions.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "services/service_settings.h"
 #include "ui/animated_button.h"
@@ -66,7 +68,7 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "pondara: can not read the script \"%s\"\n", o.script.c_str());
             return 2;
         }
-        RegisterGame();  // scripts may use commands the game registers
+        RegisterScenes();  // scripts may use commands the game registers
         ScriptParse parsed = ParseScript(text, o.script);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "pondara: %s\n", parsed.error.c_str());
@@ -86,7 +88,7 @@ int RunGame(const Options& o) {
     uint64_t seed = o.seed ? *o.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
-    RegisterGame();
+    RegisterScenes();
 
     std::string startScene = !o.scene.empty() ? o.scene : (o.level || !o.levelFile.empty()) ? kPlayScene : kSplashScene;
     if (!SceneManager::IsRegistered(startScene)) {

@@ -138,7 +138,5 @@ private:
     float speed_ = 0;
 };
 
-// Registers the aquarium's components under their names, for templates.
-void RegisterAquariumComponents();
 
 }  // namespace pondara

@@ -32,6 +32,20 @@ const char* TouchSoundName(int color) {
 
 // ---------------------------------------------------------------- life cycle
 
+Board* Board::Find() {
+    GameObject* go = GameObject::Find("Board");
+    return go ? go->GetComponent<Board>() : nullptr;
+}
+
+LevelResult Board::Result() const {
+    LevelResult r;
+    r.score = score;
+    r.stars = std::clamp(star, 0, 3);
+    r.movesLeft = moveLeft;
+    r.targetsLeft = {target1Left, target2Left, target3Left, target4Left};
+    return r;
+}
+
 void Board::Awake() {
     LevelLoader* loader = LevelLoader::instance;
     if (loader && loader->level == 0) loader->LoadLevel(true);

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "board/board_hud.h"
 #include "board/board_links.h"
-#include "board/enums.h"
+#include "board/level_result.h"
+#include "level/enums.h"
 #include "board/item.h"
 #include "board/node.h"
 #include "platform/object.h"
@@ -16,8 +18,6 @@
 namespace pondara {
 
 class Sprite;
-class UITop;
-class UITarget;
 class Waffle;
 class Cage;
 
@@ -48,8 +48,8 @@ public:
     Ref<Item> touchedItem;
     Ref<Item> swappedItem;
     Ref<GameObject> target1, target2, target3, target4;
-    Ref<::pondara::UITarget> UITarget;
-    Ref<::pondara::UITop> UITop;
+    HudLink<BoardTargetsHud> UITarget;
+    HudLink<BoardHud> UITop;
     BoardPopup targetPopup, completedPopup, winPopup, losePopup, noMatchesPopup, plus5MovesPopup;
     int32_t checkHintCall = 0;
     int32_t showHintCall = 0;
@@ -66,6 +66,11 @@ public:
     std::shared_ptr<Sprite> spriteResultCurrent;
     int32_t countResult = 0;
     bool isCheckSwap = false;
+
+    // The level scene's board, if one is loaded.
+    static Board* Find();
+    // Score, stars, moves and what the targets still need, for the end popups.
+    LevelResult Result() const;
 
     void Awake() override;
     void Start() override;

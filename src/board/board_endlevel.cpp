@@ -1,5 +1,6 @@
 // The end of a level: the bonus auto-play once the targets are met, and saving the result.
 #include <cmath>
+#include <optional>
 
 #include "board/board.h"
 #include "level/configure.h"
@@ -13,7 +14,6 @@
 #include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/widgets/text.h"
-#include "ui/ui_top.h"
 
 namespace pondara {
 
@@ -74,8 +74,8 @@ Routine Board::PreWinAutoPlay() {
         }
         moveLeft -= 1;
         if (UITop) UITop->DecreaseMoves(true);
-        Vec3 from = UITop && UITop->movesText ? UITop->movesText->transform().position()
-                                              : transform().position() + Vec3{0, 6, 0};
+        std::optional<Vec3> counter = UITop ? UITop->MovesCounterPosition() : std::nullopt;
+        Vec3 from = counter ? *counter : transform().position() + Vec3{0, 6, 0};
         GameObject* starObject = Templates::Instantiate(Templates::Load(Configure::StarGold()), from);
         Ref<GameObject> flying = starObject ? starObject->ref() : Ref<GameObject>();
         float elapsed = 0;

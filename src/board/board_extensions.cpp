@@ -1,9 +1,7 @@
 #include "board/board_extensions.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "board/board.h"
 #include "level/level_loader.h"
@@ -13,21 +11,11 @@
 #include "platform/object.h"
 #include "platform/script_commands.h"
 #include "platform/time.h"
-#include "scenes/scenes.h"
 
 namespace pondara {
 
 namespace {
 constexpr double kSettleLimitSeconds = 120.0;
-// A level file given without a level number plays as this level: past the tutorials, with every
-// booster unlocked.
-constexpr int kFileLevel = 100;
-
-LevelLoader* EnsureLevelLoader() {
-    if (!LevelLoader::instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
-    return LevelLoader::instance;
-}
-
 bool ParseInt(const std::string& text, int& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -37,32 +25,6 @@ bool ParseInt(const std::string& text, int& out) {
     return true;
 }
 }  // namespace
-
-bool SelectLevel(int level, const std::string& levelFile) {
-    LevelLoader* loader = EnsureLevelLoader();
-    if (!loader) return false;
-    if (levelFile.empty()) {
-        loader->level = level;
-        return loader->LoadLevel(false);
-    }
-    std::ifstream file(levelFile, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file) {
-        Debug::LogError("Can not load level data: can not read " + levelFile);
-        loader->Clear();
-        loader->row = 0;
-        loader->column = 0;
-        return false;
-    }
-    loader->level = level > 0 ? level : kFileLevel;
-    return loader->LoadLevelFromText(text.str(), levelFile);
-}
-
-Board* FindBoard() {
-    GameObject* go = GameObject::Find("Board");
-    return go ? go->GetComponent<Board>() : nullptr;
-}
 
 bool BoardSettled(const Board& board) {
     if (board.levelEnded()) return board.matching == 0;
@@ -118,7 +80,7 @@ bool FingerDrag::Step() {
 }
 
 bool SwapGesturePoints(int i, int j, SWAP_DIRECTION direction, Vec2& from, Vec2& to, std::string& error) {
-    Board* board = FindBoard();
+    Board* board = Board::Find();
     if (!board) {
         error = "no board in this scene";
         return false;
@@ -180,7 +142,7 @@ void RegisterBoardExtensions() {
             ctx.error = "settle takes no arguments";
             return CommandStatus::Failed;
         }
-        Board* board = FindBoard();
+        Board* board = Board::Find();
         if (!board) {
             ctx.error = "settle: no board in this scene";
             return CommandStatus::Failed;
@@ -195,7 +157,7 @@ void RegisterBoardExtensions() {
     });
 
     StateDump::Register("board", []() -> nlohmann::json {
-        Board* board = FindBoard();
+        Board* board = Board::Find();
         return board ? DumpBoard(*board) : nlohmann::json();
     });
 }

@@ -1,24 +1,19 @@
 #pragma once
-// The board's hooks into the game binary: choosing the level from the command line, the script
-// commands `swap I J DIR` and `settle`, and the "board" section of --dump-state.
+// The board's hooks into the game binary: the script commands `swap I J DIR` and `settle`, and
+// the "board" section of --dump-state.
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/math.h"
 
 namespace pondara {
 
 class Board;
 
-// Sets the level loader up before the level scene loads: level N from the shipped levels, or the
-// level file at `levelFile` played as level N (level 100 when N is 0). False, with the reason
-// logged, when the level can not be read.
-bool SelectLevel(int level, const std::string& levelFile);
-
-// The board of the level scene, if one is loaded.
-Board* FindBoard();
+// The script commands and the "board" dump section.
+void RegisterBoardExtensions();
 
 // Whether the board is at rest and waiting for the player, or the level has ended.
 bool BoardSettled(const Board& board);

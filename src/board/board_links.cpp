@@ -9,11 +9,6 @@
 #include "platform/skeleton_animation.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
-#include "ui/popup.h"
-#if __has_include("ui/audio_manager.h")
-#include "ui/audio_manager.h"
-#define PONDARA_HAS_AUDIO_MANAGER 1
-#endif
 
 namespace pondara {
 
@@ -39,45 +34,6 @@ std::function<bool()>& OverUITest() {
     return test;
 }
 
-#ifdef PONDARA_HAS_AUDIO_MANAGER
-// The sound manager's event operations by name; any other name is one of its clips.
-void PlayOnAudioManager(AudioManager& audio, std::string_view name) {
-    using Op = void (AudioManager::*)();
-    static const std::map<std::string, Op, std::less<>> ops = {
-        {"SwapAudio", &AudioManager::SwapAudio},
-        {"SwapBackAudio", &AudioManager::SwapBackAudio},
-        {"CookieCrushAudio", &AudioManager::CookieCrushAudio},
-        {"BombBreakerAudio", &AudioManager::BombBreakerAudio},
-        {"BombExplodeAudio", &AudioManager::BombExplodeAudio},
-        {"ColRowBreakerAudio", &AudioManager::ColRowBreakerAudio},
-        {"ColRowBreakerExplodeAudio", &AudioManager::ColRowBreakerExplodeAudio},
-        {"RainbowAudio", &AudioManager::RainbowAudio},
-        {"RainbowExplodeAudio", &AudioManager::RainbowExplodeAudio},
-        {"DropAudio", &AudioManager::DropAudio},
-        {"WaffleExplodeAudio", &AudioManager::WaffleExplodeAudio},
-        {"CageExplodeAudio", &AudioManager::CageExplodeAudio},
-        {"MarshmallowExplodeAudio", &AudioManager::MarshmallowExplodeAudio},
-        {"ChocolateExplodeAudio", &AudioManager::ChocolateExplodeAudio},
-        {"RockCandyExplodeAudio", &AudioManager::RockCandyExplodeAudio},
-        {"GingerbreadExplodeAudio", &AudioManager::GingerbreadExplodeAudio},
-        {"GingerbreadAudio", &AudioManager::GingerbreadAudio},
-        {"CollectibleExplodeAudio", &AudioManager::CollectibleExplodeAudio},
-        {"PopupTargetAudio", &AudioManager::PopupTargetAudio},
-        {"SoundFish_1", &AudioManager::PlaySoundFish_1},
-        {"SoundFish_2", &AudioManager::PlaySoundFish_2},
-        {"SoundFish_3", &AudioManager::PlaySoundFish_3},
-        {"SoundFish_4", &AudioManager::PlaySoundFish_4},
-        {"SoundFish_5", &AudioManager::PlaySoundFish_5},
-        {"SoundFish_6", &AudioManager::PlaySoundFish_6},
-    };
-    auto it = ops.find(name);
-    if (it != ops.end()) {
-        (audio.*(it->second))();
-        return;
-    }
-    if (AudioClip** clip = audio.ClipField(name)) audio.PlaySingleSound(*clip);
-}
-#endif
 }  // namespace
 
 std::shared_ptr<Sprite> BoardArt::TemplateSprite(const std::string& path) {
@@ -98,13 +54,7 @@ std::shared_ptr<Sprite> BoardArt::TemplateSprite(const std::string& path) {
 }
 
 void BoardSound::Play(std::string_view name) {
-    if (SoundPlayer()) {
-        SoundPlayer()(name);
-        return;
-    }
-#ifdef PONDARA_HAS_AUDIO_MANAGER
-    if (AudioManager* audio = AudioManager::instance) PlayOnAudioManager(*audio, name);
-#endif
+    if (SoundPlayer()) SoundPlayer()(name);
 }
 void BoardSound::SetPlayer(std::function<void(std::string_view)> player) { SoundPlayer() = std::move(player); }
 
@@ -122,9 +72,7 @@ void BoardPopups::Open(const BoardPopup& popup) {
         PopupOpen()(popup);
         return;
     }
-    if (PopupOpener* opener = popup.opener.get(); opener && opener->OpenPopup()) return;
-    // No popup template yet: a stand-in that can be found and closed by name.
-    GameObject::Create(popup.name + "(Clone)");
+    OpenStandIn(popup);
 }
 
 void BoardPopups::Close(const std::string& cloneName) {
@@ -132,12 +80,11 @@ void BoardPopups::Close(const std::string& cloneName) {
         PopupClose()(cloneName);
         return;
     }
-    GameObject* open = GameObject::Find(cloneName);
-    if (!open) return;
-    if (Popup* popup = open->GetComponent<Popup>())
-        popup->Close();
-    else
-        Object::Destroy(open);
+    if (GameObject* open = GameObject::Find(cloneName)) Object::Destroy(open);
+}
+
+void BoardPopups::OpenStandIn(const BoardPopup& popup) {
+    if (!popup.empty()) GameObject::Create(popup.name + "(Clone)");
 }
 
 void BoardPopups::SetHandlers(std::function<void(const BoardPopup&)> open, std::function<void(const std::string&)> close) {

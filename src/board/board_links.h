@@ -37,9 +37,9 @@ public:
 
 namespace BoardSound {
 // Plays one of the sound manager's clips or event operations by its name ("SwapAudio",
-// "UIPopupWin", "SoundFish_3" ...). Without a sound manager nothing plays.
+// "UIPopupWin", "SoundFish_3" ...). Until a player is installed nothing plays.
 void Play(std::string_view name);
-// Where the names go; tests and the sound manager replace it.
+// Where the names go: the interface installs the sound manager here; tests replace it.
 void SetPlayer(std::function<void(std::string_view)> player);
 }  // namespace BoardSound
 
@@ -50,21 +50,24 @@ GameObject* Spawn(const std::string& path, Vec3 worldPosition, Transform* parent
 void SetSpawner(std::function<GameObject*(const std::string&, Vec3, Transform*, float)> spawner);
 }  // namespace BoardEffects
 
-class PopupOpener;
+class Component;
 
 // An opener of one of the level's popups, found afterwards by its name + "(Clone)".
 struct BoardPopup {
-    std::string name;          // "TargetPopup", "WinPopup", ...
-    Ref<PopupOpener> opener;   // the scene's opener, when the popup's template exists
+    std::string name;         // "TargetPopup", "WinPopup", ...
+    Ref<Component> opener;    // the scene's opener, when the popup's template exists
     bool empty() const { return name.empty(); }
 };
 
 namespace BoardPopups {
-// Opens the popup; until the popup machinery plugs in, a plain object named "<name>(Clone)".
+// Opens the popup through the installed handler; without one, a stand-in (below).
 void Open(const BoardPopup& popup);
 // Closes the open popup called `cloneName` ("TargetPopup(Clone)") if there is one.
 void Close(const std::string& cloneName);
+// The interface's popup machinery plugs in here.
 void SetHandlers(std::function<void(const BoardPopup&)> open, std::function<void(const std::string&)> close);
+// A plain object named "<name>(Clone)" that can be found and closed by name.
+void OpenStandIn(const BoardPopup& popup);
 }  // namespace BoardPopups
 
 // Advertisements as the end of a level asks for them; nothing is shown until a service plugs in.

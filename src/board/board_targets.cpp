@@ -11,7 +11,6 @@
 #include "platform/random.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
-#include "ui/ui_target.h"
 
 namespace pondara {
 

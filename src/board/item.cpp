@@ -9,7 +9,6 @@
 #include "board/destroy_look.h"
 #include "board/node.h"
 #include "level/draw_layers.h"
-#include "ui/ui_top.h"
 #include "level/configure.h"
 #include "level/level_loader.h"
 #include "platform/camera.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "board/tile.h"
 #include "platform/object.h"
 

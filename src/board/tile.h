@@ -2,7 +2,7 @@
 // The floor, waffle and cage layers of a cell.
 #include <string>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/object.h"
 
 namespace pondara {

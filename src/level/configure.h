@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/object.h"
 
 namespace pondara {

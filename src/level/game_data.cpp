@@ -258,17 +258,6 @@ nlohmann::ordered_json GameData::DumpState() {
     return ordered_json::parse(instance->PrepareGameData(), nullptr, false);
 }
 
-namespace {
-// --dump-state gains "progress": the record as the next save would write it.
-const bool kProgressSection = [] {
-    StateDump::Register("progress", [] {
-        auto record = GameData::DumpState();
-        return record.is_null() ? nlohmann::json() : nlohmann::json::parse(record.dump());
-    });
-    return true;
-}();
-}  // namespace
-
 void InitialPreferences::Awake() { Seed(); }
 
 void InitialPreferences::Seed() {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/enums.h"
+#include "level/enums.h"
 
 namespace pondara {
 

@@ -3,7 +3,7 @@
 // or locked. A tap on an opened or current level loads it and opens its start popup.
 #include <memory>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/object.h"
 
 namespace pondara {

@@ -4,12 +4,20 @@
 #include <climits>
 #include <map>
 
+#include "platform/event_system.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/physics2d.h"
+#include "platform/player_prefs.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/widgets/canvas.h"
 
 namespace pondara {
 
@@ -313,6 +321,20 @@ void Engine::ProcessDestroyQueue() {
     }
 }
 
+void Engine::Init() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    AddSystem(EnginePhase::FrameStart, [] {
+        Input::BeginFrame();
+        EventSystem::Process();
+    });
+    Physics2D::Install();
+    Effects::Install();
+    Graphics::Install();
+    Graphics::AddRenderHook([] { UiCanvas::SubmitAll(); });
+}
+
 void Engine::Reset() {
     Routines::StopAll();
     Tweens::KillAll();
@@ -329,6 +351,13 @@ void Engine::Reset() {
     Time::fixedNow_ = 0;
     Time::frameCount_ = 0;
     E().speedUp = 1;
+    Input::Reset();
+    EventSystem::Reset();
+    EventSystem::SetWorldRaycaster(nullptr);
+    Physics2D::Reset();
+    Templates::ClearCache();
+    Effects::ClearPools();
+    PlayerPrefs::Close();
 }
 
 }  // namespace pondara

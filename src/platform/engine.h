@@ -36,7 +36,13 @@ public:
     static bool frameChanged();
     static void MarkChanged();
 
-    // Clears every scene, object, routine, tween and timer and resets the clock (tests, tools).
+    // Installs the engine's frame systems, in this order: input and pointer events at frame
+    // start, physics in the fixed steps, particles after Update, then drawing (world drawables,
+    // then the widget canvases). Safe to call more than once.
+    static void Init();
+    // Clears every scene, object, routine, tween and timer, resets the clock, and forgets what
+    // the engine holds between scenes: input, pointer gestures, the world raycaster, physics
+    // bodies, loaded templates, effect pools and the open key-value store (tests, tools).
     static void Reset();
 
     // Used by Object and Component.

@@ -102,7 +102,7 @@ int AddRenderHook(std::function<void()> hook);
 void RemoveRenderHook(int id);
 
 // ---- Targets ----
-// Installs the Render-phase system (idempotent; RegisterBuiltinComponents calls it).
+// Installs the Render-phase system (idempotent; Engine::Init calls it).
 void Install();
 // Draws into an off-screen software surface of this size; needs no video driver.
 bool CreateHeadless(int width = 720, int height = 1280);

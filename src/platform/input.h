@@ -39,8 +39,8 @@ public:
     static void KeyUp(int keycode);
     // Applies queued events to this frame's state: at most one press or release of the pointer,
     // and one change per key, per frame (the rest wait), so a tap queued at once still shows as
-    // a press and then a release. A frame-start system installed by InstallUi() (called from
-    // RegisterBuiltinComponents) runs it, followed by the pointer events of EventSystem.
+    // a press and then a release. A frame-start system installed by Engine::Init() runs it,
+    // followed by the pointer events of EventSystem.
     static void BeginFrame();
     static void Reset();
 };

@@ -626,6 +626,8 @@ Collider2D* OverlapPoint(Vec2 worldPoint, int layerMask) {
 
 std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, int layerMask) { return CollidersAt(worldPoint, layerMask); }
 
+void Install() { EnsureSystem(); }
+
 void Reset() {
     for (auto& ref : P().bodies)
         if (Rigidbody2D* rb = ref.get()) PhysicsAccess::Forget(*rb);

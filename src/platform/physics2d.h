@@ -153,6 +153,8 @@ void Step(float dt);
 void SyncTransforms();
 // Drops the world and every body in it (components keep working and rebuild theirs).
 void Reset();
+// Runs Step in every fixed step of the engine (idempotent; Engine::Init calls it).
+void Install();
 // Bodies in the world (tests).
 int BodyCount();
 }  // namespace Physics2D

@@ -59,6 +59,12 @@ std::optional<std::string> LoadText(std::string_view path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::string> LoadFileText(const std::string& fullPath) {
+    auto bytes = ReadFile(fullPath);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
 bool Exists(std::string_view path) {
     for (std::string candidate : {FullPath(path), FullPath(path) + ".json", FullPath(path) + ".txt"}) {
         if (SDL_RWops* rw = SDL_RWFromFile(candidate.c_str(), "rb")) {

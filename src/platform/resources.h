@@ -19,6 +19,8 @@ std::string FullPath(std::string_view path);
 // game names level definitions ("Levels/7" is data/Levels/7.json).
 std::optional<std::string> LoadText(std::string_view path);
 std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
+// A file outside the data folder (a level file named on the command line), read the same way.
+std::optional<std::string> LoadFileText(const std::string& fullPath);
 bool Exists(std::string_view path);
 
 }  // namespace pondara::Resources

@@ -102,9 +102,10 @@ void BuildPlayScene() {
     board->_backGround = backgrounds;
     if (hud) {
         board->UITop = hud->GetComponentInChildren<UITop>(true);
-        board->UITarget = hud->GetComponentInChildren<UITarget>(true);
+        UITarget* slots = hud->GetComponentInChildren<UITarget>(true);
+        board->UITarget = slots;
         // Flying icons land on the slots' icons.
-        if (UITarget* slots = board->UITarget.get()) {
+        if (slots) {
             Ref<GameObject>* ends[4] = {&board->target1, &board->target2, &board->target3, &board->target4};
             for (int k = 1; k <= 4; ++k)
                 if (Image* icon = slots->Icon(k)) *ends[k - 1] = icon->gameObject();

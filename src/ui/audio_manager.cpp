@@ -211,18 +211,3 @@ void AudioManager::RainbowBoosterAudio() { PlaySingleSound(rainbowBooster); }
 void AudioManager::OvenBoosterAudio() { PlaySingleSound(ovenBooster); }
 
 }  // namespace pondara
-
-#include "ui/background_music.h"
-#include "ui/music_button.h"
-#include "ui/sound_button.h"
-
-namespace pondara {
-
-void RegisterSoundComponents() {
-    ComponentRegistry::Register<AudioManager>("AudioManager");
-    ComponentRegistry::Register<BackgroundMusic>("BackgroundMusic");
-    ComponentRegistry::Register<MusicButton>("MusicButton");
-    ComponentRegistry::Register<SoundButton>("SoundButton");
-}
-
-}  // namespace pondara

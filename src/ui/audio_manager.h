@@ -166,8 +166,3 @@ private:
 };
 
 }  // namespace pondara
-
-namespace pondara {
-// Registers "AudioManager", "BackgroundMusic", "MusicButton" and "SoundButton" for templates.
-void RegisterSoundComponents();
-}  // namespace pondara

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
 #include "ui/service_links.h"
-#include "scenes/scenes.h"
 
 namespace pondara {
 
@@ -115,7 +115,7 @@ struct TargetEntry {
 };
 
 // The level's targets as the loader has them; with `left`, only what the board still asks for.
-std::vector<TargetEntry> LevelTargets(const Board* board) {
+std::vector<TargetEntry> LevelTargets(const std::optional<LevelResult>& left) {
     std::vector<TargetEntry> out;
     const LevelLoader* loader = LevelLoader::instance;
     if (!loader) return out;
@@ -124,9 +124,8 @@ std::vector<TargetEntry> LevelTargets(const Board* board) {
         std::string path = TargetTemplate(types[k - 1], loader->TargetColor(k));
         if (path.empty()) continue;
         int amount = loader->TargetAmount(k);
-        if (board) {
-            const int left[4] = {board->target1Left, board->target2Left, board->target3Left, board->target4Left};
-            amount = left[k - 1];
+        if (left) {
+            amount = left->targetsLeft[static_cast<size_t>(k - 1)];
             if (amount <= 0) continue;
         }
         out.push_back({path, amount});
@@ -148,9 +147,9 @@ void TargetRow(Transform* parent, const std::vector<TargetEntry>& targets, float
     }
 }
 
-Board* FindLevelBoard() {
-    GameObject* go = GameObject::Find("Board");
-    return go ? go->GetComponent<Board>() : nullptr;
+std::optional<LevelResult> BoardResult() {
+    if (const Board* board = Board::Find()) return board->Result();
+    return std::nullopt;
 }
 
 // A picture button with a handler of the popup's; `image` already carries its word or icon.
@@ -190,7 +189,7 @@ void BuildTargetPopup(GameObject& go) {
     std::string words = loader && !loader->targetText.empty() ? loader->targetText : "Collect the targets";
     Text* text = Label("TargetText", root, words, 32, {500, 130}, {0, 110}, kInk, false);
     text->wrap = true;
-    TargetRow(root, LevelTargets(nullptr), -60);
+    TargetRow(root, LevelTargets(std::nullopt), -60);
     if (loader) Label("Moves", root, std::to_string(loader->moves) + " moves", 34, {400, 50}, {0, -195}, kInk, false);
 }
 
@@ -223,7 +222,7 @@ void BuildLosePopup(GameObject& go) {
     go.AddComponent<LevelEndButtons>();
     Label("Level", root, LevelTitle(CurrentLevel()), 40, {400, 56}, {0, 220}, kInk, false);
     Label("Message", root, "Still to collect:", 36, {480, 50}, {0, 140}, kInk, false);
-    TargetRow(root, LevelTargets(FindLevelBoard()), 20);
+    TargetRow(root, LevelTargets(BoardResult()), 20);
     Label("Hint", root, "Try again!", 40, {300, 56}, {-90, -120});
     // Two more moves for a video.
     RoundButton("VideoButton", root, "Art/UI/button_video", {150, -120}, [] { AdsService::Get().ShowRewardedVideo(); })
@@ -239,9 +238,9 @@ void BuildLosePopup(GameObject& go) {
 WinSummary CurrentWinSummary() {
     WinSummary s;
     s.level = CurrentLevel();
-    if (const Board* board = FindLevelBoard()) {
-        s.score = board->score;
-        s.stars = std::clamp(board->star, 0, 3);
+    if (auto result = BoardResult()) {
+        s.score = result->score;
+        s.stars = result->stars;
     }
     if (const Configure* c = Configure::instance) {
         const int rewards[4] = {0, c->bonus1Star, c->bonus2Star, c->bonus3Star};
@@ -271,18 +270,18 @@ void LevelEndButtons::Go(const std::string& scene) {
 void LevelEndButtons::NextButtonClick() {
     if (!Leave()) return;
     if (Configure* c = Configure::instance) c->autoPopup = CurrentLevel() + 1;
-    Go(kMapScene);
+    Go(mapScene);
 }
 
 void LevelEndButtons::MapButtonClick() {
     if (!Leave()) return;
-    Go(kMapScene);
+    Go(mapScene);
 }
 
 void LevelEndButtons::RetryButtonClick() {
     if (!Leave()) return;
     // The loader still holds this level's definition, so the scene simply starts again.
-    Go(kPlayScene);
+    Go(playScene);
 }
 
 void RegisterSimplePopups() {

@@ -25,6 +25,9 @@ public:
 
     bool leaving() const { return leaving_; }
 
+    // Where the buttons lead; the scenes' registration names them.
+    static inline std::string mapScene, playScene;
+
 private:
     bool Leave();
     void Go(const std::string& scene);

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/enums.h"
+#include "level/enums.h"
 #include "level/configure.h"
 #include "level/level_loader.h"
 #include "platform/graphics.h"

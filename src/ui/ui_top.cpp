@@ -76,6 +76,11 @@ Routine UITop::StartUpdateScore(int target) {
 
 void UITop::ShowMoves() { SetLabel(movesText, moves); }
 
+std::optional<Vec3> UITop::MovesCounterPosition() const {
+    if (!movesText) return std::nullopt;
+    return movesText->transform().position();
+}
+
 void UITop::DecreaseMoves(bool effect) {
     if (effect) PlayMovesRing();
     if (moves > 0) {
@@ -338,13 +343,5 @@ nlohmann::json DumpLevelHud() {
     }
     return out;
 }
-
-namespace {
-// --dump-state gains "hud": what the top bar and the target slots show.
-const bool kHudSection = [] {
-    StateDump::Register("hud", [] { return DumpLevelHud(); });
-    return true;
-}();
-}  // namespace
 
 }  // namespace pondara

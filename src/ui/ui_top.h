@@ -4,10 +4,12 @@
 // and BuildLevelHud, which builds the whole HUD tree (top bar and target slots) for the Play
 // scene. The board tells these components what happened; it keeps the authoritative counters.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "board/board_hud.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -18,7 +20,7 @@ namespace pondara {
 class Text;
 class Image;
 
-class UITop : public Component {
+class UITop : public Component, public BoardHud {
 public:
     Ref<Text> levelText;
     Ref<Text> scoreText;
@@ -39,15 +41,14 @@ public:
 
     void Start() override;
 
-    void UpdateScoreAmount(int score);
+    void UpdateScoreAmount(int score) override;
     Routine StartUpdateScore(int target);
-    void DecreaseMoves(bool effect);
-    void UpdateProgressBar(int score);
+    void DecreaseMoves(bool effect) override;
+    void UpdateProgressBar(int score) override;
+    std::optional<Vec3> MovesCounterPosition() const override;
     Routine StartUpdateProgress(float target);
     void Set2Moves();
     void Set5Moves();
-    // Where the moves label is in the world (bonus stars fly from it).
-    Vec3 MovesLabelPosition() const;
 
     // Shows `moves` on the moves label.
     void ShowMoves();

@@ -3,7 +3,6 @@
 #include "app/script.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {
@@ -43,8 +42,7 @@ class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Input::Reset();
-        InstallUi();  // applies queued input at each frame start
+        Engine::Init();  // applies queued input at each frame start
     }
     void TearDown() override { Input::Reset(); }
     ScriptRunner Make(const std::string& text, ScriptHost host = {}) {

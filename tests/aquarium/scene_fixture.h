@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "ui/animated_button.h"
 
@@ -28,13 +29,10 @@ class AquariumScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Application::SetPersistentDataPath(dir.path());
         Random::InitState(1234);
-        RegisterGame();
+        RegisterScenes();
         SceneManager::Register("Map", [] { GameObject::Create("MapScene"); });
         // Drawing every frame in software is slow; only a run that keeps screenshots draws.
         if (std::getenv("PONDARA_AQUARIUM_SHOTS"))
@@ -45,9 +43,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        PlayerPrefs::Close();
         Graphics::DestroyTarget();
     }
 

@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        PlayerPrefs::Close();
     }
 
     static Ref<GameObject> Make(const std::string& name, bool active, Transform* parent = nullptr) {

@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        PlayerPrefs::Close();
         Graphics::SetHeadlessSize(720, 1280);
     }
     // A seaweed as the scene builds it: panel (three buttons) as child 0, then its picture.

@@ -21,7 +21,6 @@ class GameControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        SceneManager::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Application::SetPersistentDataPath(dir.path());
         GameObject::Create("GameData")->AddComponent<GameData>();
@@ -36,8 +35,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        SceneManager::Reset();
-        PlayerPrefs::Close();
     }
     std::vector<bool> Tabs() const {
         std::vector<bool> out;

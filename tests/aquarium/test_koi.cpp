@@ -16,7 +16,6 @@
 #include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
-#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {
@@ -25,13 +24,10 @@ class KoiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        Physics2D::Reset();
         Physics2D::SetGravity({0, 0});
         Graphics::SetHeadlessSize(720, 1280);
         Random::InitState(99);
-        InstallUi();  // input and pointer events at frame start
+        Engine::Init();  // input and pointer events at frame start
         FishKoiPointMove::isShowEffect = false;
         GameObject* cam = GameObject::Create("Main Camera");
         cam->AddComponent<Camera>()->orthographicSize = 8;
@@ -41,8 +37,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        Input::Reset();
-        Physics2D::Reset();
     }
 
     GameObject* Fish(const std::string& name, Vec3 at, std::vector<Vec3> points) {

@@ -14,6 +14,7 @@
 #include "board/board_extensions.h"
 #include "level/configure.h"
 #include "level/level_loader.h"
+#include "level/level_select.h"
 #include "level/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
@@ -25,6 +26,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 
 namespace pondara::test {
@@ -35,23 +37,18 @@ protected:
 
     void SetUp() override {
         Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         Debug::SetEcho(false);
         Debug::ClearLines();
         Application::SetPersistentDataPath(dir.path());
-        RegisterGame();
+        RegisterScenes();
     }
 
     void TearDown() override {
         Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         BoardSound::SetPlayer({});
         TutorialLink::current = nullptr;
         AdsLink::current = nullptr;
         BoardPointer::SetOverUITest({});
-        PlayerPrefs::Close();
         Debug::SetEcho(true);
     }
 
@@ -73,7 +70,7 @@ protected:
             return nullptr;
         }
         SceneManager::LoadSceneNow(kPlayScene);
-        board = FindBoard();
+        board = Board::Find();
         if (!board) ADD_FAILURE() << "no board in the level scene";
         if (beforeStart) beforeStart();
         Tick();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/board_test.h"
+#include "scenes/register.h"
 
 namespace pondara::test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(BoardTest, TheFirstFillHasNoLineAndOnlyColoursInPlay) {
             for (int k = 0; k < 6; ++k) EXPECT_EQ(t.GetChild(k)->gameObject()->activeSelf(), k == p->color - 1);
         }
         Engine::Reset();
-        RegisterGame();
+        RegisterScenes();
     }
 }
 

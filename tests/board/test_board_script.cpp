@@ -1,5 +1,6 @@
 // The board's hooks for scripted runs: choosing the level, `swap`, `settle` and the dump section.
 #include "board/board_test.h"
+#include "level/level_select.h"
 #include "platform/script_commands.h"
 
 namespace pondara::test {

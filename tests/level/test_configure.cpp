@@ -124,7 +124,6 @@ TEST(Configure, StaticNamesAndCataloguePaths) {
 
 TEST(Configure, SecondInstanceRemovesItselfAndTheFirstKeepsItsSwitches) {
     Engine::Reset();
-    SceneManager::Reset();
     SceneManager::Register("S", [] { GameObject::Create("Configure")->AddComponent<Configure>(); });
     ASSERT_TRUE(SceneManager::LoadSceneNow("S"));
     Configure* first = Configure::instance;
@@ -139,7 +138,6 @@ TEST(Configure, SecondInstanceRemovesItselfAndTheFirstKeepsItsSwitches) {
     EXPECT_TRUE(Configure::instance->beginRainbow);
     EXPECT_EQ(GameObject::FindObjectsOfType<Configure>().size(), 1u);
     Engine::Reset();
-    SceneManager::Reset();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/enums.h"
+#include "level/enums.h"
 
 namespace pondara {
 namespace {

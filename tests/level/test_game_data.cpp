@@ -14,6 +14,7 @@
 #include "level/configure.h"
 #include "level/game_data.h"
 #include "level/progress_file.h"
+#include "level/register.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -323,7 +324,7 @@ TEST(GameDataSingleton, FirstStoreServesEveryScene) {
     test::TempDir dir;
     Application::SetPersistentDataPath(dir.path());
     Engine::Reset();
-    SceneManager::Reset();
+    RegisterLevel();
     SceneManager::Register("Map", [] { GameObject::Create("GameData")->AddComponent<GameData>(); });
     ASSERT_TRUE(SceneManager::LoadSceneNow("Map"));
     GameData* first = GameData::instance;
@@ -341,7 +342,6 @@ TEST(GameDataSingleton, FirstStoreServesEveryScene) {
     EXPECT_EQ(state["progress"]["player_coin"], 321);
     EXPECT_EQ(state["progress"]["level_statistics"], nlohmann::json::array());
     Engine::Reset();
-    SceneManager::Reset();
     EXPECT_EQ(GameData::instance, nullptr);
     EXPECT_TRUE(GameData::DumpState().is_null());
     EXPECT_FALSE(StateDump::Build().contains("progress"));

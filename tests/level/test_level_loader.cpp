@@ -396,7 +396,6 @@ TEST(LevelLoader, ClearLeavesSizeMovesStarsTextCakeAndNames) {
 
 TEST(LevelLoader, FirstInstanceSurvivesSceneLoadsAndADuplicateRemovesItself) {
     Engine::Reset();
-    SceneManager::Reset();
     int built = 0;
     SceneManager::Register("A", [&] {
         ++built;
@@ -413,7 +412,6 @@ TEST(LevelLoader, FirstInstanceSurvivesSceneLoadsAndADuplicateRemovesItself) {
     EXPECT_EQ(LevelLoader::instance->level, 12);
     EXPECT_EQ(GameObject::FindObjectsOfType<LevelLoader>().size(), 1u);
     Engine::Reset();
-    SceneManager::Reset();
     EXPECT_EQ(LevelLoader::instance, nullptr);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/templates.h"
 #include "platform/widgets/text.h"
 #include "platform/wall_clock.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
@@ -32,16 +33,13 @@ class MapFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Application::SetPersistentDataPath(dir.path() + "/" + std::to_string(run_));
         Graphics::SetHeadlessSize(720, 1280);
         Random::InitState(1234);
         IAPManager::ResetForTest();
         WallClock::Set(kStart);
-        RegisterGame();
+        RegisterScenes();
         playLoads = 0;
         SceneManager::Register(kPlayScene, [] {
             ++playLoads;
@@ -54,10 +52,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        PlayerPrefs::Close();
-        Templates::ClearCache();
         WallClock::Reset();
         IAPManager::ResetForTest();
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "level/temp_dir.h"
+#include "platform/register.h"
 #include "platform/audio.h"
-#include "platform/audio_physics_components.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -192,7 +192,7 @@ TEST_F(AudioTest, PlayStopPauseAndLoopKeepTheirState) {
 }
 
 TEST_F(AudioTest, PlayOnAwakeFromATemplatePlaysOnceWithItsSettings) {
-    RegisterAudioPhysicsComponents();
+    RegisterPlatform();
     Templates::Register("Test/AudioMusic", [](GameObject& go) {
         Templates::BuildFromData(go, nlohmann::json::parse(R"({"components": [
             {"type": "AudioSource", "clip": "Sounds/audio_test_tenth", "volume": 0.25, "loop": true,

@@ -7,7 +7,6 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
@@ -15,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/register.h"
 #include "platform/resources.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
@@ -33,7 +33,7 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        RegisterBuiltinComponents();
+        RegisterPlatform();
         TestLayers::Register();
         oldRoot_ = Resources::Root();
         Resources::SetRoot(std::string(PONDARA_TEST_FIXTURES) + "/art");

@@ -10,7 +10,6 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/object.h"
-#include "platform/widgets/ui_components.h"
 
 namespace pondara {
 namespace {
@@ -45,13 +44,11 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Input::Reset();
-        InstallUi();
+        Engine::Init();
         watcher = GameObject::Create("Watcher")->AddComponent<PointerWatcher>();
     }
     void TearDown() override {
         Engine::Reset();
-        Input::Reset();
     }
     PointerWatcher* watcher = nullptr;
 };
@@ -88,7 +85,6 @@ TEST_F(InputTest, PointerPhasesFrameByFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();
-        Input::Reset();
         watcher = GameObject::Create("Watcher")->AddComponent<PointerWatcher>();
         for (const auto& frame : c.frames) {
             for (const auto& e : frame) Queue(e);

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/auto_tween.h"
-#include "platform/builtin_components.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/particles.h"
 #include "platform/random.h"
+#include "platform/register.h"
 #include "platform/resources.h"
 #include "platform/skeleton_animation.h"
 #include "platform/sprite_renderer.h"
@@ -28,7 +28,7 @@ class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        RegisterBuiltinComponents();
+        RegisterPlatform();
         TestLayers::Register();
         Effects::ClearPools();
         Effects::SeedRandom(1234);
@@ -40,8 +40,6 @@ protected:
     void TearDown() override {
         Engine::Reset();
         Graphics::DestroyTarget();
-        Effects::ClearPools();
-        Templates::ClearCache();
         Sprites::ClearCache();
         Resources::SetRoot(oldRoot_);
     }
@@ -128,7 +126,6 @@ TEST_F(EffectsTest, MissingEffectTemplateGivesNull) {
 
 std::vector<ParticleSystem::Particle> RunOnce(uint64_t seed) {
     Engine::Reset();
-    Effects::ClearPools();
     Effects::SeedRandom(seed);
     GameObject* e = Effects::Spawn(kBurst, {0, 0, 0});
     Engine::Advance(0.2);

@@ -7,7 +7,7 @@
 #include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio_physics_components.h"
+#include "platform/register.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
@@ -46,11 +46,9 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Physics2D::Reset();
     }
     void TearDown() override {
         Engine::Reset();
-        Physics2D::Reset();
     }
 
     GameObject* Object(const char* name, Vec3 at) {
@@ -295,7 +293,7 @@ TEST_F(PhysicsTest, LeavingByDestructionOrDisableStillSaysExit) {
 }
 
 TEST_F(PhysicsTest, TemplatesNameTheComponentsWithTheirSettings) {
-    RegisterAudioPhysicsComponents();
+    RegisterPlatform();
     Templates::Register("Test/Koi", [](GameObject& go) {
         go.tag = "FishKoi";
         Templates::BuildFromData(go, nlohmann::json::parse(R"({"components": [

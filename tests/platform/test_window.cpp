@@ -69,7 +69,6 @@ protected:
     void SetUp() override {
         ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
         Engine::Reset();
-        Input::Reset();
         std::string error;
         window_ = GameWindow::Open(WindowOptions{}, &error);
         ASSERT_NE(window_, nullptr) << error;
@@ -81,7 +80,6 @@ protected:
     void TearDown() override {
         window_.reset();
         Engine::Reset();
-        Input::Reset();
         Application::SetPersistentDataPath(oldData_);
         std::error_code ec;
         fs::remove_all(dir_, ec);

@@ -9,13 +9,13 @@
 
 #include "level/temp_dir.h"
 #include "platform/application.h"
-#include "platform/builtin_components.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
+#include "platform/register.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
@@ -29,14 +29,11 @@ class ServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Application::SetPersistentDataPath(dir.path());
         Application::ResetQuitForTest();
         Graphics::SetHeadlessSize(720, 1280);
-        RegisterBuiltinComponents();
+        RegisterPlatform();
         ServiceSettings::Reload();
         RemoteConfig::Reset();
         Messaging::Reset();
@@ -45,8 +42,6 @@ class ServicesTest : public ::testing::Test {
     }
     void TearDown() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
         Messaging::Reset();
         MainThread::RunPosted();
         PlayerPrefs::Close();

@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        PlayerPrefs::Close();
         Audio::Shutdown();
         AudioListener::volume = 1.f;
     }
@@ -44,7 +43,6 @@ protected:
     // A new run of the game on the same data folder.
     void Restart() {
         Engine::Reset();
-        PlayerPrefs::Close();
         AudioListener::volume = 1.f;
         ASSERT_TRUE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
     }

@@ -10,7 +10,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "ui/popup.h"
-#include "ui/ui_kit.h"
+#include "ui/register.h"
 
 namespace pondara {
 namespace {
@@ -21,7 +21,7 @@ class PopupTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        RegisterUiKitComponents();
+        RegisterUi();
         Templates::Register("Prefabs/Test/LosePopup", [](GameObject& go) {
             RectTransform::Of(&go)->sizeDelta = {600, 800};
             go.AddComponent<Image>();

@@ -23,6 +23,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/text.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
@@ -37,22 +38,15 @@ class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        EventSystem::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Application::SetPersistentDataPath(dir.path());
         Graphics::SetHeadlessSize(720, 1280);
-        RegisterGame();
+        RegisterScenes();
         mapLoads = playLoads = 0;
         Debug::ClearLines();
     }
     void TearDown() override {
         Engine::Reset();
-        SceneManager::Reset();
-        Input::Reset();
-        PlayerPrefs::Close();
-        Templates::ClearCache();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
     }
     // The scenes the buttons lead to, as stand-ins that count how often they were built.

@@ -8,20 +8,22 @@
 
 #include "level/configure.h"
 #include "level/level_loader.h"
+#include "level/register.h"
 #include "level/temp_dir.h"
 #include "platform/audio.h"
-#include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/player_prefs.h"
+#include "platform/register.h"
 #include "platform/resources.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/text.h"
 #include "ui/audio_manager.h"
+#include "ui/register.h"
 #include "ui/ui_target.h"
 #include "ui/ui_top.h"
 #include "level/draw_layers.h"
@@ -35,9 +37,9 @@ class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Effects::ClearPools();
-        RegisterBuiltinComponents();
-        Layers::Register();
+        RegisterPlatform();
+        RegisterLevel();
+        RegisterUi();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
         Graphics::DestroyTarget();
         Graphics::SetHeadlessSize(720, 1280);
@@ -64,9 +66,7 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        Effects::ClearPools();
         Graphics::DestroyTarget();
-        PlayerPrefs::Close();
     }
 
     // Builds the HUD and runs the first frame (its Start).

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/enums.h"
+#include "level/enums.h"
 
 namespace pondara {
 class Board;

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/board_extensions.h"
+#include "level/level_select.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,6 +20,7 @@
 #include "platform/routine.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +121,7 @@ void CleanUpProcess() {
 std::string LevelProblem(int level, const std::string& levelFile) {
     Engine::Reset();
     Debug::ClearLines();
-    RegisterGame();
+    RegisterScenes();
     bool ok = SelectLevel(level, levelFile);
     std::string why;
     if (!ok) why = Debug::Lines().empty() ? "the level can not be loaded" : Debug::Lines().back();
@@ -141,7 +143,7 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
         for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
     }
     PlayerPrefs::DeleteAll();
-    RegisterGame();
+    RegisterScenes();
     if (!SelectLevel(setup.level, setup.levelFile)) {
         const auto& lines = Debug::Lines();
         error = lines.empty() ? "the level can not be loaded" : lines.back();
@@ -152,7 +154,7 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
         error = "the level scene can not be loaded";
         return false;
     }
-    board_ = FindBoard();
+    board_ = Board::Find();
     if (!board()) {
         error = "the level scene has no board";
         return false;

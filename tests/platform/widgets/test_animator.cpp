@@ -131,7 +131,9 @@ TEST_F(DataAnimatorTest, MissingOrBrokenControllerFilesGiveNoneAndOneLine) {
                                 [&](const std::string& l) { return l.find(file) != std::string::npos; }),
                   1)
             << name;
-        if (std::string(name) == "Broken") EXPECT_TRUE(Debug::HasLine("unknown tween \"wobble\""));
+        if (std::string(name) == "Broken") {
+            EXPECT_TRUE(Debug::HasLine("unknown tween \"wobble\""));
+        }
     }
     // A controller registered in code later is found even after the file was missed.
     Animator::RegisterController("Nowhere", AnimatorController{});

@@ -3,13 +3,13 @@
 // half-height 6.4 at the origin, and an interface canvas named "Canvas" (1 canvas unit = 1 pixel).
 #include <gtest/gtest.h>
 
-#include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/register.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
@@ -23,10 +23,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        EventSystem::SetWorldRaycaster(nullptr);
-        RegisterBuiltinComponents();
+        RegisterPlatform();
         TestLayers::Register();
         Graphics::DestroyTarget();
         Graphics::SetHeadlessSize(720, 1280);
@@ -37,10 +34,7 @@ protected:
     }
     void TearDown() override {
         Graphics::DestroyTarget();
-        EventSystem::SetWorldRaycaster(nullptr);
         Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
     }
 
     // Canvas units (origin at the centre, y up) to screen pixels, for the 720 × 1280 screen.

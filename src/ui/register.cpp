@@ -1,17 +1,29 @@
-#include "ui/ui_kit.h"
+#include "ui/register.h"
 
 #include "platform/object.h"
+#include "platform/script_commands.h"
 #include "ui/animated_button.h"
+#include "ui/audio_manager.h"
+#include "ui/background_music.h"
+#include "ui/board_bindings.h"
+#include "ui/music_button.h"
 #include "ui/popup.h"
 #include "ui/reload_scene_on_key_down.h"
 #include "ui/scale_to_screen_size.h"
 #include "ui/scene_transition.h"
+#include "ui/simple_popups.h"
+#include "ui/sound_button.h"
 #include "ui/sprite_swapper.h"
 #include "ui/ui_scroll_markers.h"
+#include "ui/ui_top.h"
 
 namespace pondara {
 
-void RegisterUiKitComponents() {
+void RegisterUi() {
+    ComponentRegistry::Register<AudioManager>("AudioManager");
+    ComponentRegistry::Register<BackgroundMusic>("BackgroundMusic");
+    ComponentRegistry::Register<MusicButton>("MusicButton");
+    ComponentRegistry::Register<SoundButton>("SoundButton");
     ComponentRegistry::Register<PopupOpener>("PopupOpener");
     ComponentRegistry::Register<Popup>("Popup");
     ComponentRegistry::Register<SceneTransition>("SceneTransition");
@@ -22,6 +34,10 @@ void RegisterUiKitComponents() {
     ComponentRegistry::Register<ReloadSceneOnKeyDown>("ReloadSceneOnKeyDown");
     ComponentRegistry::Register<UIScrollContent>("UIScrollContent");
     ComponentRegistry::Register<UIScrollViewport>("UIScrollViewport");
+    RegisterSimplePopups();
+    // --dump-state gains "hud": what the top bar and the target slots show.
+    StateDump::Register("hud", [] { return DumpLevelHud(); });
+    InstallBoardBindings();
 }
 
 }  // namespace pondara

@@ -1,7 +1,7 @@
 #pragma once
-// The board's shared enumerations, with their fixed numbers, and name <-> value helpers (the board
-// dump and the level tools print enumerator names). Header-only so that every module, including
-// the level loader and its tools, can use them without linking the board.
+// The game's shared enumerations (pieces, targets, swaps ...), with their fixed numbers, and
+// name <-> value helpers (the board dump and the level tools print enumerator names). They live
+// with the level files that store them, below the board.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

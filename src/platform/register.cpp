@@ -1,10 +1,15 @@
-#include "platform/widgets/ui_components.h"
+#include "platform/register.h"
 
 #include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/auto_tween.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/event_system.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/physics2d.h"
+#include "platform/skeleton_animation.h"
+#include "platform/sprite_renderer.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
@@ -15,18 +20,15 @@
 
 namespace pondara {
 
-void InstallUi() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Engine::AddSystem(EnginePhase::FrameStart, [] {
-        Input::BeginFrame();
-        EventSystem::Process();
-    });
-    Graphics::AddRenderHook([] { UiCanvas::SubmitAll(); });
-}
+void RegisterPlatform() {
+    Engine::Init();
 
-void RegisterUiComponents() {
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<AutoTween>("AutoTween");
+    ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
+
     // A template may name the RectTransform after a graphic has already added one.
     ComponentRegistry::Register("RectTransform", [](GameObject& go) -> Component* { return RectTransform::Of(&go); });
     ComponentRegistry::Register<Canvas>("Canvas");
@@ -39,7 +41,12 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<LayoutGroup>("LayoutGroup");
     ComponentRegistry::Register<Animator>("Animator");
-    InstallUi();
+
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<Physics2DRaycaster>("Physics2DRaycaster");
 }
 
 }  // namespace pondara

@@ -1,0 +1,9 @@
+#include "board/register.h"
+
+#include "board/board_extensions.h"
+
+namespace pondara {
+
+void RegisterBoard() { RegisterBoardExtensions(); }
+
+}  // namespace pondara

@@ -1,0 +1,40 @@
+#include "level/level_select.h"
+
+#include "level/level_loader.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+
+namespace pondara {
+
+namespace {
+// A level file given without a level number plays as this level: past the tutorials, with every
+// booster unlocked.
+constexpr int kFileLevel = 100;
+
+LevelLoader* EnsureLevelLoader() {
+    if (!LevelLoader::instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    return LevelLoader::instance;
+}
+}  // namespace
+
+bool SelectLevel(int level, const std::string& levelFile) {
+    LevelLoader* loader = EnsureLevelLoader();
+    if (!loader) return false;
+    if (levelFile.empty()) {
+        loader->level = level;
+        return loader->LoadLevel(false);
+    }
+    auto text = Resources::LoadFileText(levelFile);
+    if (!text) {
+        Debug::LogError("Can not load level data: can not read " + levelFile);
+        loader->Clear();
+        loader->row = 0;
+        loader->column = 0;
+        return false;
+    }
+    loader->level = level > 0 ? level : kFileLevel;
+    return loader->LoadLevelFromText(*text, levelFile);
+}
+
+}  // namespace pondara

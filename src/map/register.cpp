@@ -1,0 +1,9 @@
+#include "map/register.h"
+
+#include "map/map_popups.h"
+
+namespace pondara {
+
+void RegisterMap() { RegisterMapExtensions(); }
+
+}  // namespace pondara
