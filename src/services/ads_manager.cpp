@@ -144,14 +144,12 @@ void AdsManager::OnRewardedVideoRewarded(const AdsPlacement& placement) {
             data->SavePlayerCoin(data->GetPlayerCoin() + UIWinPopup::CoinX2Bonus);
         win->ShowTextCoinX2();
     }
-    if (GameObject* go = GameObject::Find("Board")) {
-        if (Board* board = go->GetComponent<Board>()) {
-            board->moveLeft = 2;
-            if (UITop* top = board->UITop.get()) top->Set2Moves();
-            board->checkHintCall = 0;
-            board->state = GAME_STATE::WAITING_USER_SWAP;
-            board->Hint();
-        }
+    if (Board* board = Board::Find()) {
+        board->moveLeft = 2;
+        if (auto* top = dynamic_cast<UITop*>(board->UITop.get())) top->Set2Moves();
+        board->checkHintCall = 0;
+        board->state = GAME_STATE::WAITING_USER_SWAP;
+        board->Hint();
     }
     if (GameObject* lose = GameObject::Find("LosePopup(Clone)"))
         if (Popup* popup = lose->GetComponent<Popup>()) popup->Close();

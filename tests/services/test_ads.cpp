@@ -96,7 +96,9 @@ TEST_F(AdsTest, AWatchedVideoGrantsWhatFitsAndAnUnfinishedOneGrantsNothing) {
         // Two more moves whenever a board exists; the lose popup goes, the win popup stays.
         EXPECT_EQ(board->moveLeft, 2);
         EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
-        EXPECT_EQ(board->UITop.get()->moves, 2);
+        auto* top = dynamic_cast<UITop*>(board->UITop.get());
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->moves, 2);
         EXPECT_EQ(Showing("LosePopup(Clone)"), false);
         if (win) {
             ASSERT_GT(bonus, 0);
