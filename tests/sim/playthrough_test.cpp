@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(Playthrough, EveryBotFinishesShippedLevelsWithoutABrokenInvariant) {
-    for (const char* bot : {"random", "greedy"})
+    for (const char* bot : {"random", "greedy", "human"})
         for (int level : {1, 5, 9, 14, 20}) {
             RunResult r = PlayRun(Task(level, bot, 4242));
             EXPECT_FALSE(r.failed()) << "level " << level << " " << bot << ": " << r.error;

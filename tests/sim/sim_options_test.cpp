@@ -41,7 +41,7 @@ TEST(SimOptions, UnderstandsEveryOptionInBothForms) {
     EXPECT_EQ(o.seed, 18446744073709551615ULL);
     EXPECT_EQ(o.jobs, 4);
     // "all" after "random" keeps the first mention only.
-    EXPECT_EQ(o.bots, (std::vector<std::string>{"random", "greedy", "lookahead"}));
+    EXPECT_EQ(o.bots, (std::vector<std::string>{"random", "greedy", "human", "lookahead"}));
     EXPECT_EQ(o.csvPath, "out.csv");
     EXPECT_EQ(o.chartPath, "c.svg");
     EXPECT_EQ(o.jsonPath, "r.jsonl");

@@ -196,7 +196,64 @@ private:
     RandomStream rng_;
     GreedyBot greedy_;
 };
+
+// A casual player: looks over the board, sees some of the swaps, and mostly takes the best of
+// those. The board's own match search tells which swaps it would take.
+class HumanBot : public Bot {
+public:
+    explicit HumanBot(uint64_t seed) : rng_(Mix(seed ^ 0x48554D414EULL)) {}
+    std::optional<Swap> Choose(BotTurn& t) override {
+        Board& board = *t.game.board();
+        std::vector<Swap> swaps;
+        std::vector<double> values, plain;
+        std::vector<bool> obvious;
+        for (const Swap& s : NeighbourSwaps(board)) {
+            if (std::find(t.refused.begin(), t.refused.end(), s) != t.refused.end()) continue;
+            SwapPreview p = PreviewSwap(board, s);
+            if (!p.accepted()) continue;
+            bool special = p.combination || p.longestRun >= 4;
+            for (Item* piece : p.cleared)
+                if (piece->IsBreaker() || piece->type == ITEM_TYPE::COOKIE_RAINBOW) special = true;
+            swaps.push_back(s);
+            values.push_back(GreedyValueOf(board, s, p));
+            plain.push_back(PlainValue(p));
+            obvious.push_back(special);
+        }
+        if (swaps.empty()) return AnyUntried(board, t.refused, rng_);
+        return swaps[HumanChoice(values, plain, obvious, DefaultHumanStyle(), rng_)];
+    }
+
+private:
+    // What a player who forgets the targets sees: how big the match is.
+    static double PlainValue(const SwapPreview& p) {
+        return static_cast<double>(p.cleared.size()) + (p.longestRun >= 4 ? 5.0 : 0.0) + (p.combination ? 10.0 : 0.0);
+    }
+    RandomStream rng_;
+};
 }  // namespace
+
+const HumanStyle& DefaultHumanStyle() {
+    static const HumanStyle style;
+    return style;
+}
+
+size_t HumanChoice(const std::vector<double>& values, const std::vector<double>& plainValues,
+                   const std::vector<bool>& obvious, const HumanStyle& style, RandomStream& rng) {
+    std::vector<size_t> seen;
+    for (size_t k = 0; k < values.size(); ++k)
+        if (rng.Value() < (obvious[k] ? style.noticeObvious : style.noticePlain)) seen.push_back(k);
+    // Nothing caught the eye: a longer look finds some swap, any of them.
+    if (seen.empty()) return static_cast<size_t>(rng.Range(0, static_cast<int>(values.size())));
+    const std::vector<double>& judged = rng.Value() < style.targetBlindness ? plainValues : values;
+    if (rng.Value() >= style.takeBest) return seen[static_cast<size_t>(rng.Range(0, static_cast<int>(seen.size())))];
+    std::vector<size_t> best;
+    for (size_t k : seen) {
+        if (!best.empty() && judged[k] < judged[best[0]] - 1e-9) continue;
+        if (!best.empty() && judged[k] > judged[best[0]] + 1e-9) best.clear();
+        best.push_back(k);
+    }
+    return best[static_cast<size_t>(rng.Range(0, static_cast<int>(best.size())))];
+}
 
 double TargetProgress(const Board& board) {
     const LevelLoader* l = LevelLoader::instance;
@@ -211,8 +268,9 @@ double TargetProgress(const Board& board) {
     return total > 0 ? done / total : 1.0;
 }
 
-double GreedyValue(Board& board, const Swap& swap) {
-    SwapPreview p = PreviewSwap(board, swap);
+double GreedyValue(Board& board, const Swap& swap) { return GreedyValueOf(board, swap, PreviewSwap(board, swap)); }
+
+double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& p) {
     if (!p.accepted()) return -1;
     auto slots = Slots(board);
     double v = 0;
@@ -260,6 +318,7 @@ std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
     if (name == "random") return std::make_unique<RandomBot>(seed);
     if (name == "greedy") return std::make_unique<GreedyBot>(seed);
     if (name == "lookahead") return std::make_unique<LookaheadBot>(seed);
+    if (name == "human") return std::make_unique<HumanBot>(seed);
     return nullptr;
 }
 

@@ -36,6 +36,22 @@ protected:
     std::string error_;
 };
 
+// How the human-like bot plays: a casual player who sees only some of the swaps on the board,
+// always spots the eye-catching ones, and takes the best of what was seen most of the time.
+// Every knob of that player is here; the level curve in docs/levels.md is designed on it.
+struct HumanStyle {
+    double noticePlain = 0.35;    // chance to see a given swap that makes a plain run of three
+    double noticeObvious = 0.9;   // ... one that makes four or more, or pairs or sets off specials
+    double takeBest = 0.6;        // chance to take the best-looking swap seen (else any one seen)
+    double targetBlindness = 0.3; // chance, per move, to ignore the targets and just match
+};
+const HumanStyle& DefaultHumanStyle();
+
+// The human-like bot's choice among the swaps the board takes (`values` parallel to `swaps`,
+// greedy values; `obvious` marks the eye-catching ones). Exposed for tests.
+size_t HumanChoice(const std::vector<double>& values, const std::vector<double>& plainValues,
+                   const std::vector<bool>& obvious, const HumanStyle& style, RandomStream& rng);
+
 // `seed` is the run's seed: each bot draws from its own stream derived from it, never from
 // the game's.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
@@ -43,6 +59,8 @@ std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
 // How much a swap's first pass does for the targets left, judged on the board as it stands.
 // Negative when the board would refuse the swap.
 double GreedyValue(Board& board, const Swap& swap);
+// The same from a preview already made of that swap.
+double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& preview);
 
 // Progress toward the level's targets: 0 with every amount still to do, 1 with all met.
 double TargetProgress(const Board& board);

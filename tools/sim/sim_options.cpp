@@ -51,7 +51,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }  // namespace
 
 const std::vector<std::string>& KnownBots() {
-    static const std::vector<std::string> bots{"random", "greedy", "lookahead"};
+    static const std::vector<std::string> bots{"random", "greedy", "human", "lookahead"};
     return bots;
 }
 
@@ -166,7 +166,7 @@ SimParse ParseSimOptions(const std::vector<std::string>& args) {
                     continue;
                 }
                 if (std::find(KnownBots().begin(), KnownBots().end(), name) == KnownBots().end()) {
-                    r.error = Format("unknown bot \"%s\" (random, greedy, lookahead or all)", name.c_str());
+                    r.error = Format("unknown bot \"%s\" (random, greedy, human, lookahead or all)", name.c_str());
                     return r;
                 }
                 bots.push_back(name);
@@ -233,7 +233,7 @@ SimParse ParseSimOptions(const std::vector<std::string>& args) {
 
 const char* SimUsage() {
     return "usage: pondara-sim [--levels 1-20 | --level-file F] [--runs N] [--seed S] [--jobs J]\n"
-           "                   [--bot random|greedy|lookahead|all] [--csv out.csv] [--chart out.svg]\n"
+           "                   [--bot random|greedy|human|lookahead|all] [--csv out.csv] [--chart out.svg]\n"
            "                   [--json runs.jsonl] [--clock jump|frames] [--run-limit SECONDS]\n"
            "                   [--hashes] [--no-progress] [--replay-seed SEED] [--data DIR]\n"
            "Plays each level N times per bot with the game's own board, headless, and prints per level\n"
