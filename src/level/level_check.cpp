@@ -17,6 +17,18 @@ const std::vector<TutorialSwap>& TutorialSwaps() {
     return swaps;
 }
 
+const std::vector<TaughtMove>& TaughtMoves() {
+    using D = SWAP_DIRECTION;
+    using T = TaughtLesson;
+    static const std::vector<TaughtMove> moves = {
+        {25, 51, D::BOTTOM, T::Exchange},
+        {31, 60, D::BOTTOM, T::Crab},
+        {61, 59, D::BOTTOM, T::Crystal},
+        {76, 59, D::BOTTOM, T::ThickCoral},
+    };
+    return moves;
+}
+
 namespace {
 
 // Pieces that make runs, and their colour; 0 for the rest.
@@ -289,6 +301,118 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
     }
 }
 
+const char* LessonName(TaughtLesson lesson) {
+    switch (lesson) {
+        case TaughtLesson::Exchange: return "the exchange";
+        case TaughtLesson::Crab: return "the crab";
+        case TaughtLesson::Crystal: return "the crystal";
+        case TaughtLesson::ThickCoral: return "the thick coral";
+    }
+    return "";
+}
+
+// Whether the runs do what the lesson's picture promises.
+bool LessonShown(const Sim& sim, const std::vector<std::vector<int>>& runs, TaughtLesson lesson) {
+    for (const auto& run : runs)
+        for (int c : run) {
+            if (lesson == TaughtLesson::Exchange) return true;
+            if (lesson == TaughtLesson::Crab && IsGingerbreadType(sim.item[c])) return true;
+            int i = c / sim.cols, j = c % sim.cols;
+            const int di[4] = {-1, 0, 1, 0}, dj[4] = {0, 1, 0, -1};
+            for (int d = 0; d < 4; ++d) {
+                if (!sim.In(i + di[d], j + dj[d])) continue;
+                ITEM_TYPE t = sim.item[static_cast<size_t>(sim.At(i + di[d], j + dj[d]))];
+                if (lesson == TaughtLesson::Crystal && IsRockCandyType(t) && ColorOfItemType(t) == MatchColor(sim.item[c]))
+                    return true;
+                if (lesson == TaughtLesson::ThickCoral && IsChocolateType(t) && t != ITEM_TYPE::CHOCOLATE_1_LAYER) return true;
+            }
+        }
+    return false;
+}
+
+// The pictured first move of an obstacle or booster lesson: fixed, movable pieces; a plain run of
+// three (no special piece to distract from the lesson) with fixed pieces of other colours all
+// round it, so that no random piece can lengthen or cross it; and the lesson's obstacle in play.
+void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std::string>& problems) {
+    for (const auto& move : TaughtMoves()) {
+        if (move.level != levelNumber) continue;
+        std::string where = Format("taught move (cell %d %s)", move.cell, ToString(move.direction));
+        Sim sim;
+        sim.rows = l.row;
+        sim.cols = l.column;
+        size_t cells = static_cast<size_t>(l.row * l.column);
+        sim.tiles = l.tileLayerData;
+        sim.item = l.itemLayerData;
+        sim.known.assign(cells, true);
+        sim.caged.assign(cells, false);
+        for (size_t c = 0; c < cells; ++c) {
+            if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
+            ITEM_TYPE t = sim.item[c];
+            sim.known[c] = !(t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM || t == ITEM_TYPE::ROCK_CANDY_RANDOM);
+            sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
+        }
+        int i = move.cell / std::max(1, l.column), j = move.cell % std::max(1, l.column);
+        int ni = i + (move.direction == SWAP_DIRECTION::BOTTOM) - (move.direction == SWAP_DIRECTION::TOP);
+        int nj = j + (move.direction == SWAP_DIRECTION::RIGHT) - (move.direction == SWAP_DIRECTION::LEFT);
+        if (!sim.In(i, j) || !sim.In(ni, nj) || move.direction == SWAP_DIRECTION::NONE) {
+            problems.push_back(Format("%s: the move leaves the %dx%d board", where.c_str(), l.column, l.row));
+            continue;
+        }
+        int a = sim.At(i, j), b = sim.At(ni, nj);
+        bool movable = true;
+        for (int c : {a, b}) {
+            ITEM_TYPE t = sim.item[static_cast<size_t>(c)];
+            if (!sim.known[static_cast<size_t>(c)]) {
+                problems.push_back(Format("%s: cell %d holds a random piece; the taught move must use fixed pieces", where.c_str(), c));
+                movable = false;
+            } else if (t == ITEM_TYPE::NONE || sim.caged[static_cast<size_t>(c)] || IsChocolateType(t) || IsRockCandyType(t)) {
+                problems.push_back(Format("%s: cell %d holds no piece that can be moved", where.c_str(), c));
+                movable = false;
+            }
+        }
+        if (!movable) continue;
+        std::swap(sim.item[static_cast<size_t>(a)], sim.item[static_cast<size_t>(b)]);
+        std::vector<std::vector<int>> taught;
+        for (const auto& run : sim.Runs())
+            if (std::find(run.begin(), run.end(), a) != run.end() || std::find(run.begin(), run.end(), b) != run.end())
+                taught.push_back(run);
+        if (taught.empty()) {
+            problems.push_back(where + ": the taught move makes no match");
+            continue;
+        }
+        std::set<int> inRuns;
+        bool special = false;
+        for (const auto& run : taught) {
+            if (run.size() > 3) special = true;
+            for (int c : run)
+                if (!inRuns.insert(c).second) special = true;  // crossing runs leave a bomb or X
+        }
+        if (special) problems.push_back(where + ": the taught move leaves a special piece; make it a plain run of three");
+        for (int c : inRuns) {
+            int ci = c / sim.cols, cj = c % sim.cols;
+            const int di[4] = {-1, 0, 1, 0}, dj[4] = {0, 1, 0, -1};
+            for (int d = 0; d < 4; ++d) {
+                if (!sim.In(ci + di[d], cj + dj[d])) continue;
+                int n = sim.At(ci + di[d], cj + dj[d]);
+                size_t un = static_cast<size_t>(n);
+                if (inRuns.count(n) || !Storable(sim.tiles[un])) continue;
+                if (!sim.known[un]) {
+                    problems.push_back(Format("%s: the random piece in cell %d, next to the taught match, could change it; "
+                                              "fix that cell", where.c_str(), n));
+                    return;
+                }
+                if (MatchColor(sim.item[un]) != 0 && MatchColor(sim.item[un]) == MatchColor(sim.item[static_cast<size_t>(c)])) {
+                    problems.push_back(Format("%s: cell %d, next to the taught match, has the match's colour and could "
+                                              "lengthen or cross it", where.c_str(), n));
+                    return;
+                }
+            }
+        }
+        if (!LessonShown(sim, taught, move.lesson))
+            problems.push_back(Format("%s: the taught match does not show %s it teaches", where.c_str(), LessonName(move.lesson)));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional<int> levelNumber) {
@@ -402,6 +526,7 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
     if (!anyTarget) problems.push_back("no target has an amount above 0: the level is won by the first move");
 
     if (levelNumber) CheckTutorial(l, *levelNumber, problems);
+    if (levelNumber) CheckTaughtMove(l, *levelNumber, problems);
     return problems;
 }
 

@@ -22,6 +22,23 @@ struct TutorialSwap {
 // The taught swaps of the first tutorials, in step order.
 const std::vector<TutorialSwap>& TutorialSwaps();
 
+// The first move that the tutorial picture of a level points at, on the levels that teach an
+// obstacle or a booster rather than a swap (there the swap input lets any swap through; the
+// level file must still make the pictured move do what the picture says).
+enum class TaughtLesson {
+    Exchange,    // the pictured exchange makes a match
+    Crab,        // ... and the match takes a crab (gingerbread) along
+    Crystal,     // ... next to a crystal (rock candy) of the match's colour
+    ThickCoral,  // ... next to coral (chocolate) of two layers or more
+};
+struct TaughtMove {
+    int level;
+    int cell;
+    SWAP_DIRECTION direction;
+    TaughtLesson lesson;
+};
+const std::vector<TaughtMove>& TaughtMoves();
+
 // Problems of one level file, one line each ("" none). `levelNumber` enables the rules that
 // depend on it (the tutorial swaps); pass nothing when the file is not a numbered level.
 std::vector<std::string> CheckLevelDocument(std::string_view text, std::optional<int> levelNumber);
