@@ -46,7 +46,7 @@ std::string Joined(const std::vector<std::string>& problems) {
 
 TEST(LevelCheck, ShippedLevelsLoadAndPass) {
     LevelLoader loader;  // one loader for all, as in a game session
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= 83; ++n) {
         SCOPED_TRACE(n);
         std::string text = Shipped(n);
         ASSERT_FALSE(text.empty());
@@ -127,6 +127,29 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
              d["width"] = 7;
          },
          "tutorial step 1 (cell 42 RIGHT)"},
+        // The pictured first moves of the obstacle and booster lessons (the pieces around 51-60).
+        {"taught exchange makes no match", 25, [](json& d) { SetCell(d, "item_layer", 58, "green"); },
+         "taught move (cell 51 BOTTOM): the taught move makes no match"},
+        {"taught move on a random piece", 25, [](json& d) { SetCell(d, "item_layer", 51, "random_item"); },
+         "taught move (cell 51 BOTTOM): cell 51 holds a random piece"},
+        {"random piece beside the taught match", 25, [](json& d) { SetCell(d, "item_layer", 57, "random_item"); },
+         "the random piece in cell 57, next to the taught match, could change it"},
+        {"same colour beside the taught match", 25, [](json& d) { SetCell(d, "item_layer", 66, "red"); },
+         "cell 66, next to the taught match, has the match's colour"},
+        {"taught move makes a line of four", 25, [](json& d) { SetCell(d, "item_layer", 61, "red"); },
+         "the taught move leaves a special piece"},
+        {"taught move on a caged piece", 31, [](json& d) { SetCell(d, "cage_layer", 60, "cage_1"); },
+         "taught move (cell 60 BOTTOM): cell 60 holds no piece that can be moved"},
+        {"crab lesson without the crab in the match", 31, [](json& d) { SetCell(d, "item_layer", 67, "blue"); },
+         "does not show the crab"},
+        {"crystal of another colour than the match", 61, [](json& d) { SetCell(d, "item_layer", 51, "blue_rock_candy"); },
+         "does not show the crystal"},
+        {"thin coral over the thick coral lesson", 76,
+         [](json& d) {
+             SetCell(d, "item_layer", 51, "chocolate_1");
+             SetCell(d, "item_layer", 52, "chocolate_1");
+         },
+         "does not show the thick coral"},
         {"renumbered tileset", 7,
          [](json& d) { d["tilesets"][0]["tiles"]["2"]["image"] = "../Tiled/images/dark_tile.png"; },
          "tile 2 is \"dark_tile\"; in the shared tileset it is \"light_tile\""},
@@ -151,6 +174,11 @@ TEST(LevelCheck, TutorialRulesApplyOnlyToTheirLevels) {
     EXPECT_TRUE(CheckLevelDocument(doc.dump(), 8).empty());
     EXPECT_TRUE(CheckLevelDocument(doc.dump(), std::nullopt).empty());
     EXPECT_FALSE(CheckLevelDocument(doc.dump(), 1).empty());
+    // Likewise the lessons: level 31 without its crab is a fine level 32.
+    json crabless = json::parse(Shipped(31));
+    SetCell(crabless, "item_layer", 67, "blue");
+    EXPECT_TRUE(CheckLevelDocument(crabless.dump(), 32).empty()) << Joined(CheckLevelDocument(crabless.dump(), 32));
+    EXPECT_FALSE(CheckLevelDocument(crabless.dump(), 31).empty());
     // The table is the swap input's: each level's swaps in step order.
     int lastLevel = 0, lastStep = 0;
     for (const auto& s : TutorialSwaps()) {

@@ -13,7 +13,11 @@ Grid notation, one row per string, cells separated by spaces:
   waffles 1 2 3 (layers), . none           cages  x  cage, . none
 Targets: (type, amount) or (type, amount, colour), types by name as in TARGET_TYPE.
 
-Run:  python3 tools/levels/make_levels.py   (then: pondara-levels check data/Levels)
+Moves and star scores come from balance.json (tune_levels.py fills it from simulator runs);
+a design's own "moves" is only the first guess for a new level.
+
+Run:  python3 tools/levels/make_levels.py [--out DIR] [--balance FILE] [N ...]
+      (then: pondara-levels check data/Levels)
 """
 import json
 import os
@@ -24,9 +28,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import tiles  # noqa: E402
+import later_levels  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "../.."))
 OUT = os.path.join(ROOT, "data/Levels")
+BALANCE = os.path.join(HERE, "balance.json")
 
 TARGET = {"SCORE": 1, "COOKIE": 2, "MARSHMALLOW": 3, "WAFFLE": 4, "COLLECTIBLE": 5, "COLUMN_ROW_BREAKER": 6,
           "BOMB_BREAKER": 7, "X_BREAKER": 8, "CAGE": 9, "RAINBOW": 10, "GINGERBREAD": 11, "CHOCOLATE": 12,
@@ -66,7 +72,7 @@ def grid(rows):
     return [r.split() for r in rows]
 
 
-def build(n, d):
+def build(n, d, balance):
     floor = grid(d["floor"])
     height, width = len(floor), len(floor[0])
     items = grid(d.get("items", [" ".join(["."] * width)] * height))
@@ -75,6 +81,9 @@ def build(n, d):
     for name, g in (("items", items), ("waffles", waffles), ("cages", cages)):
         if len(g) != height or any(len(r) != width for r in g):
             raise ValueError("level %d: %s grid is not %dx%d" % (n, name, width, height))
+    # The fixed pieces of a taught move (see the tutorial table in docs/levels.md).
+    for i, j, token in d.get("taught", []):
+        items[i][j] = token
     if d.get("fill"):
         # Tutorial boards may be fixed in full (no random piece), so that what the taught swaps
         # leave behind is known; the fill never lines up three.
@@ -114,11 +123,24 @@ def build(n, d):
 
     colours = d.get("colours", "bgop")
     weights = d.get("weights", {})
+    playable = [(i, j) for i in range(height) for j in range(width) if floor[i][j] == "."]
+    on_board = {
+        "WAFFLE": sum(int(waffles[i][j]) for i, j in playable if waffles[i][j] in "123"),
+        "CAGE": sum(1 for i, j in playable if cages[i][j] == "x"),
+        "CHOCOLATE": sum(int(items[i][j][1]) for i, j in playable if re.fullmatch(r"c[1-6]", items[i][j])),
+        "ROCK_CANDY": sum(1 for i, j in playable if items[i][j].startswith("k")),
+        "MARSHMALLOW": sum(1 for i, j in playable if items[i][j] == "m"),
+    }
+    d = dict(d, targets=[(t[0], on_board[t[0]] if t[1] == "all" else t[1]) + tuple(t[2:]) for t in d["targets"]])
+    collect_columns = d.get("collect_columns", "")
+    if collect_columns == "bottom":
+        collect_columns = ",".join(str(j) for j in range(width) if floor[height - 1][j] == ".")
+    ginger = d.get("gingerbread")
     cookies = ",".join("1" if c in colours else "0" for c in "bgopry")
     cookies_weight = ",".join(str(weights.get(c, 10) if c in colours else 0) for c in "bgopry")
     targets = d["targets"] + [None] * (4 - len(d["targets"]))
-    moves = d["moves"]
-    s1, s2, s3 = d.get("stars", STARS.get(n, (50 * moves, 120 * moves, 200 * moves)))
+    moves = balance["moves"].get(str(n), d.get("moves", 20))
+    s1, s2, s3 = balance["stars"].get(str(n), (50 * moves, 120 * moves, 200 * moves))
     props = {
         "cookies": cookies,
         "cookies_weight": cookies_weight,
@@ -126,15 +148,15 @@ def build(n, d):
         "score_1_star": str(s1),
         "score_2_star": str(s2),
         "score_3_star": str(s3),
-        "cake": str(d.get("cake", (n - 1) // 2 + 1)),
-        "target_text": d["text"],
+        "cake": str(d.get("cake", (n - 1) // 2 % 10 + 1)),
+        "target_text": d.get("text") or target_text(d),
         "marshmallow_more_than_target": str(d.get("marshmallow_more_than_target", 0)),
-        "gingerbread": "",
-        "gingerbread_weight": "",
-        "gingerbread_max_on_board": "",
-        "gingerbread_generate_marker": "",
-        "collectible_collect_marker": d.get("collect_columns", ""),
-        "collectible_collect_node_marker": "",
+        "gingerbread": ",".join("1" if ginger and c in ginger["colours"] else "0" for c in "bgopry") if ginger else "",
+        "gingerbread_weight": ",".join("10" if c in ginger["colours"] else "0" for c in "bgopry") if ginger else "",
+        "gingerbread_max_on_board": str(ginger["max"]) if ginger else "",
+        "gingerbread_generate_marker": ginger["columns"] if ginger else "",
+        "collectible_collect_marker": collect_columns,
+        "collectible_collect_node_marker": d.get("collect_nodes", ""),
         "collectible_generate_marker": d.get("generate_columns", ""),
         "collectible_max_on_board": str(d.get("collectible_max_on_board", "")),
     }
@@ -171,6 +193,31 @@ def build(n, d):
         "version": "1.8",
         "width": width,
     }
+
+
+WORDS = {"WAFFLE": "sand layers", "CAGE": "nets", "MARSHMALLOW": "foam balls", "CHOCOLATE": "coral layers",
+         "ROCK_CANDY": "crystals", "GINGERBREAD": "crabs", "COLUMN_ROW_BREAKER": "striped fish",
+         "RAINBOW": "rainbow fish"}
+VERBS = {"WAFFLE": "clear", "CAGE": "open", "MARSHMALLOW": "pop", "CHOCOLATE": "break", "ROCK_CANDY": "break",
+         "GINGERBREAD": "catch", "COLUMN_ROW_BREAKER": "set off", "RAINBOW": "use", "COOKIE": "catch",
+         "COLLECTIBLE": "bring down"}
+
+
+def target_text(d):
+    """The goal as the level popups show it, from the targets (and the design's intro line)."""
+    parts = []
+    for t in d["targets"]:
+        kind, amount = t[0], t[1]
+        if kind == "COOKIE":
+            what = "%d %s fish" % (amount, COLOUR[t[2]] if isinstance(t[2], str) else t[2])
+        elif kind == "COLLECTIBLE":
+            what = "%d treasure%s" % (amount, "" if amount == 1 else "s")
+        else:
+            what = "%d %s" % (amount, WORDS[kind])
+        parts.append("%s %s" % (VERBS[kind], what))
+    goal = ", ".join(parts[:-1]) + (" and " if len(parts) > 1 else "") + parts[-1]
+    goal = goal[0].upper() + goal[1:] + "."
+    return (d["intro"] + " " + goal) if d.get("intro") else goal
 
 
 def rect(w, h, token="."):
@@ -330,9 +377,9 @@ LEVELS[18] = dict(
 LEVELS[19] = dict(
     floor=["# # . . . . # #", "# . . . . . . #", ". . . . . . . .", ". . . . . . . .",
            ". . . . . . . .", ". . . . . . . .", "# . . . . . . #", "# # . . . . # #"],
-    colours="bgopr", moves=32, targets=[("WAFFLE", 36)],
-    waffles=[". . 1 1 1 1 . .", ". 1 . . . . 1 .", "1 . . 2 2 . . 1", "1 . 2 . . 2 . 1",
-             "1 . 2 . . 2 . 1", "1 . . 2 2 . . 1", ". 1 . . . . 1 .", ". . 1 1 1 1 . ."],
+    colours="bgopr", moves=32, targets=[("WAFFLE", 28)],
+    waffles=[". . 1 1 1 1 . .", ". 1 . . . . 1 .", "1 . . 1 1 . . 1", "1 . 1 . . 1 . 1",
+             "1 . 1 . . 1 . 1", "1 . . 1 1 . . 1", ". 1 . . . . 1 .", ". . 1 1 1 1 . ."],
     text="Clear the sand around the pond.")
 
 # 20: a bit of everything.
@@ -346,47 +393,35 @@ LEVELS[20] = dict(
     waffles=[". . . . . . . . ."] * 3 + [". . . 1 1 1 . . ."] * 3 + [". . . . . . . . ."] * 3,
     text="Sand, nets, coral and foam: clear them all.")
 
-# Star scores from simulator runs (pondara-sim, greedy bot, 24 runs per level): one star near
-# the lowest winning scores, two at the lower quartile, three a little above the median. Most of
-# a winning score comes from the moves left for the pre-win auto-play.
-STARS = {
-    1: (4400, 11300, 20500),
-    2: (5800, 14200, 27500),
-    3: (8200, 17300, 51700),
-    4: (7100, 19800, 37100),
-    5: (7500, 23200, 54300),
-    6: (7500, 19300, 41300),
-    7: (9800, 21200, 55000),
-    8: (3900, 8100, 14100),
-    9: (6600, 20700, 46300),
-    10: (4000, 9900, 15400),
-    11: (5700, 13600, 32700),
-    12: (3500, 8200, 10900),
-    13: (4800, 16500, 34500),
-    14: (5000, 13800, 39300),
-    15: (4100, 9300, 14900),
-    16: (6800, 24300, 51400),
-    17: (5700, 11000, 18300),
-    18: (5100, 11600, 14800),
-    19: (5800, 10800, 12100),
-    20: (5800, 13400, 18600),
-}
+LEVELS.update(later_levels.L)
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    only = {int(a) for a in sys.argv[1:]}
+    args = sys.argv[1:]
+    out, balance_path = OUT, BALANCE
+    while args and args[0].startswith("--"):
+        if args[0] == "--out":
+            out = args[1]
+        elif args[0] == "--balance":
+            balance_path = args[1]
+        else:
+            raise SystemExit("unknown option " + args[0])
+        args = args[2:]
+    with open(balance_path) as f:
+        balance = json.load(f)
+    os.makedirs(out, exist_ok=True)
+    only = {int(a) for a in args}
     for n, d in sorted(LEVELS.items()):
         if only and n not in only:
             continue
-        doc = build(n, d)
-        with open(os.path.join(OUT, "%d.json" % n), "w") as f:
+        doc = build(n, d, balance)
+        with open(os.path.join(out, "%d.json" % n), "w") as f:
             text = json.dumps(doc, indent=1)
             # Rows of tile numbers on one line each keep the files short and diffable.
             text = re.sub(r"\[\s*([-0-9,\s]+?)\s*\]",
                           lambda m: "[" + ",".join(x.strip() for x in m.group(1).split(",")) + "]", text)
             f.write(text + "\n")
-    print("wrote %d levels to %s" % (len(only) or len(LEVELS), OUT))
+    print("wrote %d levels to %s" % (len(only) or len(LEVELS), out))
 
 
 if __name__ == "__main__":

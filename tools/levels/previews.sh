@@ -9,9 +9,9 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 shots=()
 for f in $(ls "$root/data/Levels"/*.json | sort -V); do
   n="$(basename "$f" .json)"
-  tmxrasterizer --size 192 "$f" "$work/$n.png"
+  tmxrasterizer --size 128 "$f" "$work/$n.png"
   shots+=(-label "Level $n" "$work/$n.png")
 done
-montage "${shots[@]}" -tile 5x -geometry +6+6 -background "#1d3557" -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 16 "$work/sheet.png"
+montage "${shots[@]}" -tile 10x -geometry +4+4 -background "#1d3557" -fill white -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 13 "$work/sheet.png"
 convert "$work/sheet.png" -colors 192 "PNG8:$root/docs/levels-overview.png"
 echo "wrote docs/levels-overview.png"
