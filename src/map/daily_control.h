@@ -20,6 +20,10 @@ public:
     void PressGetGiftByDay(int indexDay);
     void UpdateCoinAmountLabel();
     void actionBack_MenuGame();
+
+private:
+    // A covered day shows a tick once taken and a padlock while still to come.
+    void ShowCoverMarks();
 };
 
 // Runs the gift's day advance when its scene starts.

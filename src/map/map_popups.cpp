@@ -291,7 +291,7 @@ void BuildShopPopup(GameObject& go) {
         std::string id = *pack.id;
         Buy buy = buys[k];
         AnimatedButton* button = PictureButton(
-            "BuyPack" + n + "Button", r, "Art/UI/button_wide_buy", {170, 64}, {170, 0},
+            "BuyPack" + n + "Button", r, "Art/UI/button_wide_buy", {160, 60}, {170, 12},
             [shopRef = Ref<ShopManager>(guard), iapRef = Ref<IAPManager>(iap), popupRef = Ref<UIShopPopupMap>(go.GetComponent<UIShopPopupMap>()),
              id, buy] {
                 if (UIShopPopupMap* popup = popupRef.get()) popup->ButtonClickAudio();
@@ -300,7 +300,7 @@ void BuildShopPopup(GameObject& go) {
                 if (shop && !shop->BuyButtonClick(id)) return;
                 if (IAPManager* manager = iapRef.get()) (manager->*buy)();
             });
-        Text* price = Label("Price", &button->transform(), "", 26, {150, 36}, {0, -48}, kInk, false);
+        Text* price = Label("Price", &button->transform(), "", 24, {150, 30}, {0, -46}, kInk, false);
         prices->labels.emplace_back(id, price);
     }
     AnimatedButton* restore = PictureButton("RestoreButton", root, "Art/UI/button_wide_orange", {220, 70},

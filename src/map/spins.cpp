@@ -28,6 +28,13 @@ Spins::Sector Spins::SectorForDraw(int r) {
     return {7, 2};
 }
 
+void Spins::SetSpinButtonLive(bool live) {
+    AnimatedButton* button = spinsbtn.get();
+    if (!button) return;
+    button->interactable = live;
+    if (auto* image = button->GetComponent<Image>()) image->color = Color{1, 1, 1, live ? 1.f : 0.5f};
+}
+
 void Spins::Start() {
     showTextFromNumerQuay(PlayerPrefs::GetInt(kPriceKey, 1));
     rewardToken_ = RewardedVideoEvents::Subscribe([ref = Ref<Spins>(this)] {
@@ -102,7 +109,7 @@ void Spins::actionQuaySpin() {
     _quantity = sector.coins;
     for (auto& effect : spins_effect)
         if (GameObject* e = effect.get()) e->SetActive(true);
-    if (AnimatedButton* button = spinsbtn.get()) button->interactable = false;
+    SetSpinButtonLive(false);
     isfirst = true;
     GameObject* wheel = obj.get();
     if (!wheel) {
@@ -129,7 +136,7 @@ void Spins::ResultStep() {
     spinning_ = false;
     for (auto& effect : spins_effect)
         if (GameObject* e = effect.get()) e->SetActive(false);
-    if (AnimatedButton* button = spinsbtn.get()) button->interactable = true;
+    SetSpinButtonLive(true);
     if (Image* icon = iconsRewarded.get())
         if (numberItem >= 0 && numberItem < static_cast<int>(icons.size())) icon->SetSprite(icons[numberItem]);
     if (Text* label = quantity.get())

@@ -60,6 +60,7 @@ public:
 
 private:
     void ResultStep();
+    void SetSpinButtonLive(bool live);
     void OnRewardedVideo();
     bool spinning_ = false;
     bool waitingForVideo_ = false;
