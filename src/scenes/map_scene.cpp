@@ -31,6 +31,7 @@
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
+#include "services/setting_panel_builder.h"
 #include "ui/animated_button.h"
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
@@ -284,6 +285,9 @@ void BuildMapScene() {
                 &MapScene::SpinWheelButtonClick);
     RoundButton("ShopButton", canvas, "Art/UI/button_coin", {104, 104}, {24, -420}, {0, 1}, map,
                 &MapScene::CoinButtonClick);
+
+    BuildSettingPanel(canvas, {Call(map, &MapScene::SpinWheelButtonClick), Call(map, &MapScene::DailyGiftButtonClick),
+                               kMainMenuScene});
 
     // The loading cover the transitions show while the next scene loads.
     CreateLoadingCover({9.6f, 17.07f});

@@ -20,7 +20,7 @@ namespace pondara {
 
 void BuildSplashScene() {
     AddGameSingletons();
-    AddRemoteConfigControl();
+    AddStartServices();
     CreateMainCamera(6.4f);
 
     // Taller than any phone so no edge shows on long screens.

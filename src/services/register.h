@@ -3,10 +3,8 @@
 // interface seams (advertisements, sharing) at start-up.
 namespace pondara {
 
-class Transform;
-
 void RegisterServices();
-// The object that runs the mobile services while its scene lives (the splash scene has one).
-void AddRemoteConfigControl();
+// What the first scene starts: the mobile services (while the scene lives) and the reminder.
+void AddStartServices();
 
 }  // namespace pondara
