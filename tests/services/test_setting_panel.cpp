@@ -5,6 +5,7 @@
 
 #include "platform/wall_clock.h"
 #include "platform/widgets/layout.h"
+#include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "services/local_notifications.h"
 #include "services/notification_manager.h"
@@ -22,7 +23,7 @@ class SettingPanelTest : public test::ServicesTest {
   protected:
     void SetUp() override {
         test::ServicesTest::SetUp();
-        RegisterGame();
+        RegisterScenes();
         LocalNotifications::Forget();
         WallClock::Set(kNow);
         SceneManager::Register("StubHome", [] { GameObject::Create("StubHomeObject"); });
