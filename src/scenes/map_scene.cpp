@@ -221,8 +221,9 @@ void BuildMapScene() {
             TrailDots(p, kTrail[level - first], kTrail[level - first + 1]);
         for (int level = first; level <= last; ++level) {
             UILevel* ui = BuildLevelButton(p, level, kTrail[level - first], levelPopup, toPlay);
-            // Buttons past the first page wait for the level control to reveal their block.
-            if (i > 0) ui->gameObject()->SetActive(false);
+            // Buttons past the first page wait for the level control to reveal their block; it
+            // reveals 81 at most, so the last page's later buttons stay shown (under its clouds).
+            if (i > 0 && level <= 81) ui->gameObject()->SetActive(false);
             levelControl->_level.emplace_back(ui->gameObject());
         }
         // The clouds over a page not reached yet; they take presses so its levels stay out of reach.
@@ -236,7 +237,13 @@ void BuildMapScene() {
     // The marker of the level being played and its glow; the current level's button takes them.
     Image* effect = Decoration("Effect_Open_Level", &content->transform(), "Art/Map/open_level_effect", {190, 190}, {0, 0});
     Tweens::Rotate(effect->gameObject(), -360.f, 6.f).SetEase(Ease::Linear).SetLoops(-1);
-    Decoration("Person", &content->transform(), "Art/Map/person", {66, 88}, {0, 0});
+    Image* person = Decoration("Person", &content->transform(), "Art/Map/person", {66, 88}, {0, 0});
+    // A record from a game with more levels has no current button here: no marker then.
+    int opened = GameData::instance ? GameData::instance->GetOpendedLevel() : 1;
+    if (opened > levels) {
+        person->gameObject()->SetActive(false);
+        effect->gameObject()->SetActive(false);
+    }
 
     // ---- page marks along the bottom
     GameObject* marks = Ui::CreateElement("PageMarks", canvas, {720, 40}, {0, 30}, {0.5f, 0});
@@ -267,10 +274,11 @@ void BuildMapScene() {
     RectTransform::Of(band->gameObject())->SetAnchors({0, 1}, {1, 1});
     band->color = Color::Rgb(26, 74, 134);
     RoundButton("HomeButton", canvas, "Art/UI/button_home", {100, 100}, {24, -26}, {0, 1}, map, &MapScene::HomeButtonClick);
-    GameObject* starBar = Ui::CreateElement("StarBar", canvas, {210, 76}, {-20, -38}, {0.5f, 1});
+    GameObject* starBar = Ui::CreateElement("StarBar", canvas, {230, 76}, {-16, -38}, {0.5f, 1});
     starBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
-    Decoration("StarIcon", &starBar->transform(), "Art/UI/star_filled", {58, 58}, {10, 0}, {0, 0.5f});
-    map->starText = Label("StarText", &starBar->transform(), "", 36, {130, 60}, {-10, 0}, {1, 0.5f});
+    Decoration("StarIcon", &starBar->transform(), "Art/UI/star_filled", {54, 54}, {8, 0}, {0, 0.5f});
+    // Room for "249/249" once every level is won.
+    map->starText = Label("StarText", &starBar->transform(), "", 30, {160, 60}, {-6, 0}, {1, 0.5f});
     GameObject* coinBar = Ui::CreateElement("CoinBar", canvas, {230, 76}, {-22, -38}, {1, 1});
     coinBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
     Decoration("CoinIcon", &coinBar->transform(), "Art/UI/coin", {58, 58}, {6, 0}, {0, 0.5f});

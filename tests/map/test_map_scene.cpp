@@ -52,7 +52,7 @@ TEST_F(MapSceneTest, ButtonsShowWhatThePlayerHasDone) {
             MAP_LEVEL_STATUS expected = level < c.opened    ? MAP_LEVEL_STATUS::OPENED
                                         : level == c.opened ? MAP_LEVEL_STATUS::CURRENT
                                                             : MAP_LEVEL_STATUS::LOCKED;
-            bool shown = level <= c.shownButtons;
+            bool shown = level <= c.shownButtons || level > 81;
             EXPECT_EQ(ui->gameObject()->activeInHierarchy(), shown) << level;
             if (!shown) continue;
             EXPECT_EQ(ui->status, expected) << level;
@@ -89,6 +89,17 @@ TEST_F(MapSceneTest, EveryShippedLevelHasAButtonAndNoMore) {
     EXPECT_NE(LevelButton(shipped), nullptr);
     EXPECT_EQ(LevelButton(shipped + 1), nullptr);
     EXPECT_EQ(GameObject::FindObjectOfType<SnapScrollRect>()->screens, (shipped + 9) / 10);
+}
+
+TEST_F(MapSceneTest, ProgressPastTheShippedLevelsShowsThemAllOpenedAndNoMarker) {
+    int shipped = ShippedLevelCount();
+    Progress(shipped + 5);
+    OpenMap();
+    EXPECT_EQ(LevelButton(shipped)->status, MAP_LEVEL_STATUS::OPENED);
+    EXPECT_EQ(LevelButton(shipped + 1), nullptr);
+    EXPECT_EQ(GameObject::Find("Person"), nullptr);
+    auto* snap = GameObject::FindObjectOfType<SnapScrollRect>();
+    EXPECT_EQ(snap->index, snap->screens - 1);
 }
 
 TEST_F(MapSceneTest, LevelControlRevealsBlocksOfTen) {

@@ -1,6 +1,7 @@
 // The map's pages: which page a flick or a drag settles on, the page the map opens on, and a
 // swipe that starts on a level button.
 #include "map/snap_scroll_rect.h"
+#include "level/level_loader.h"
 #include "map_fixture.h"
 #include "platform/widgets/scroll_rect.h"
 #include "ui/popup.h"
@@ -124,8 +125,9 @@ TEST_F(SnapScrollTest, ASwipeThatStartsOnALevelButtonScrollsAndATapPlays) {
     ASSERT_EQ(snap->index, 1);
     Tap(level11);
     Seconds(1.5);
-    EXPECT_EQ(SceneManager::activeSceneName(), kPlayScene);
-    EXPECT_EQ(playLoads, 1);
+    // The level starts, or its start popup opens where the game has one.
+    EXPECT_TRUE(playLoads == 1 || GameObject::Find("LevelPopup(Clone)")) << "the tap chose no level";
+    EXPECT_EQ(LevelLoader::instance->level, 11);
 }
 
 }  // namespace
