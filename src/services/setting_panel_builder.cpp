@@ -6,6 +6,7 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "services/setting_panel.h"
+#include "services/social_control.h"
 #include "ui/animated_button.h"
 #include "ui/music_button.h"
 #include "ui/scene_transition.h"
@@ -96,7 +97,7 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     panel->_noticeSetting = NoticeMark(&button->transform(), {-2, -2}, {1, 1});
 
     // The panel hangs under the button, its right edge lined up with the screen's margin.
-    const int rows = 5;
+    const int rows = 6;
     GameObject* box = Ui::CreateElement("Panel", &root->transform(),
                                         {kRowWidth + 40, 44 + kRowPitch * rows}, {0, -10}, {1, 0});
     RectTransform::Of(box)->pivot = {1, 1};
@@ -132,6 +133,23 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     AddSwitch<MusicButton>(Row("MusicRow", p, 3, "", "Music"), "MusicButton",
                            "Art/UI/button_music_on", "Art/UI/button_music_off");
     entry("AquariumEntry", 4, "Art/Aquarium/koi_1_icon", "Aquarium", call(&SettingPanel::PlayHoca));
+    // The social login: the row's icon becomes the player's picture.
+    Transform* social = entry("SocialLoginButton", 5, "Art/UI/button_play", "Log in", {});
+    auto* control = social->gameObject()->AddComponent<SocialControl>();
+    control->userPicture = social->Find("Icon")->gameObject()->GetComponent<Image>();
+    control->loginButton = social->gameObject()->GetComponent<AnimatedButton>();
+    control->caption = social->Find("Caption")->gameObject()->GetComponent<Text>();
+    Ref<SocialControl> login(control);
+    control->loginButton.get()->AddListener([login] {
+        if (SocialControl* c = login.get()) c->SocialLogin();
+    });
+    AnimatedButton* logout = PressableImage("LogoutButton", social, "Art/UI/button_close", {64, 64},
+                                            {-18, 0}, {1, 0.5f});
+    logout->AddListener([login] {
+        if (SocialControl* c = login.get()) c->SocialLogout();
+    });
+    logout->gameObject()->SetActive(false);
+    control->logoutButton = logout->gameObject();
     box->SetActive(false);
     panel->_settingPanel = box;
 
