@@ -8,8 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include <SDL.h>
-
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "level/level_select.h"
@@ -170,7 +168,7 @@ int RunGame(const Options& o) {
     Audio::Shutdown();
     window.reset();
     Graphics::DestroyTarget();
-    SDL_Quit();
+    Application::Shutdown();
     return status;
 }
 

@@ -1,6 +1,5 @@
 #include "map/map_scene.h"
 
-#include <SDL_keycode.h>
 
 #include <string>
 

@@ -74,6 +74,8 @@ void Application::SetPersistentDataPath(const std::string& dir) {
     if (changed) PlayerPrefs::ForgetImplicitDatabase();
 }
 
+void Application::Shutdown() { SDL_Quit(); }
+
 void Application::Quit() { State().quit = true; }
 bool Application::quitRequested() { return State().quit; }
 void Application::ResetQuitForTest() { State().quit = false; }

@@ -23,6 +23,9 @@ public:
     // that opened itself in the old folder is closed, so the next use opens the new one.
     static void SetPersistentDataPath(const std::string& dir);
 
+    // Closes the platform's libraries at the end of the process.
+    static void Shutdown();
+
     static void Quit();
     static bool quitRequested();
     // Lets a test or a restarted main loop run again after Quit().

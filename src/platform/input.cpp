@@ -130,6 +130,7 @@ Vec2 Input::mousePosition() { return S().position; }
 bool Input::GetKeyDown(int keycode) { return S().keysDown.count(keycode) > 0; }
 bool Input::GetKey(int keycode) { return S().keysHeld.count(keycode) > 0; }
 bool Input::backKeyDown() { return GetKeyDown(SDLK_ESCAPE) || GetKeyDown(SDLK_AC_BACK); }
+static_assert(Input::kEscapeKey == SDLK_ESCAPE, "the back key injected by tests is SDL's escape key");
 
 void Input::PointerDown(Vec2 screenPx) { S().pointerQueue.push_back({EventKind::Down, screenPx}); }
 void Input::PointerMove(Vec2 screenPx) {

@@ -27,6 +27,7 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();  // pixels, top-left origin
     // Keys by SDL keycode (SDLK_ESCAPE is the back key, 'r' = 114).
+    static constexpr int kEscapeKey = 27;  // SDLK_ESCAPE, for code that injects the back key
     static bool GetKeyDown(int keycode);
     static bool GetKey(int keycode);
     static bool backKeyDown();

@@ -9,7 +9,7 @@
 #include "aquarium/labels.h"
 #include "aquarium/tutorial_hoca_control.h"
 #include "level/game_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -5,7 +5,7 @@
 #include "aquarium/constant_data.h"
 #include "aquarium/decorations.h"
 #include "aquarium/tall_screen_fit.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

@@ -4,7 +4,7 @@
 #include "aquarium/game_control.h"
 #include "aquarium/labels.h"
 #include "level/game_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/player_prefs.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "aquarium/constant_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/random.h"
 
 namespace pondara {

@@ -1,9 +1,12 @@
 #pragma once
-// Plays fixture levels in the real level scene, headless, on the virtual clock, through the same
-// pointer events a finger gives.
+// Plays fixture levels on a board of their own scene (the board with its level singletons and a
+// camera; no interface), headless, on the virtual clock, through the same pointer events a finger
+// gives. The popups the board opens are its stand-ins, found by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <utility>
@@ -12,10 +15,13 @@
 
 #include "board/board.h"
 #include "board/board_extensions.h"
+#include "board/register.h"
 #include "level/configure.h"
+#include "level/game_data.h"
 #include "level/level_loader.h"
+#include "level/register.h"
 #include "level/level_select.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -24,23 +30,48 @@
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
+#include "platform/register.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "scenes/register.h"
-#include "scenes/scenes.h"
 
 namespace pondara::test {
 
 class BoardTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr const char* kBoardScene = "BoardLevel";
+
+    // The level singletons, a camera that shows the whole grid, and the board with its popups.
+    static void BuildBoardScene() {
+        GameObject::Create("Configure")->AddComponent<Configure>();
+        GameObject* data = GameObject::Create("GameData");
+        data->AddComponent<InitialPreferences>();
+        data->AddComponent<GameData>();
+        GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+        LevelLoader* loader = LevelLoader::instance;
+        int rows = loader ? loader->row : 9;
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->tag = "MainCamera";
+        cameraObject->AddComponent<Camera>()->orthographicSize = std::max(8.53f, rows * Board::NodeSize() * 0.5f + 3.6f);
+        GameObject* boardObject = GameObject::Create("Board");
+        boardObject->SetActive(false);
+        auto* b = boardObject->AddComponent<Board>();
+        BoardPopup* popups[] = {&b->targetPopup, &b->completedPopup, &b->winPopup, &b->losePopup, &b->noMatchesPopup,
+                                &b->plus5MovesPopup};
+        const char* names[] = {"TargetPopup", "CompletedPopup", "WinPopup", "LosePopup", "NoMatchesdPopup", "Plus5MovesPopup"};
+        for (size_t k = 0; k < std::size(popups); ++k) popups[k]->name = names[k];
+        boardObject->SetActive(true);
+    }
 
     void SetUp() override {
         Engine::Reset();
         Debug::SetEcho(false);
         Debug::ClearLines();
         Application::SetPersistentDataPath(dir.path());
-        RegisterScenes();
+        RegisterPlatform();
+        RegisterLevel();
+        RegisterBoard();
+        SceneManager::Register(kBoardScene, BuildBoardScene);
     }
 
     void TearDown() override {
@@ -69,7 +100,7 @@ protected:
             ADD_FAILURE() << "fixture " << fixture << " does not load";
             return nullptr;
         }
-        SceneManager::LoadSceneNow(kPlayScene);
+        SceneManager::LoadSceneNow(levelScene);
         board = Board::Find();
         if (!board) ADD_FAILURE() << "no board in the level scene";
         if (beforeStart) beforeStart();
@@ -167,6 +198,8 @@ protected:
 
     TempDir dir;
     Board* board = nullptr;
+    // The scene Load() plays the fixture in; tests of the whole level scene name theirs.
+    std::string levelScene = kBoardScene;
 };
 
 }  // namespace pondara::test

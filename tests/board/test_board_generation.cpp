@@ -4,7 +4,6 @@
 #include <set>
 
 #include "board/board_test.h"
-#include "scenes/register.h"
 
 namespace pondara::test {
 namespace {
@@ -57,7 +56,7 @@ TEST_F(BoardTest, TheFirstFillHasNoLineAndOnlyColoursInPlay) {
             for (int k = 0; k < 6; ++k) EXPECT_EQ(t.GetChild(k)->gameObject()->activeSelf(), k == p->color - 1);
         }
         Engine::Reset();
-        RegisterScenes();
+        SetUp();
     }
 }
 

@@ -106,7 +106,8 @@ TEST_F(ScriptTest, TheDumpListsTheBoardRowByRow) {
     EXPECT_EQ(b["cages"][3][3], 0);
     EXPECT_EQ(b["waffles"][0][0], 0);
     // Outside the level scene there is no board section.
-    SceneManager::LoadSceneNow(kSplashScene);
+    SceneManager::Register("Empty", [] {});
+    SceneManager::LoadSceneNow("Empty");
     EXPECT_FALSE(StateDump::Build().contains("board"));
 }
 

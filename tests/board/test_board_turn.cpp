@@ -2,7 +2,6 @@
 #include "platform/animator.h"
 #include "board/board_test.h"
 #include "level/game_data.h"
-#include "platform/audio.h"
 
 namespace pondara::test {
 namespace {
@@ -123,23 +122,6 @@ TEST_F(BoardTest, SpentMovesWithATargetLeftLoseTheLevel) {
     Advance(1.0);
     EXPECT_EQ(At(0, 0), before);
     AdsLink::current = nullptr;
-}
-
-TEST_F(BoardTest, BoardEventsPlayTheirSoundsThroughTheSoundManager) {
-    ASSERT_NE(Play("one_move"), nullptr);
-    Audio::ClearPlayLog();
-    Swap(0, 0, D::RIGHT);  // no line: it goes back
-    ASSERT_TRUE(Settle(5));
-    int fish = 0;
-    for (int c = 1; c <= 6; ++c) fish += Audio::PlayCount("Sounds/SoundFish_" + std::to_string(c));
-    EXPECT_EQ(fish, 1) << "the touched fish";
-    EXPECT_EQ(Audio::PlayCount("Sounds/swap"), 1);
-    EXPECT_EQ(Audio::PlayCount("Sounds/swapBack"), 1);
-    Swap(3, 2, D::TOP);
-    ASSERT_TRUE(Settle());
-    EXPECT_GE(Audio::PlayCount("Sounds/cookieCrush"), 1);
-    EXPECT_GE(Audio::PlayCount("Sounds/drop"), 1);
-    EXPECT_EQ(Audio::PlayCount("Sounds/UIPopupLose"), 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

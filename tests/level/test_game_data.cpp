@@ -22,7 +22,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/script_commands.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

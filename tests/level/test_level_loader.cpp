@@ -11,7 +11,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

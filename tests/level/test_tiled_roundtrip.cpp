@@ -7,7 +7,7 @@
 
 #include "level/level_check.h"
 #include "level/level_loader.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/register.h"
 #include "platform/audio.h"
 #include "platform/engine.h"

@@ -9,7 +9,7 @@
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

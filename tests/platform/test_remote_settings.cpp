@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "platform/remote_settings.h"
 #include "platform/resources.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"

@@ -1,6 +1,5 @@
 // The remote configuration fetched over HTTP from a server the test runs on 127.0.0.1, the push
 // inbox, and the back key, through the component that sets them up.
-#include <SDL.h>
 
 #include <filesystem>
 #include <fstream>
@@ -212,13 +211,13 @@ TEST_F(RemoteConfigTest, TheBackKeyQuitsOnlyWhileTheComponentLives) {
     Frames(1);
     Object::Destroy(c->gameObject());
     Frames(1);
-    Input::KeyDown(SDLK_ESCAPE);
+    Input::KeyDown(Input::kEscapeKey);
     Frames(1);
     EXPECT_FALSE(Application::quitRequested());
-    Input::KeyUp(SDLK_ESCAPE);
+    Input::KeyUp(Input::kEscapeKey);
     AddControl();
     Frames(2);
-    Input::KeyDown(SDLK_ESCAPE);
+    Input::KeyDown(Input::kEscapeKey);
     Frames(1);
     EXPECT_TRUE(Application::quitRequested());
 }

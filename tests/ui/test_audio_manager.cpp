@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "level/game_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"

@@ -9,7 +9,7 @@
 #include "level/configure.h"
 #include "level/level_loader.h"
 #include "level/register.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

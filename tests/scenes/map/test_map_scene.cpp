@@ -15,7 +15,6 @@
 #include "platform/widgets/rect_transform.h"
 #include "ui/popup.h"
 
-#include <SDL_keycode.h>
 
 namespace pondara::test {
 namespace {
@@ -181,13 +180,13 @@ TEST_F(MapSceneTest, TheBackKeyClosesTheLevelPopupThenQuits) {
     Press("Level1Button");
     ASSERT_NE(GameObject::Find("LevelPopup(Clone)"), nullptr);
     EXPECT_EQ(playLoads, 0) << "with a start popup the tap only opens it";
-    Input::KeyDown(SDLK_ESCAPE);
+    Input::KeyDown(Input::kEscapeKey);
     Frames(1);
-    Input::KeyUp(SDLK_ESCAPE);
+    Input::KeyUp(Input::kEscapeKey);
     Seconds(0.7);
     EXPECT_EQ(GameObject::Find("LevelPopup(Clone)"), nullptr);
     EXPECT_FALSE(Application::quitRequested());
-    Input::KeyDown(SDLK_ESCAPE);
+    Input::KeyDown(Input::kEscapeKey);
     Frames(1);
     EXPECT_TRUE(Application::quitRequested());
     Application::ResetQuitForTest();

@@ -7,7 +7,7 @@
 
 #include "level/configure.h"
 #include "level/game_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "map/iap_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"

@@ -9,7 +9,7 @@
 #include "level/configure.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"

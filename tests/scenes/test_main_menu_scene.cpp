@@ -1,6 +1,6 @@
 // The aquarium scene end to end: what a first-time player meets, the tutorial walked through with
 // the real buttons, the fish called by a tap, decorations bought, dragged and remembered.
-#include "scene_fixture.h"
+#include "main_menu_fixture.h"
 
 #include "aquarium/constant_data.h"
 #include "aquarium/decorations.h"

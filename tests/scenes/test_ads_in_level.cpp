@@ -2,6 +2,8 @@
 // handler in each situation, the cards' countdowns, and the failure paths.
 #include "board/board_test.h"
 #include "level/game_data.h"
+#include "scenes/register.h"
+#include "scenes/scenes.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "services/ads_manager.h"
@@ -23,6 +25,8 @@ class AdsTest : public test::BoardTest {
         AdsSdk::Install(nullptr);
         MainThread::RunPosted();
         test::BoardTest::SetUp();
+        RegisterScenes();
+        levelScene = kPlayScene;
         ServiceSettings::OverrideForRun("ads_interstitial_close_seconds", "2");
         ServiceSettings::OverrideForRun("ads_rewarded_seconds", "4");
     }

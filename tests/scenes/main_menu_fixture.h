@@ -7,7 +7,7 @@
 
 #include "aquarium/tutorial_hoca_control.h"
 #include "level/game_data.h"
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
