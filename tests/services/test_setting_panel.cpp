@@ -3,16 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level/register.h"
 #include "platform/wall_clock.h"
 #include "platform/widgets/layout.h"
-#include "scenes/register.h"
-#include "scenes/scenes.h"
 #include "services/local_notifications.h"
 #include "services/notification_manager.h"
+#include "services/register.h"
 #include "services/setting_panel.h"
 #include "services/setting_panel_builder.h"
 #include "services_fixture.h"
 #include "ui/animated_button.h"
+#include "ui/register.h"
 
 namespace pondara {
 namespace {
@@ -23,7 +24,9 @@ class SettingPanelTest : public test::ServicesTest {
   protected:
     void SetUp() override {
         test::ServicesTest::SetUp();
-        RegisterScenes();
+        RegisterLevel();
+        RegisterUi();
+        RegisterServices();
         LocalNotifications::Forget();
         WallClock::Set(kNow);
         SceneManager::Register("StubHome", [] { GameObject::Create("StubHomeObject"); });
