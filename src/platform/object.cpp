@@ -12,7 +12,7 @@ namespace pondara {
 
 // ---------------------------------------------------------------- Object
 
-Object::Object() : cell_(std::make_shared<Object*>(this)) {}
+Object::Object() : cell_(AliveCell::For(this)) {}
 
 Object::~Object() { *cell_ = nullptr; }
 
@@ -120,6 +120,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!owned) return;
     if (target) {
         self->parent_ = target;
+        Engine::NoteHierarchyChanged();
         target->children_.push_back(std::move(owned));
         if (self->scene_ != target->scene_) {
             Scene* s = target->scene_;
@@ -235,9 +236,14 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    // Every change of a parent or an active flag moves the hierarchy version on, so the answer
+    // holds until then.
+    uint64_t version = Engine::hierarchyVersion();
+    if (activeCachedAt_ == version) return activeCached_;
+    bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    activeCached_ = active;
+    activeCachedAt_ = version;
+    return active;
 }
 
 bool GameObject::dontDestroyOnLoad() const { return scene_ && scene_ == SceneManager::persistentScene(); }
@@ -246,6 +252,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    Engine::NoteHierarchyChanged();
     bool after = activeInHierarchy();
     if (before != after) PropagateActive(after);
 }
@@ -293,6 +300,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
             auto owned = std::move(*it);
             list->erase(it);
             parent_ = nullptr;
+            Engine::NoteHierarchyChanged();
             return owned;
         }
     }
@@ -303,6 +311,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Engine::NoteHierarchyChanged();
     Component* c = component.get();
     c->gameObject_ = this;
+    c->typeIndex_ = ComponentTypes::IndexOf(typeid(*c));
     components_.push_back(std::move(component));
     if (activeInHierarchy()) {
         c->awakened_ = true;
@@ -420,6 +429,22 @@ void Component::StopAllCoroutines() { Routines::StopOwnedBy(gameObject_); }
 void Component::Invoke(std::function<void()> method, float delay) {
     Engine::CallLater(this, std::move(method), delay);
 }
+
+// ---------------------------------------------------------------- ComponentTypes
+
+namespace ComponentTypes {
+int IndexOf(const std::type_info& type) {
+    static std::map<const std::type_info*, int> byAddress;
+    auto it = byAddress.find(&type);
+    if (it != byAddress.end()) return it->second;
+    // The same type seen through another type_info object (it compares equal by name).
+    static std::vector<const std::type_info*> known;
+    for (size_t i = 0; i < known.size(); ++i)
+        if (*known[i] == type) return byAddress[&type] = static_cast<int>(i);
+    known.push_back(&type);
+    return byAddress[&type] = static_cast<int>(known.size() - 1);
+}
+}  // namespace ComponentTypes
 
 // ---------------------------------------------------------------- ComponentRegistry
 

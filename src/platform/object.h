@@ -3,10 +3,13 @@
 //
 // A GameObject owns its children and its components. Destruction is deferred to the end of the
 // frame; a destroyed object reads as null through every Ref to it from then on.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -93,6 +96,24 @@ private:
     GameObject* owner_;
 };
 
+// Component lookups by type without a dynamic_cast per component: every attached component carries
+// a dense index of its dynamic type, and each looked-up type keeps, per index, whether and at what
+// offset that dynamic type is one.
+namespace ComponentTypes {
+// The dense index of a dynamic type, assigned on first sight.
+int IndexOf(const std::type_info& type);
+inline constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kNot = PTRDIFF_MAX;
+template <class T>
+std::vector<std::ptrdiff_t>& OffsetsFor() {
+    static std::vector<std::ptrdiff_t> offsets;
+    return offsets;
+}
+}  // namespace ComponentTypes
+
+template <class T>
+T* ComponentCast(Component* c);
+
 class GameObject final : public Object {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -128,14 +149,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -189,7 +210,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
@@ -199,6 +220,8 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool awakened_ = false;
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeCachedAt_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -244,10 +267,14 @@ public:
     // Calls `method` after `delay` seconds unless the component is gone by then.
     void Invoke(std::function<void()> method, float delay);
 
+    // Dense index of the dynamic type (set when attached; -1 before).
+    int typeIndex() const { return typeIndex_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    int typeIndex_ = -1;
     bool enabled_ = true;
     bool started_ = false;
     bool awakened_ = false;
@@ -255,6 +282,24 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
 };
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    int index = c->typeIndex();
+    if (index < 0) return dynamic_cast<T*>(c);
+    auto& offsets = ComponentTypes::OffsetsFor<T>();
+    if (static_cast<size_t>(index) >= offsets.size()) offsets.resize(static_cast<size_t>(index) + 1, ComponentTypes::kUnknown);
+    std::ptrdiff_t& offset = offsets[static_cast<size_t>(index)];
+    if (offset == ComponentTypes::kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        // Within one dynamic type the subobject sits at a fixed offset.
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentTypes::kNot;
+        return t;
+    }
+    if (offset == ComponentTypes::kNot) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 // Components that templates can name in their data, by type name.
 namespace ComponentRegistry {

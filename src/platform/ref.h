@@ -1,14 +1,49 @@
 #pragma once
 // Weak references to engine objects. A Ref reads as null once its target has been destroyed, so
 // "if it still exists" is a plain null test and a stale pointer is never followed.
-#include <memory>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace pondara {
 
 class Object;
 
 // One liveness cell per object, shared by every Ref to it; the object clears it when it dies.
-using AliveCell = std::shared_ptr<Object*>;
+// Objects live on the main thread only, so the count is a plain integer (the frame loop copies
+// Refs by the thousand; an atomic count was a visible share of a headless frame).
+class AliveCell {
+public:
+    AliveCell() = default;
+    AliveCell(std::nullptr_t) {}
+    static AliveCell For(Object* target) {
+        AliveCell cell;
+        cell.block_ = new Block{target, 1};
+        return cell;
+    }
+    AliveCell(const AliveCell& o) : block_(o.block_) {
+        if (block_) ++block_->count;
+    }
+    AliveCell(AliveCell&& o) noexcept : block_(std::exchange(o.block_, nullptr)) {}
+    AliveCell& operator=(AliveCell o) noexcept {
+        std::swap(block_, o.block_);
+        return *this;
+    }
+    ~AliveCell() { reset(); }
+    void reset() {
+        if (block_ && --block_->count == 0) delete block_;
+        block_ = nullptr;
+    }
+    explicit operator bool() const { return block_ != nullptr; }
+    Object*& operator*() const { return block_->target; }
+
+private:
+    struct Block {
+        Object* target;
+        long count;
+    };
+    Block* block_ = nullptr;
+};
 
 template <class T>
 class Ref {

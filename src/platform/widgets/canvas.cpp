@@ -19,12 +19,12 @@ namespace {
 void LayoutTree(GameObject& go, const Rect& rect) {
     LayoutGroup* group = nullptr;
     for (size_t i = 0; i < go.components().size(); ++i)
-        if (auto* g = dynamic_cast<LayoutGroup*>(go.components()[i].get())) group = g;
+        if (auto* g = ComponentCast<LayoutGroup>(go.components()[i].get())) group = g;
     for (size_t i = 0; i < go.children().size(); ++i) {
         GameObject& child = *go.children()[i];
         RectTransform* rt = nullptr;
         for (size_t k = 0; k < child.components().size() && !rt; ++k)
-            rt = dynamic_cast<RectTransform*>(child.components()[k].get());
+            rt = ComponentCast<RectTransform>(child.components()[k].get());
         if (rt) {
             rt->UpdateAnchorOffset(rect);
             LayoutTree(child, rt->RectIn(rect));
@@ -63,16 +63,16 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
         if (!c->enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        if (auto* canvas = ComponentCast<Canvas>(c)) {
             if (!isRoot && canvas->overrideSorting) {
                 context.layer = canvas->sortingLayer;
                 context.order = canvas->sortingOrder;
             }
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* group = ComponentCast<CanvasGroup>(c)) {
             context.alpha *= group->alpha;
             context.blocksRaycasts = context.blocksRaycasts && group->blocksRaycasts;
             context.interactable = context.interactable && group->interactable;
-        } else if (dynamic_cast<RectMask2D*>(c)) {
+        } else if (ComponentCast<RectMask2D>(c)) {
             if (auto* rt = go.GetComponent<RectTransform>()) {
                 Rect r = ScreenBounds(*rt, view);
                 context.clipRect = context.clip ? Intersect(context.clipRect, r) : r;
@@ -81,7 +81,7 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
         }
     }
     for (size_t i = 0; i < go.components().size(); ++i) {
-        if (auto* g = dynamic_cast<Graphic*>(go.components()[i].get()); g && g->enabled()) {
+        if (auto* g = ComponentCast<Graphic>(go.components()[i].get()); g && g->enabled()) {
             UiDrawEntry e = context;
             e.graphic = g;
             out.push_back(e);
@@ -90,18 +90,18 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
 }
 
-void FindRootCanvases(GameObject& go, std::vector<Canvas*>& out) {
-    if (!go.activeSelf()) return;
-    if (auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->enabled()) {
-        out.push_back(canvas);
-        return;  // canvases further down are nested ones
-    }
-    for (size_t i = 0; i < go.children().size(); ++i) FindRootCanvases(*go.children()[i], out);
+std::vector<Canvas*>& AllCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- Canvas
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::~Canvas() { std::erase(AllCanvases(), this); }
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
@@ -172,16 +172,32 @@ void Canvas::Load(const nlohmann::json& params) {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
-    // The walk looks at every object; it is redone only when the hierarchy has changed.
+    // Worked out again only when the hierarchy has changed, from the few canvases that exist
+    // rather than by walking every object.
     static uint64_t foundAt = 0;
     static std::vector<Ref<Canvas>> found;
     if (foundAt != Engine::hierarchyVersion()) {
-        std::vector<Canvas*> walk;
-        for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
-            if (!scene) continue;
-            for (size_t i = 0; i < scene->roots.size(); ++i) FindRootCanvases(*scene->roots[i], walk);
+        Scene* active = SceneManager::activeScene();
+        Scene* persistent = SceneManager::persistentScene();
+        struct Ranked {
+            std::vector<int> key;  // scene rank, then sibling indices from the root down
+            Canvas* canvas;
+        };
+        std::vector<Ranked> ranked;
+        for (Canvas* canvas : AllCanvases()) {
+            GameObject* go = canvas->gameObject();
+            if (!go || !canvas->enabled() || !go->activeInHierarchy() || !canvas->isRootCanvas()) continue;
+            Scene* scene = go->scene();
+            if (!scene || (scene != active && scene != persistent)) continue;
+            Ranked r{{}, canvas};
+            for (GameObject* o = go; o; o = o->parentObject()) r.key.push_back(o->transform().GetSiblingIndex());
+            r.key.push_back(scene == active ? 0 : 1);
+            std::reverse(r.key.begin(), r.key.end());
+            ranked.push_back(std::move(r));
         }
-        found.assign(walk.begin(), walk.end());
+        std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.key < b.key; });
+        found.clear();
+        for (const Ranked& r : ranked) found.emplace_back(r.canvas);
         foundAt = Engine::hierarchyVersion();
     }
     std::vector<Canvas*> out;

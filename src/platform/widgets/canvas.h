@@ -23,6 +23,9 @@ enum class CanvasMatch {
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     Vec2 referenceResolution{720, 1280};
     CanvasMatch match = CanvasMatch::Expand;
     SortingLayer sortingLayer = SortingLayers::Default();
