@@ -192,8 +192,13 @@ public:
     int32_t& TargetLeft(int k);
     int32_t TargetLeft(int k) const;
 
-    // ---- boosters
+    // ---- boosters (the armed one acts on the touched piece)
     void DestroyBoosterItems(Item* boosterItem);
+    void DestroySingleBooster(Item* item);
+    Routine DestroyColumnBooster(Item* item);
+    Routine DestroyRowBooster(Item* item);
+    Routine DestroyRainbowBooster(Item* item);
+    Routine DestroyOvenBooster(Item* item);
 
     // ---- end of level
     Routine PreWinAutoPlay();
@@ -218,6 +223,8 @@ private:
     Routine EndOfTurn();
     Routine DeferredEndOfTurn();
     void ResolveMatchList(const std::vector<Item*>& list, size_t listCount);
+    // Destroys the pieces of a column or row one every 0.1 s, then looks for runs.
+    Routine DestroyLineBooster(std::vector<Item*> line, const char* sound);
     void WinAdsCounter();
     void LoseAdsCounter();
     // Sends the flying icon of a counted unit (named after its family) to target slot `slot`.

@@ -44,12 +44,6 @@ void Board::SaveLevelInfo() {
     }
 }
 
-void Board::DestroyBoosterItems(Item* boosterItem) {
-    // The booster bar arms boosters; without it nothing is ever armed here.
-    Debug::Log("DestroyBoosterItems: no booster bar in this scene");
-    booster = BOOSTER_TYPE::NONE;
-}
-
 Routine Board::PreWinAutoPlay() {
     bonusPhase_ = true;
     HideHint();

@@ -8,8 +8,10 @@
 #include "board/board.h"
 #include "board/destroy_look.h"
 #include "board/node.h"
+#include "board/tutorial_swap_cells.h"
 #include "level/draw_layers.h"
 #include "level/configure.h"
+#include "level/level_check.h"
 #include "level/level_loader.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -219,29 +221,43 @@ void Item::SwapDirection(Vec3 delta) {
     }
 }
 
+namespace {
+SWAP_DIRECTION OppositeDirection(SWAP_DIRECTION d) {
+    switch (d) {
+        case SWAP_DIRECTION::BOTTOM: return SWAP_DIRECTION::TOP;
+        case SWAP_DIRECTION::TOP: return SWAP_DIRECTION::BOTTOM;
+        case SWAP_DIRECTION::RIGHT: return SWAP_DIRECTION::LEFT;
+        case SWAP_DIRECTION::LEFT: return SWAP_DIRECTION::RIGHT;
+        default: return SWAP_DIRECTION::NONE;
+    }
+}
+}  // namespace
+
+std::optional<TaughtSwap> FindTaughtSwap(int level, int step, int columns) {
+    for (const TutorialSwap& t : TutorialSwaps()) {
+        if (t.level != level || t.step != step) continue;
+        int row = t.cell / std::max(columns, 1), column = t.cell % std::max(columns, 1);
+        switch (t.direction) {
+            case SWAP_DIRECTION::BOTTOM: ++row; break;
+            case SWAP_DIRECTION::TOP: --row; break;
+            case SWAP_DIRECTION::RIGHT: ++column; break;
+            case SWAP_DIRECTION::LEFT: --column; break;
+            default: return std::nullopt;
+        }
+        return TaughtSwap{t.cell, t.direction, row * columns + column, OppositeDirection(t.direction)};
+    }
+    return std::nullopt;
+}
+
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
-    struct Allowed {
-        int level, step, cellA;
-        SWAP_DIRECTION dirA;
-        int cellB;
-        SWAP_DIRECTION dirB;
-    };
-    using D = SWAP_DIRECTION;
-    static const Allowed table[] = {
-        {1, 2, 5, D::BOTTOM, 14, D::TOP},  {2, 1, 10, D::BOTTOM, 17, D::TOP}, {2, 2, 19, D::BOTTOM, 26, D::TOP},
-        {3, 1, 14, D::BOTTOM, 22, D::TOP}, {3, 2, 38, D::BOTTOM, 46, D::TOP}, {3, 3, 18, D::BOTTOM, 26, D::TOP},
-        {3, 4, 26, D::BOTTOM, 34, D::TOP}, {4, 1, 36, D::RIGHT, 37, D::LEFT}, {4, 2, 52, D::RIGHT, 53, D::LEFT},
-        {5, 1, 42, D::RIGHT, 43, D::LEFT}, {6, 1, 45, D::RIGHT, 46, D::LEFT},
-    };
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     int step = TutorialLink::current ? TutorialLink::current->step() : 0;
+    Board* b = board.get();
+    auto a = FindTaughtSwap(level, step, b ? b->columns() : 0);
+    if (!a) return true;
     Node* n = node.get();
     int cell = n ? n->OrderOnBoard() : -1;
-    for (const Allowed& a : table) {
-        if (a.level != level || a.step != step) continue;
-        return (cell == a.cellA && direction == a.dirA) || (cell == a.cellB && direction == a.dirB);
-    }
-    return true;
+    return (cell == a->cellA && direction == a->dirA) || (cell == a->cellB && direction == a->dirB);
 }
 
 void Item::Swap(bool forced) {

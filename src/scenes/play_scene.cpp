@@ -16,6 +16,8 @@
 #include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
+#include "ui/booster_bar.h"
+#include "ui/help.h"
 #include "ui/popup.h"
 #include "ui/praise_banner.h"
 #include "ui/ui_target.h"
@@ -127,6 +129,10 @@ void BuildPlayScene() {
     winEffect->transform().localPosition = {0, -1, 0};
     winEffect->SetActive(false);
     board->_winEffect = winEffect;
+
+    // Below the board: the pause button and the booster bar; over everything, the tutorial.
+    BuildBoosterBar(&canvasObject->transform(), board);
+    GameObject::Create("Tutorial Controller")->AddComponent<Help>();
 
     // The loading cover the popups' scene changes show while the next scene loads.
     CreateLoadingCover({height * 0.75f, height * 1.33f});

@@ -9,7 +9,7 @@
 #include "scenes/scenes.h"
 #include "services/register.h"
 #include "ui/register.h"
-#include "ui/simple_popups.h"
+#include "ui/scene_names.h"
 
 namespace pondara {
 
@@ -21,9 +21,9 @@ void RegisterScenes() {
     RegisterAquarium();
     RegisterMap();
     RegisterServices();
-    // The end popups' buttons lead to these scenes.
-    LevelEndButtons::mapScene = kMapScene;
-    LevelEndButtons::playScene = kPlayScene;
+    // The level's popups lead to these scenes.
+    SceneNames::map = kMapScene;
+    SceneNames::play = kPlayScene;
     SceneManager::Register(kSplashScene, BuildSplashScene);
     SceneManager::Register(kMainMenuScene, BuildMainMenuScene);
     SceneManager::Register(kMapScene, BuildMapScene);

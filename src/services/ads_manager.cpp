@@ -6,7 +6,7 @@
 #include "services/service_settings.h"
 #include "ui/popup.h"
 #include "ui/rewarded_video_events.h"
-#include "ui/simple_popups.h"
+#include "ui/ui_win_popup.h"
 #include "ui/ui_top.h"
 
 namespace pondara {

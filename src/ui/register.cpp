@@ -11,7 +11,7 @@
 #include "ui/reload_scene_on_key_down.h"
 #include "ui/scale_to_screen_size.h"
 #include "ui/scene_transition.h"
-#include "ui/simple_popups.h"
+#include "ui/level_interface.h"
 #include "ui/sound_button.h"
 #include "ui/sprite_swapper.h"
 #include "ui/ui_scroll_markers.h"
@@ -34,7 +34,7 @@ void RegisterUi() {
     ComponentRegistry::Register<ReloadSceneOnKeyDown>("ReloadSceneOnKeyDown");
     ComponentRegistry::Register<UIScrollContent>("UIScrollContent");
     ComponentRegistry::Register<UIScrollViewport>("UIScrollViewport");
-    RegisterSimplePopups();
+    RegisterLevelInterface();
     // --dump-state gains "hud": what the top bar and the target slots show.
     StateDump::Register("hud", [] { return DumpLevelHud(); });
     InstallBoardBindings();

@@ -29,6 +29,7 @@ enum class ShareResult { Shared, Cancelled, Failed };
 struct ShareRequest {
     std::string link;
     std::string title;
+    std::string caption;
     std::string description;
     std::string pictureLink;
 };

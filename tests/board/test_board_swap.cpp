@@ -199,9 +199,10 @@ struct FakeTutorial : TutorialLink {
 
 TEST_F(BoardTest, ATutorialStepAcceptsOnlyTheSwapItTeaches) {
     FakeTutorial tutorial;
-    TutorialLink::current = &tutorial;
-    // Level 1, step 2 teaches cells 5 and 14 of a nine-wide board: (0, 5) and (1, 5).
-    ASSERT_NE(Play("nine", 7, 1), nullptr);
+    // Level 1, step 2 teaches cells 5 and 14 of a nine-wide board: (0, 5) and (1, 5). The fake
+    // stands in for the scene's own tutorial.
+    ASSERT_NE(Load("nine", 7, [&] { TutorialLink::current = &tutorial; }, 1), nullptr);
+    ASSERT_TRUE(Settle(10));
     EXPECT_EQ(tutorial.shown, 1) << "the level start shows the tutorial instead of a hint";
     EXPECT_TRUE(board->hintItems.empty());
     struct Case {

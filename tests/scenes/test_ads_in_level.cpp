@@ -11,7 +11,7 @@
 #include "services/main_thread.h"
 #include "services/service_settings.h"
 #include "ui/animated_button.h"
-#include "ui/simple_popups.h"
+#include "ui/ui_win_popup.h"
 #include "ui/ui_top.h"
 
 namespace pondara {
@@ -107,7 +107,7 @@ TEST_F(AdsTest, AWatchedVideoGrantsWhatFitsAndAnUnfinishedOneGrantsNothing) {
         if (win) {
             ASSERT_GT(bonus, 0);
             EXPECT_EQ(Coins(), coinsBefore + bonus) << "doubled once";
-            EXPECT_EQ(TextUnder("WinPopup(Clone)", "Coins"), "+" + std::to_string(2 * bonus));
+            EXPECT_EQ(TextUnder("WinPopup(Clone)", "Coins"), std::to_string(2 * bonus));
             EXPECT_FALSE(Showing("X2Button")) << "the offer is taken away";
         } else {
             EXPECT_EQ(Coins(), coinsBefore) << "moves cost the purse nothing";

@@ -1,4 +1,4 @@
-// The plain level popups' buttons, in the real game with the player's files
+// The win and lose popups' buttons that leave the level, in the real game with the player's files
 // in a temporary folder; the scenes they lead to are stand-ins that count their loads.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
 #include "ui/popup.h"
-#include "ui/simple_popups.h"
 #include "level/draw_layers.h"
 
 namespace pondara {
@@ -113,13 +112,14 @@ TEST_P(PopupButtons, OnePressLeadsOnOnceWithTheRightChoiceForTheMap) {
     EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
     EXPECT_EQ(mapLoads + playLoads, 1) << "one scene change, however often the buttons were pressed";
     EXPECT_EQ(Configure::instance->autoPopup, c.autoPopupAfter);
-    EXPECT_EQ(LevelLoader::instance->level, 4) << "the level played stays chosen (a retry plays it again)";
+    EXPECT_EQ(LevelLoader::instance->level, 4) << "the level played stays chosen";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelEnd, PopupButtons,
                          ::testing::Values(ButtonCase{"WinPopup", "NextButton", kMapScene, 5},
                                            ButtonCase{"WinPopup", "MapButton", kMapScene, 0},
-                                           ButtonCase{"LosePopup", "RetryButton", kPlayScene, 0},
+                                           ButtonCase{"WinPopup", "ReplayButton", kMapScene, 4},
+                                           ButtonCase{"LosePopup", "RetryButton", kMapScene, 4},
                                            ButtonCase{"LosePopup", "MapButton", kMapScene, 0}));
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The popup over the board when the moves run out: five more moves for coins, two more for a
+// rewarded video (or for a share asking friends for help), the map, or the level again.
+#include <string>
+
+#include "platform/object.h"
+
+namespace pondara {
+
+class Text;
+class SceneTransition;
+class PopupOpener;
+enum class ShareResult;
+
+class UILosePopup : public Component {
+public:
+    Ref<SceneTransition> toMap;
+    Ref<Text> keepCost;
+    Ref<Text> coinText;
+    Ref<Text> skipCost;
+    Ref<PopupOpener> shopPopup;
+    Ref<GameObject> watchAdsGetMovePanel;
+    Ref<GameObject> InviteGetMovePanel;
+    int32_t checkShowPanel = 0;
+
+    void Start() override;
+
+    void KeepButtonClick();
+    void WatchAdsGetMoveBtn();
+    void InviteFriendsGetMoveBtn();
+    void ExitButtonClick();
+    void ReplayButtonClick();
+    void HandleResult(ShareResult result, const std::string& error);
+    void CheckShowPanelKepPlay();
+
+private:
+    bool Leave();
+    bool leaving_ = false;
+};
+
+// Puts the board back in play with `moves` moves (the lose popup's continue, and the rewarded
+// video's two moves) and closes the lose popup.
+void ContinueLevel(int moves);
+
+// Registers "Prefabs/UI/LosePopup".
+void RegisterLosePopup();
+
+}  // namespace pondara
