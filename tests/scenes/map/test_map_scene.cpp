@@ -10,6 +10,7 @@
 #include "map/ui_level.h"
 #include "level/level_loader.h"
 #include "map_fixture.h"
+#include "ui/ui_level_popup.h"
 #include "platform/application.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
@@ -117,9 +118,14 @@ TEST_F(MapSceneTest, ALockedLevelStaysShutAndAnOpenedOneIsPlayed) {
     EXPECT_EQ(SceneManager::activeSceneName(), kMapScene);
     EXPECT_EQ(playLoads, 0);
 
-    // Without a level start popup the level starts at once, once, however often it is tapped.
+    // An opened level opens its start popup, once however often it is tapped; its play button
+    // starts the level.
     Press("Level2Button");
     Press("Level2Button");
+    Seconds(1.0);
+    EXPECT_EQ(SceneManager::activeSceneName(), kMapScene);
+    EXPECT_EQ(GameObject::FindObjectsOfType<UILevelPopup>().size(), 1u);
+    Press("Canvas/LevelPopup(Clone)/PlayButton");
     Seconds(1.5);
     EXPECT_EQ(SceneManager::activeSceneName(), kPlayScene);
     EXPECT_EQ(playLoads, 1);

@@ -124,6 +124,10 @@ TEST_F(SnapScrollTest, ASwipeThatStartsOnALevelButtonScrollsAndATapPlays) {
     Seconds(1.5);
     ASSERT_EQ(snap->index, 1);
     Tap(level11);
+    Seconds(1.0);
+    ASSERT_NE(GameObject::Find("LevelPopup(Clone)"), nullptr) << "a tap opens the level's start popup";
+    EXPECT_EQ(playLoads, 0);
+    Press("Canvas/LevelPopup(Clone)/PlayButton");
     Seconds(1.5);
     // The level starts, or its start popup opens where the game has one.
     EXPECT_TRUE(playLoads == 1 || GameObject::Find("LevelPopup(Clone)")) << "the tap chose no level";
