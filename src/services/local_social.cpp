@@ -1,7 +1,5 @@
 #include "services/local_social.h"
 
-#include <SDL_keycode.h>
-
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +23,11 @@
 #include "services/main_thread.h"
 
 namespace pondara {
+
+namespace {
+// The keys the name field reads, by their key codes (letters and digits are their characters).
+constexpr int kBackspaceKey = 8, kReturnKey = 13, kKeypadEnterKey = (1 << 30) | 88;
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -92,20 +95,20 @@ class NameField : public Component {
 
     void Update() override {
         bool changed = false;
-        for (int key = SDLK_a; key <= SDLK_z; ++key)
+        for (int key = 'a'; key <= 'z'; ++key)
             if (Input::GetKeyDown(key)) changed |= Add(static_cast<char>(key));
-        for (int key = SDLK_0; key <= SDLK_9; ++key)
+        for (int key = '0'; key <= '9'; ++key)
             if (Input::GetKeyDown(key)) changed |= Add(static_cast<char>(key));
-        if (Input::GetKeyDown(SDLK_SPACE)) changed |= Add(' ');
-        if (Input::GetKeyDown(SDLK_MINUS)) changed |= Add('-');
-        if (Input::GetKeyDown(SDLK_BACKSPACE) && !name.empty()) {
+        if (Input::GetKeyDown(' ')) changed |= Add(' ');
+        if (Input::GetKeyDown('-')) changed |= Add('-');
+        if (Input::GetKeyDown(kBackspaceKey) && !name.empty()) {
             name.pop_back();
             changed = true;
         }
         if (changed) Show();
-        if (Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_KP_ENTER))
+        if (Input::GetKeyDown(kReturnKey) || Input::GetKeyDown(kKeypadEnterKey))
             TheLocalSocial().ConfirmLogin(name);
-        else if (Input::GetKeyDown(SDLK_ESCAPE))
+        else if (Input::GetKeyDown(Input::kEscapeKey))
             TheLocalSocial().CancelLogin();
     }
     bool Add(char c) {

@@ -3,14 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level/register.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
-#include "scenes/register.h"
 #include "services/local_social.h"
+#include "services/register.h"
 #include "services/setting_panel_builder.h"
 #include "services/social_control.h"
 #include "services_fixture.h"
 #include "ui/animated_button.h"
+#include "ui/register.h"
 #include "ui/service_links.h"
 
 namespace pondara {
@@ -22,7 +24,9 @@ class SocialTest : public test::ServicesTest {
   protected:
     void SetUp() override {
         test::ServicesTest::SetUp();
-        RegisterScenes();
+        RegisterLevel();
+        RegisterUi();
+        RegisterServices();
         TheLocalSocial().Reset();
     }
     void TearDown() override {
