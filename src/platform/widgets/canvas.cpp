@@ -240,9 +240,10 @@ std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
 }
 
 void SubmitAll() {
-    // Layout runs even with nothing to draw on: game code reads interface positions.
-    Canvas::FitAll();
+    // With nothing to draw on (the simulator) nobody sees the layout; hit tests fit the canvases
+    // themselves before they look.
     if (!Graphics::HasTarget()) return;
+    Canvas::FitAll();
     const Graphics::WorldView& view = Graphics::CurrentView();
     for (const UiDrawEntry& e : CollectDrawList(view)) e.graphic->SubmitDraw(view, e);
 }
