@@ -130,7 +130,10 @@ Vec2 Input::mousePosition() { return S().position; }
 bool Input::GetKeyDown(int keycode) { return S().keysDown.count(keycode) > 0; }
 bool Input::GetKey(int keycode) { return S().keysHeld.count(keycode) > 0; }
 bool Input::backKeyDown() { return GetKeyDown(SDLK_ESCAPE) || GetKeyDown(SDLK_AC_BACK); }
-static_assert(Input::kEscapeKey == SDLK_ESCAPE, "the back key injected by tests is SDL's escape key");
+static_assert(Key::Backspace == SDLK_BACKSPACE && Key::Return == SDLK_RETURN && Key::Escape == SDLK_ESCAPE &&
+                  Key::Space == SDLK_SPACE && Key::Minus == SDLK_MINUS && Key::A == SDLK_a && Key::Z == SDLK_z &&
+                  Key::Num0 == SDLK_0 && Key::Num9 == SDLK_9 && Key::KeypadEnter == SDLK_KP_ENTER,
+              "Key holds SDL's keycodes");
 
 void Input::PointerDown(Vec2 screenPx) { S().pointerQueue.push_back({EventKind::Down, screenPx}); }
 void Input::PointerMove(Vec2 screenPx) {

@@ -8,6 +8,14 @@
 
 namespace pondara {
 
+// Keycodes the game reads or injects, the same numbers as SDL's (the rest of the game does not
+// see SDL).
+namespace Key {
+inline constexpr int Backspace = 8, Return = 13, Escape = 27, Space = ' ', Minus = '-';
+inline constexpr int A = 'a', Z = 'z', Num0 = '0', Num9 = '9';
+inline constexpr int KeypadEnter = 0x40000058;
+}  // namespace Key
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -27,7 +35,6 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();  // pixels, top-left origin
     // Keys by SDL keycode (SDLK_ESCAPE is the back key, 'r' = 114).
-    static constexpr int kEscapeKey = 27;  // SDLK_ESCAPE, for code that injects the back key
     static bool GetKeyDown(int keycode);
     static bool GetKey(int keycode);
     static bool backKeyDown();

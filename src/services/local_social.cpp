@@ -24,11 +24,6 @@
 
 namespace pondara {
 
-namespace {
-// The keys the name field reads, by their key codes (letters and digits are their characters).
-constexpr int kBackspaceKey = 8, kReturnKey = 13, kKeypadEnterKey = (1 << 30) | 88;
-}  // namespace
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,20 +90,20 @@ class NameField : public Component {
 
     void Update() override {
         bool changed = false;
-        for (int key = 'a'; key <= 'z'; ++key)
+        for (int key = Key::A; key <= Key::Z; ++key)
             if (Input::GetKeyDown(key)) changed |= Add(static_cast<char>(key));
-        for (int key = '0'; key <= '9'; ++key)
+        for (int key = Key::Num0; key <= Key::Num9; ++key)
             if (Input::GetKeyDown(key)) changed |= Add(static_cast<char>(key));
-        if (Input::GetKeyDown(' ')) changed |= Add(' ');
-        if (Input::GetKeyDown('-')) changed |= Add('-');
-        if (Input::GetKeyDown(kBackspaceKey) && !name.empty()) {
+        if (Input::GetKeyDown(Key::Space)) changed |= Add(' ');
+        if (Input::GetKeyDown(Key::Minus)) changed |= Add('-');
+        if (Input::GetKeyDown(Key::Backspace) && !name.empty()) {
             name.pop_back();
             changed = true;
         }
         if (changed) Show();
-        if (Input::GetKeyDown(kReturnKey) || Input::GetKeyDown(kKeypadEnterKey))
+        if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter))
             TheLocalSocial().ConfirmLogin(name);
-        else if (Input::GetKeyDown(Input::kEscapeKey))
+        else if (Input::GetKeyDown(Key::Escape))
             TheLocalSocial().CancelLogin();
     }
     bool Add(char c) {

@@ -211,13 +211,13 @@ TEST_F(RemoteConfigTest, TheBackKeyQuitsOnlyWhileTheComponentLives) {
     Frames(1);
     Object::Destroy(c->gameObject());
     Frames(1);
-    Input::KeyDown(Input::kEscapeKey);
+    Input::KeyDown(Key::Escape);
     Frames(1);
     EXPECT_FALSE(Application::quitRequested());
-    Input::KeyUp(Input::kEscapeKey);
+    Input::KeyUp(Key::Escape);
     AddControl();
     Frames(2);
-    Input::KeyDown(Input::kEscapeKey);
+    Input::KeyDown(Key::Escape);
     Frames(1);
     EXPECT_TRUE(Application::quitRequested());
 }

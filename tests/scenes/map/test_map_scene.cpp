@@ -186,13 +186,13 @@ TEST_F(MapSceneTest, TheBackKeyClosesTheLevelPopupThenQuits) {
     Press("Level1Button");
     ASSERT_NE(GameObject::Find("LevelPopup(Clone)"), nullptr);
     EXPECT_EQ(playLoads, 0) << "with a start popup the tap only opens it";
-    Input::KeyDown(Input::kEscapeKey);
+    Input::KeyDown(Key::Escape);
     Frames(1);
-    Input::KeyUp(Input::kEscapeKey);
+    Input::KeyUp(Key::Escape);
     Seconds(0.7);
     EXPECT_EQ(GameObject::Find("LevelPopup(Clone)"), nullptr);
     EXPECT_FALSE(Application::quitRequested());
-    Input::KeyDown(Input::kEscapeKey);
+    Input::KeyDown(Key::Escape);
     Frames(1);
     EXPECT_TRUE(Application::quitRequested());
     Application::ResetQuitForTest();
