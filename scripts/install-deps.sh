@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libbox2d-dev libsqlite3-dev libfmt-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format-14
   fonts-dejavu-core fonts-quicksand librsvg2-bin tiled
   xvfb xdotool imagemagick python3
 )

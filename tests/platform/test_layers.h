@@ -13,6 +13,8 @@ inline constexpr SortingLayer Effect{4};
 inline constexpr SortingLayer UI{5};
 inline constexpr SortingLayer UILayer{6};
 
-inline void Register() { SortingLayers::Register({"Background", "Default", "Tile", "Item", "Effect", "UI", "UILayer"}); }
+inline void Register() {
+    SortingLayers::Register({"Background", "Default", "Tile", "Item", "Effect", "UI", "UILayer"});
+}
 
 }  // namespace pondara::TestLayers
