@@ -1,10 +1,8 @@
 #include "services/setting_panel.h"
 
-#include <optional>
-
 #include "platform/player_prefs.h"
-#include "platform/wall_clock.h"
 #include "ui/audio_manager.h"
+#include "ui/daily_gift_clock.h"
 #include "ui/scene_transition.h"
 
 namespace pondara {
@@ -40,18 +38,10 @@ void SettingPanel::CheckNoticeSetting() {
     } else {
         Show(_imageNoticeDaily, false);
     }
-    std::string when = PlayerPrefs::GetString("DateDaily", "");
-    if (day >= 1 && day <= 4 && !when.empty()) {
-        std::optional<LocalDateTime> t0 = LocalDateTime::Parse24(when);
-        if (!t0) return;  // not a time in the stored form: nothing has come round
-        double hours =
-            static_cast<double>(WallClock::Now().SecondsSinceEpoch() - t0->SecondsSinceEpoch()) /
-            3600.0;
-        if (hours >= 24) {
-            PlayerPrefs::SetInt("IndexDayGift", taken + 1);
-            Show(_noticeSetting, true);
-            Show(_imageNoticeDaily, true);
-        }
+    // A day that came round while the player was away (the gift's own clock rules).
+    if (DailyGift::AdvanceForNotice()) {
+        Show(_noticeSetting, true);
+        Show(_imageNoticeDaily, true);
     }
 }
 

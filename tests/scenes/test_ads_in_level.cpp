@@ -11,6 +11,7 @@
 #include "services/main_thread.h"
 #include "services/service_settings.h"
 #include "ui/animated_button.h"
+#include "ui/rewarded_video_events.h"
 #include "ui/ui_win_popup.h"
 #include "ui/ui_top.h"
 
@@ -81,6 +82,8 @@ TEST_F(AdsTest, AWatchedVideoGrantsWhatFitsAndAnUnfinishedOneGrantsNothing) {
         EndLevel(c.fixture, c.popup);
         bool win = std::string(c.popup) == "WinPopup(Clone)";
         int coinsBefore = Coins(), bonus = UIWinPopup::CoinX2Bonus;
+        int heard = 0;
+        int token = RewardedVideoEvents::Subscribe([&heard] { ++heard; });
         ASSERT_TRUE(Press(c.videoButton));
         ASSERT_TRUE(RunUntil([] { return Showing("RewardedVideoCard"); }, 1));
         EXPECT_EQ(TextUnder("Countdown", "Text"), "Reward in 4 s");
@@ -89,6 +92,8 @@ TEST_F(AdsTest, AWatchedVideoGrantsWhatFitsAndAnUnfinishedOneGrantsNothing) {
         ASSERT_TRUE(Press(c.watchToTheEnd ? "ClaimRewardButton" : "CloseAdButton"));
         Advance(1.0);
         EXPECT_FALSE(Showing("RewardedVideoCard"));
+        RewardedVideoEvents::Unsubscribe(token);
+        EXPECT_EQ(heard, c.watchToTheEnd ? 1 : 0) << "the other listeners hear of a paid video";
 
         if (!c.watchToTheEnd) {
             EXPECT_EQ(Coins(), coinsBefore);
