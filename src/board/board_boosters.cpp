@@ -45,7 +45,8 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
         }
         SpendArmedBooster();
         int level = CurrentLevel();
-        if ((level == 7 || level == 12 || level == 15 || level == 18) && TutorialAtStep(2)) TutorialLink::current->Hide();
+        if ((level == 7 || level == 12 || level == 15 || level == 18) && TutorialAtStep(2))
+            TutorialLink::current->Hide();
     } else if (booster == BOOSTER_TYPE::OVEN_BREAKER && boosterItem->Movable()) {
         StartCoroutine(DestroyOvenBooster(boosterItem));
     }

@@ -175,7 +175,7 @@ namespace {
 
 struct SlotArt {
     BOOSTER_TYPE type;
-    const char* name;     // "Single" → "SingleBooster", "SingleBoosterPopup"
+    const char* name;  // "Single" → "SingleBooster", "SingleBoosterPopup"
     const char* picture;
 };
 

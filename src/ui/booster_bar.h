@@ -25,8 +25,7 @@ public:
         soluongovenBooster;
     Ref<GameObject> singleActive, rowActive, columnActive, rainbowActive, ovenActive;
     Ref<Text> singleAmount, rowAmount, columnAmount, rainbowAmount, ovenAmount;
-    Ref<PopupOpener> singleBoosterPopup, rowBoosterPopup, columnBoosterPopup, rainbowBoosterPopup,
-        ovenBoosterPopup;
+    Ref<PopupOpener> singleBoosterPopup, rowBoosterPopup, columnBoosterPopup, rainbowBoosterPopup, ovenBoosterPopup;
 
     void Awake() override;
     void Start() override;

@@ -157,7 +157,8 @@ void Decorate(GameObject* picture, int level, int step) {
     auto* popup = picture ? picture->GetComponent<HelpPopup>() : nullptr;
     if (!popup) return;
     Board* board = FindBoardObject();
-    if (auto swap = board ? FindTaughtSwap(level, step, board->columns()) : std::nullopt; swap && board->columns() > 0) {
+    if (auto swap = board ? FindTaughtSwap(level, step, board->columns()) : std::nullopt;
+        swap && board->columns() > 0) {
         int c = board->columns();
         Vec3 a = board->NodeWorldPosition(swap->cellA / c, swap->cellA % c);
         Vec3 b = board->NodeWorldPosition(swap->cellB / c, swap->cellB % c);
@@ -225,9 +226,8 @@ void Help::ShowBoosterStep() {
 void Help::ShowOnMap() {
     int level = Level();
     if (step != 0 || !OneOf(level, {10, 20, 23})) return;
-    GameObject* picture =
-        CreatePicture("Prefabs/PlayScene/Help/Level" + std::to_string(level) + "BeginStep1",
-                      "Level " + std::to_string(level) + " Begin Step 1");
+    GameObject* picture = CreatePicture("Prefabs/PlayScene/Help/Level" + std::to_string(level) + "BeginStep1",
+                                        "Level " + std::to_string(level) + " Begin Step 1");
     if (!picture) return;
     step = 1;
     // The arrow points at the begin booster that opens on this level.
@@ -316,8 +316,8 @@ void HelpPopup::AddHitArea(const std::string& name, Vec3 world, Vec2 worldSize, 
     if (!canvas) return;
     Vec3 scale = canvas->transform().lossyScale();
     if (scale.x <= 0 || scale.y <= 0) return;
-    GameObject* go = Ui::CreateElement("Tutorial " + name, &canvas->transform(),
-                                       {worldSize.x / scale.x, worldSize.y / scale.y});
+    GameObject* go =
+        Ui::CreateElement("Tutorial " + name, &canvas->transform(), {worldSize.x / scale.x, worldSize.y / scale.y});
     Vec3 at = world;
     at.z = canvas->transform().position().z;
     go->transform().SetPosition(at);

@@ -58,12 +58,15 @@ void StartMapTutorial(int level) {
         go->SetActive(true);
     }
     if (!help->onMap) return;
-    Tweens::DelayedCall(0.5f, [] {
-        if (Help* h = Help::instance) {
-            h->help = true;
-            h->ShowOnMap();
-        }
-    }, help->gameObject());
+    Tweens::DelayedCall(
+        0.5f,
+        [] {
+            if (Help* h = Help::instance) {
+                h->help = true;
+                h->ShowOnMap();
+            }
+        },
+        help->gameObject());
 }
 
 }  // namespace
@@ -163,8 +166,8 @@ void BuildLevelPopup(GameObject& go) {
     toPlay->scene = SceneNames::play;
     popup->transition = toPlay;
     // The number sits on the ribbon after the word.
-    if (Transform* title = root->Find("Title")) title->localPosition = {-40, title->localPosition.y, 0};
-    popup->levelText = Label("LevelNumber", root, "1", 50, {120, 80}, {110, kFrameHeight * 0.5f - 14});
+    if (Transform* title = root->Find("Title")) title->localPosition = {-30, title->localPosition.y, 0};
+    popup->levelText = Label("LevelNumber", root, "1", 50, {120, 80}, {80, kFrameHeight * 0.5f - 14});
 
     const float xs[3] = {-130, 0, 130}, ys[3] = {230, 250, 230};
     Ref<Image>* stars[3] = {&popup->star1, &popup->star2, &popup->star3};
@@ -187,8 +190,7 @@ void BuildLevelPopup(GameObject& go) {
     Ref<Text>* numbers[3] = {&popup->number1, &popup->number2, &popup->number3};
     Ref<GameObject>* locks[3] = {&popup->locked1, &popup->locked2, &popup->locked3};
     Ref<Text>* lockTexts[3] = {&popup->lockedText1, &popup->lockedText2, &popup->lockedText3};
-    Ref<PopupOpener>* openers[3] = {&popup->beginBooster1Popup, &popup->beginBooster2Popup,
-                                    &popup->beginBooster3Popup};
+    Ref<PopupOpener>* openers[3] = {&popup->beginBooster1Popup, &popup->beginBooster2Popup, &popup->beginBooster3Popup};
     for (int k = 0; k < 3; ++k) {
         std::string n = std::to_string(k + 1);
         float x = (k - 1) * 150.f;
@@ -204,15 +206,15 @@ void BuildLevelPopup(GameObject& go) {
         Image* badge = Picture("Badge" + n, root, "Art/UI/count_badge", {50, 50}, {x + 42, -122});
         *numbers[k] = Label("Number" + n, &badge->transform(), "0", 26, {46, 34}, {0, 1});
         GameObject* lock = Ui::CreateElement("Locked" + n, root, {130, 130}, {x, -80});
-        Picture("LockPicture", &lock->transform(), "Art/UI/lock", {60, 60}, {0, 18});
-        *lockTexts[k] = InkLabel("LockedText", &lock->transform(), "", 20, {124, 56}, {0, -36});
+        Picture("LockPicture", &lock->transform(), "Art/UI/lock", {44, 44}, {0, 22});
+        *lockTexts[k] = InkLabel("LockedText", &lock->transform(), "", 18, {120, 44}, {0, -18});
         *locks[k] = lock;
         auto* opener = go.AddComponent<PopupOpener>();
         opener->popupPrefab = Templates::Load(std::string("Prefabs/UI/") + UIBoosterPopup::TemplateName(kSlotTypes[k]));
         *openers[k] = opener;
     }
-    AnimatedButton* play = WideButton("PlayButton", root, "Art/UI/button_wide_play", {70, -250},
-                                      On(go, &UILevelPopup::PlayButtonClick));
+    AnimatedButton* play =
+        WideButton("PlayButton", root, "Art/UI/button_wide_play", {70, -250}, On(go, &UILevelPopup::PlayButtonClick));
     (void)play;
     Ref<GameObject> self = go.ref();
     RoundButton("CloseButton", root, "Art/UI/button_close", {-170, -250}, [self] {

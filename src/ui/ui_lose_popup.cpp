@@ -131,7 +131,7 @@ namespace {
 // A row that offers two free moves: its caption and the button that pays for them.
 GameObject* FreeMovesPanel(const std::string& name, Transform* root, const std::string& caption,
                            const std::string& buttonName, const std::string& button, std::function<void()> handler) {
-    GameObject* panel = Ui::CreateElement(name, root, {520, 110}, {0, -105});
+    GameObject* panel = Ui::CreateElement(name, root, {520, 110}, {0, -130});
     Transform* pt = &panel->transform();
     InkLabel("Caption", pt, caption, 30, {340, 80}, {-80, 0})->wrap = true;
     RoundButton(buttonName, pt, button, {190, 0}, std::move(handler));
@@ -148,24 +148,25 @@ void BuildLosePopup(GameObject& go) {
     shop->popupPrefab = Templates::Load("Prefabs/UI/ShopPopupPlay");
     popup->shopPopup = shop;
 
-    InkLabel("Level", root, "Level " + std::to_string(CurrentLevel()), 38, {400, 50}, {0, 236});
-    InkLabel("Message", root, "Still to collect:", 32, {480, 44}, {0, 186});
-    TargetRow(root, LevelTargets(FindLevelBoard()), 90, 120);
+    InkLabel("Level", root, "Level " + std::to_string(CurrentLevel()), 38, {400, 50}, {0, 244});
+    InkLabel("Message", root, "Still to collect:", 32, {480, 44}, {0, 198});
+    TargetRow(root, LevelTargets(FindLevelBoard()), 104, 120);
 
     // The purse, and five more moves for its price.
-    Picture("Coin", root, "Art/UI/coin", {48, 48}, {-200, 8});
-    popup->coinText = InkLabel("CoinText", root, "0", 34, {120, 48}, {-130, 8});
-    AnimatedButton* keep = WideButton("KeepButton", root, "Art/UI/button_wide_orange", {90, 8},
-                                      On(go, &UILosePopup::KeepButtonClick));
+    Picture("Coin", root, "Art/UI/coin", {48, 48}, {-200, -24});
+    popup->coinText = InkLabel("CoinText", root, "0", 34, {120, 48}, {-130, -24});
+    AnimatedButton* keep =
+        WideButton("KeepButton", root, "Art/UI/button_wide_orange", {90, -24}, On(go, &UILosePopup::KeepButtonClick));
     Transform* kt = &keep->transform();
     Label("KeepText", kt, "+5 moves", 32, {170, 44}, {-30, 18});
     Picture("KeepCoin", kt, "Art/UI/coin", {34, 34}, {-50, -20});
     popup->keepCost = Label("KeepCost", kt, "0", 30, {100, 40}, {10, -20});
 
-    popup->watchAdsGetMovePanel = FreeMovesPanel("WatchAdsPanel", root, "Watch a video: 2 more moves",
-                                                 "VideoButton", "Art/UI/button_video", On(go, &UILosePopup::WatchAdsGetMoveBtn));
-    popup->InviteGetMovePanel = FreeMovesPanel("InvitePanel", root, "Ask friends for help: 2 more moves",
-                                               "InviteButton", "Art/UI/button_share", On(go, &UILosePopup::InviteFriendsGetMoveBtn));
+    popup->watchAdsGetMovePanel = FreeMovesPanel("WatchAdsPanel", root, "Watch a video: 2 more moves", "VideoButton",
+                                                 "Art/UI/button_video", On(go, &UILosePopup::WatchAdsGetMoveBtn));
+    popup->InviteGetMovePanel =
+        FreeMovesPanel("InvitePanel", root, "Ask friends for help: 2 more moves", "InviteButton", "Art/UI/button_share",
+                       On(go, &UILosePopup::InviteFriendsGetMoveBtn));
 
     RoundButton("MapButton", root, "Art/UI/button_map", {-170, -250}, On(go, &UILosePopup::ExitButtonClick));
     WideButton("RetryButton", root, "Art/UI/button_wide_retry", {70, -250}, On(go, &UILosePopup::ReplayButtonClick));

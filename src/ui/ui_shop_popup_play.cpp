@@ -11,7 +11,8 @@ namespace pondara {
 using namespace PopupKit;
 
 void UIShopPopupPlay::UpdateCoinAmountLabel() {
-    if (Text* t = coinAmount.get()) t->SetText(std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0));
+    if (Text* t = coinAmount.get())
+        t->SetText(std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0));
 }
 
 void UIShopPopupPlay::ButtonClickAudio() { ClickSound(); }

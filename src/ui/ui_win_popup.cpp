@@ -76,9 +76,12 @@ void UIWinPopup::OnDestroy() {
 Routine UIWinPopup::ShowResult(int score, int stars) {
     // The score counts up while the popup opens, then the stars land one after another.
     Ref<Text> label = scoreText;
-    Tweens::Value(0.f, static_cast<float>(score), 0.8f, [label](float v) {
-        if (Text* t = label.get()) t->SetText("Score: " + std::to_string(static_cast<int>(v + 0.5f)));
-    }, gameObject());
+    Tweens::Value(
+        0.f, static_cast<float>(score), 0.8f,
+        [label](float v) {
+            if (Text* t = label.get()) t->SetText("Score: " + std::to_string(static_cast<int>(v + 0.5f)));
+        },
+        gameObject());
     co_await Wait(0.6);
     Ref<Image> refs[3] = {star1, star2, star3};
     for (int k = 0; k < stars; ++k) {
@@ -187,14 +190,14 @@ void BuildWinPopup(GameObject& go) {
     Image* effect = Picture("X2CoinEffect", root, "Art/Effects/glow", {220, 120}, {70, -56});
     effect->gameObject()->SetActive(false);
     popup->_x2coinEffect = effect->gameObject();
-    AnimatedButton* x2 = RoundButton("X2Button", root, "Art/UI/button_video", {210, -56},
-                                     On(go, &UIWinPopup::Rewardx2CoinsBtn));
+    AnimatedButton* x2 =
+        RoundButton("X2Button", root, "Art/UI/button_video", {210, -56}, On(go, &UIWinPopup::Rewardx2CoinsBtn));
     popup->x2RewardCoinBtn = x2->gameObject();
     RoundButton("ShareButton", root, "Art/UI/button_share", {-210, -160}, On(go, &UIWinPopup::ShareWithFriends));
     RoundButton("ReplayButton", root, "Art/UI/button_replay", {-70, -160}, On(go, &UIWinPopup::ReplayLevel));
     RoundButton("MapButton", root, "Art/UI/button_map", {70, -160}, On(go, &UIWinPopup::HomeLevel));
-    AnimatedButton* next = WideButton("NextButton", root, "Art/UI/button_wide_green", {0, -270},
-                                      On(go, &UIWinPopup::MapAutoPopup));
+    AnimatedButton* next =
+        WideButton("NextButton", root, "Art/UI/button_wide_green", {0, -270}, On(go, &UIWinPopup::MapAutoPopup));
     popup->buttonText = Label("NextText", &next->transform(), "Next", 44, {220, 70}, {0, 4});
 }
 
