@@ -9,9 +9,9 @@
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "platform/wall_clock.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
-#include "platform/wall_clock.h"
 #include "ui/animated_button.h"
 #include "ui/audio_manager.h"
 #include "ui/coin_label.h"
@@ -36,7 +36,9 @@ int FortuneWheelManager::PrizeForAngle(int s) {
     return coins[s / 30];
 }
 
-void FortuneWheelManager::ShowTurns() { SetText(_NumberTurnSpinText, NumberTurnSpin > 0 ? std::to_string(NumberTurnSpin) : "0"); }
+void FortuneWheelManager::ShowTurns() {
+    SetText(_NumberTurnSpinText, NumberTurnSpin > 0 ? std::to_string(NumberTurnSpin) : "0");
+}
 
 void FortuneWheelManager::Start() {
     NumberTurnSpin = PlayerPrefs::GetInt(kTurnsKey, 0);

@@ -23,11 +23,11 @@
 #include "platform/script_commands.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
+#include "platform/wall_clock.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
-#include "platform/wall_clock.h"
 #include "ui/animated_button.h"
 #include "ui/daily_gift_clock.h"
 #include "ui/popup.h"
@@ -111,7 +111,8 @@ void BuildDailyGiftPopup(GameObject& go) {
     const float height = 760;
     Transform* root = Frame(go, "Daily Gift", height);
     auto* daily = go.AddComponent<DailyControl>();
-    Text* hint = Label("Hint", root, "A gift every day for four days!", 30, {540, 50}, {0, height * 0.5f - 110}, kInk, false);
+    Text* hint =
+        Label("Hint", root, "A gift every day for four days!", 30, {540, 50}, {0, height * 0.5f - 110}, kInk, false);
     hint->wrap = true;
     const Vec2 cells[4] = {{-130, 110}, {130, 110}, {-130, -170}, {130, -170}};
     const Vec2 panelSize{220, 262};
@@ -160,9 +161,9 @@ void BuildLuckyPanel(Transform* root, GameObject* panel, FortuneWheelManager* lu
     picture->sprite = Sprites::Load("Art/UI/wheel_lucky");
     picture->raycastTarget = false;
     // Sector k (angle 30 k) pays the table's coins for that angle.
-    SectorLabels(&wheel->transform(), 12, 138,
-                 [](int k) { return std::to_string(FortuneWheelManager::PrizeForAngle(30 * k)); },
-                 [](int k) { return 30.f * k; });
+    SectorLabels(
+        &wheel->transform(), 12, 138, [](int k) { return std::to_string(FortuneWheelManager::PrizeForAngle(30 * k)); },
+        [](int k) { return 30.f * k; });
     lucky->Circle = Ref<GameObject>(wheel);
     Picture("Pointer", p, "Art/UI/wheel_pointer", {64, 64}, {0, 300});
     Label("TurnsCaption", p, "Turns", 30, {160, 40}, {-200, -170}, kInk, false);
@@ -203,8 +204,9 @@ void BuildRewardPanel(Transform* root, Spins* spins, float height) {
     picture->raycastTarget = false;
     // A sector's coins, by the sector number the draw gives.
     static const int coins[8] = {10, 6, 4, 20, 2, 6, 4, 2};
-    SectorLabels(&wheel->transform(), 8, 140, [](int k) { return std::to_string(coins[k]); },
-                 [](int k) { return Spins::SectorAngle(k); });
+    SectorLabels(
+        &wheel->transform(), 8, 140, [](int k) { return std::to_string(coins[k]); },
+        [](int k) { return Spins::SectorAngle(k); });
     spins->obj = Ref<GameObject>(wheel);
     Picture("Pointer", m, "Art/UI/wheel_pointer", {64, 64}, {0, 300});
     for (int k = 0; k < 8; ++k) spins->icons.push_back(Sprites::Load(RewardIcon(coins[k])));
@@ -261,7 +263,8 @@ private:
         if (!IAPManager::IsInitialized()) return;
         for (auto& [id, label] : labels) {
             const Product* product = IAPManager::m_StoreController->WithID(id);
-            if (Text* t = label.get()) t->SetText(product && product->availableToPurchase ? product->localizedPriceString : "-");
+            if (Text* t = label.get())
+                t->SetText(product && product->availableToPurchase ? product->localizedPriceString : "-");
         }
         filled_ = true;
     }
@@ -290,16 +293,16 @@ void BuildShopPopup(GameObject& go) {
         Label("Coins", r, std::to_string(pack.coins) + " coins", 38, {220, 56}, {-40, 0});
         std::string id = *pack.id;
         Buy buy = buys[k];
-        AnimatedButton* button = PictureButton(
-            "BuyPack" + n + "Button", r, "Art/UI/button_wide_buy", {160, 60}, {170, 12},
-            [shopRef = Ref<ShopManager>(guard), iapRef = Ref<IAPManager>(iap), popupRef = Ref<UIShopPopupMap>(go.GetComponent<UIShopPopupMap>()),
-             id, buy] {
-                if (UIShopPopupMap* popup = popupRef.get()) popup->ButtonClickAudio();
-                // The guard lets one tap a second through: a double tap buys once.
-                ShopManager* shop = shopRef.get();
-                if (shop && !shop->BuyButtonClick(id)) return;
-                if (IAPManager* manager = iapRef.get()) (manager->*buy)();
-            });
+        AnimatedButton* button =
+            PictureButton("BuyPack" + n + "Button", r, "Art/UI/button_wide_buy", {160, 60}, {170, 12},
+                          [shopRef = Ref<ShopManager>(guard), iapRef = Ref<IAPManager>(iap),
+                           popupRef = Ref<UIShopPopupMap>(go.GetComponent<UIShopPopupMap>()), id, buy] {
+                              if (UIShopPopupMap* popup = popupRef.get()) popup->ButtonClickAudio();
+                              // The guard lets one tap a second through: a double tap buys once.
+                              ShopManager* shop = shopRef.get();
+                              if (shop && !shop->BuyButtonClick(id)) return;
+                              if (IAPManager* manager = iapRef.get()) (manager->*buy)();
+                          });
         Text* price = Label("Price", &button->transform(), "", 24, {150, 30}, {0, -46}, kInk, false);
         prices->labels.emplace_back(id, price);
     }

@@ -1,6 +1,5 @@
 #include "map/map_scene.h"
 
-
 #include <string>
 
 #include "level/configure.h"
@@ -74,7 +73,8 @@ void MapScene::HomeButtonClick() {
 }
 
 void MapScene::UpdateCoinAmountLabel() {
-    if (Text* t = coinText.get()) t->SetText(std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0));
+    if (Text* t = coinText.get())
+        t->SetText(std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0));
 }
 
 void MapScene::ButtonClickAudio() {

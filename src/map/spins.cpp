@@ -123,8 +123,9 @@ void Spins::actionQuaySpin() {
     float rest = std::fmod(start - desired, 360.f);
     if (rest < 0) rest += 360.f;
     float turn = -(angle * static_cast<float>(count) + rest);
-    Tweens::Custom(wheel, static_cast<float>(count),
-                   [wheel, start, turn](float eased, float) { wheel->transform().localRotation = start + turn * eased; })
+    Tweens::Custom(
+        wheel, static_cast<float>(count),
+        [wheel, start, turn](float eased, float) { wheel->transform().localRotation = start + turn * eased; })
         .SetEase(Ease::OutCubic)
         .OnComplete([ref = Ref<Spins>(this)] {
             if (Spins* s = ref.get()) s->ResultStep();

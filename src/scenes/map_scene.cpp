@@ -12,8 +12,8 @@
 #include "level/game_data.h"
 #include "map/daily_control.h"
 #include "map/level_control.h"
-#include "map/map_scene.h"
 #include "map/map_popups.h"
+#include "map/map_scene.h"
 #include "map/shipped_levels.h"
 #include "map/snap_scroll_rect.h"
 #include "map/ui_level.h"
@@ -48,9 +48,8 @@ const Color kOutline = Color::Rgb(20, 40, 80);
 
 // Where the ten buttons of a page sit, as fractions of the page, from its first level upwards.
 // The upper left stays clear for the gift, wheel and shop buttons.
-const Vec2 kTrail[kLevelsPerPage] = {{0.30f, 0.23f}, {0.62f, 0.27f}, {0.82f, 0.36f}, {0.58f, 0.43f},
-                                     {0.26f, 0.48f}, {0.40f, 0.57f}, {0.72f, 0.61f}, {0.84f, 0.70f},
-                                     {0.62f, 0.77f}, {0.36f, 0.82f}};
+const Vec2 kTrail[kLevelsPerPage] = {{0.30f, 0.23f}, {0.62f, 0.27f}, {0.82f, 0.36f}, {0.58f, 0.43f}, {0.26f, 0.48f},
+                                     {0.40f, 0.57f}, {0.72f, 0.61f}, {0.84f, 0.70f}, {0.62f, 0.77f}, {0.36f, 0.82f}};
 
 // The deep-water colour behind each page while it is the current one.
 const Color kPageWater[3] = {Color::Rgb(42, 152, 216), Color::Rgb(26, 106, 184), Color::Rgb(42, 58, 160)};
@@ -213,12 +212,12 @@ void BuildMapScene() {
         RectTransform* pageRect = RectTransform::Of(page);
         pageRect->SetAnchors({static_cast<float>(i) / pages, 0}, {static_cast<float>(i + 1) / pages, 1});
         pageRect->sizeDelta = {0, 0};
-        Image* art = Ui::CreateImage("PageArt", &page->transform(), "Art/Map/map_page_" + std::to_string(i % 3 + 1), {0, 0});
+        Image* art =
+            Ui::CreateImage("PageArt", &page->transform(), "Art/Map/map_page_" + std::to_string(i % 3 + 1), {0, 0});
         RectTransform::Of(art->gameObject())->Stretch();
         Transform* p = &page->transform();
         int first = i * kLevelsPerPage + 1, last = std::min(levels, first + kLevelsPerPage - 1);
-        for (int level = first; level < last; ++level)
-            TrailDots(p, kTrail[level - first], kTrail[level - first + 1]);
+        for (int level = first; level < last; ++level) TrailDots(p, kTrail[level - first], kTrail[level - first + 1]);
         for (int level = first; level <= last; ++level) {
             UILevel* ui = BuildLevelButton(p, level, kTrail[level - first], levelPopup, toPlay);
             // Buttons past the first page wait for the level control to reveal their block; it
@@ -235,7 +234,8 @@ void BuildMapScene() {
         clouds.emplace_back(cloud->gameObject());
     }
     // The marker of the level being played and its glow; the current level's button takes them.
-    Image* effect = Decoration("Effect_Open_Level", &content->transform(), "Art/Map/open_level_effect", {190, 190}, {0, 0});
+    Image* effect =
+        Decoration("Effect_Open_Level", &content->transform(), "Art/Map/open_level_effect", {190, 190}, {0, 0});
     Tweens::Rotate(effect->gameObject(), -360.f, 6.f).SetEase(Ease::Linear).SetLoops(-1);
     Image* person = Decoration("Person", &content->transform(), "Art/Map/person", {66, 88}, {0, 0});
     // A record from a game with more levels has no current button here: no marker then.
@@ -257,11 +257,13 @@ void BuildMapScene() {
     const float markPitch = 36;
     for (int i = 0; i < pages; ++i) {
         Vec2 at{(i - (pages - 1) * 0.5f) * markPitch, 0};
-        Image* back = Decoration("MarkBack" + std::to_string(i + 1), &marks->transform(), "Art/Map/path_dot", {22, 22}, at);
+        Image* back =
+            Decoration("MarkBack" + std::to_string(i + 1), &marks->transform(), "Art/Map/path_dot", {22, 22}, at);
         back->color = Color{1, 1, 1, 0.6f};
         Image* glow = Decoration("MarkGlow" + std::to_string(i + 1), &marks->transform(), "Art/Map/open_level_effect",
                                  {44, 44}, at);
-        Image* mark = Decoration("Mark" + std::to_string(i + 1), &marks->transform(), "Art/UI/star_filled", {34, 34}, at);
+        Image* mark =
+            Decoration("Mark" + std::to_string(i + 1), &marks->transform(), "Art/UI/star_filled", {34, 34}, at);
         snap->indicators.emplace_back(mark->gameObject());
         snap->indicators_Back.emplace_back(glow->gameObject());
     }
@@ -273,7 +275,8 @@ void BuildMapScene() {
     Image* band = Ui::CreateImage("TopBar", canvas, nullptr, {0, kTopBar}, {0, 0}, {0.5f, 1});
     RectTransform::Of(band->gameObject())->SetAnchors({0, 1}, {1, 1});
     band->color = Color::Rgb(26, 74, 134);
-    RoundButton("HomeButton", canvas, "Art/UI/button_home", {100, 100}, {24, -26}, {0, 1}, map, &MapScene::HomeButtonClick);
+    RoundButton("HomeButton", canvas, "Art/UI/button_home", {100, 100}, {24, -26}, {0, 1}, map,
+                &MapScene::HomeButtonClick);
     GameObject* starBar = Ui::CreateElement("StarBar", canvas, {230, 76}, {-16, -38}, {0.5f, 1});
     starBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
     Decoration("StarIcon", &starBar->transform(), "Art/UI/star_filled", {54, 54}, {8, 0}, {0, 0.5f});

@@ -61,7 +61,8 @@ GameObject* BuildDialog(const Product& product) {
          Color::Rgb(150, 40, 40));
     Line("Question", p, "Buy " + product.title + " for " + product.localizedPriceString + "?", 36, {520, 100}, {0, -5},
          kInk);
-    AnimatedButton* cancel = DialogButton("StoreCancelButton", p, "Art/UI/button_wide_orange", {-130, -130}, &LocalStore::Cancel);
+    AnimatedButton* cancel =
+        DialogButton("StoreCancelButton", p, "Art/UI/button_wide_orange", {-130, -130}, &LocalStore::Cancel);
     Line("CancelText", &cancel->transform(), "Cancel", 32, {200, 50}, {0, 4}, Color::White());
     DialogButton("StoreConfirmButton", p, "Art/UI/button_wide_buy", {130, -130}, &LocalStore::Confirm);
     return dim;

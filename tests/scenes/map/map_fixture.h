@@ -7,7 +7,6 @@
 
 #include "level/configure.h"
 #include "level/game_data.h"
-#include "support/temp_dir.h"
 #include "map/iap_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -20,11 +19,12 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
-#include "platform/widgets/text.h"
 #include "platform/wall_clock.h"
+#include "platform/widgets/text.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
+#include "support/temp_dir.h"
 #include "ui/animated_button.h"
 
 namespace pondara::test {

@@ -19,7 +19,8 @@ protected:
         std::vector<bool> out;
         GameObject* popup = GameObject::Find("DaiLyGiftPopupMap(Clone)");
         if (!popup) return out;
-        for (auto& cover : popup->GetComponent<DailyControl>()->Daily_Disable_Image_Day) out.push_back(cover->activeSelf());
+        for (auto& cover : popup->GetComponent<DailyControl>()->Daily_Disable_Image_Day)
+            out.push_back(cover->activeSelf());
         return out;
     }
     void OpenGift() {

@@ -3,19 +3,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level/level_loader.h"
 #include "map/level_control.h"
 #include "map/map_scene.h"
 #include "map/shipped_levels.h"
 #include "map/snap_scroll_rect.h"
 #include "map/ui_level.h"
-#include "level/level_loader.h"
 #include "map_fixture.h"
-#include "ui/ui_level_popup.h"
 #include "platform/application.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
 #include "ui/popup.h"
-
+#include "ui/ui_level_popup.h"
 
 namespace pondara::test {
 namespace {
@@ -81,7 +80,8 @@ TEST_F(MapSceneTest, ButtonsShowWhatThePlayerHasDone) {
 
 TEST_F(MapSceneTest, EveryShippedLevelHasAButtonAndNoMore) {
     int shipped = 0;
-    while (std::filesystem::exists(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels/" + std::to_string(shipped + 1) + ".json"))
+    while (std::filesystem::exists(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels/" + std::to_string(shipped + 1) +
+                                   ".json"))
         ++shipped;
     ASSERT_GE(shipped, 20);
     EXPECT_EQ(ShippedLevelCount(), shipped);
@@ -136,8 +136,8 @@ TEST_F(MapSceneTest, ALockedLevelStaysShutAndAnOpenedOneIsPlayed) {
 TEST_F(MapSceneTest, ALevelThatCanNotBeReadKeepsThePlayerOnTheMap) {
     TempDir data;
     std::filesystem::create_directories(data.path() + "/Levels");
-    std::filesystem::copy(std::string(PONDARA_DEFAULT_DATA_DIR), data.path(), std::filesystem::copy_options::recursive |
-                                                                                  std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(std::string(PONDARA_DEFAULT_DATA_DIR), data.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(data.file("Levels/1.json")) << "{ \"width\": 9, \"layers\": [";
     Resources::SetRoot(data.path());
     OpenMap();
@@ -204,8 +204,9 @@ TEST_F(MapSceneTest, EachPopupButtonOpensOnePopup) {
         const char* button;
         const char* popup;
     };
-    for (Case c : {Case{"CoinButton", "ShopPopupMap(Clone)"}, Case{"ShopButton", "ShopPopupMap(Clone)"},
-                   Case{"DailyGiftButton", "DaiLyGiftPopupMap(Clone)"}, Case{"SpinWheelButton", "SpinPopupMap(Clone)"}}) {
+    for (Case c :
+         {Case{"CoinButton", "ShopPopupMap(Clone)"}, Case{"ShopButton", "ShopPopupMap(Clone)"},
+          Case{"DailyGiftButton", "DaiLyGiftPopupMap(Clone)"}, Case{"SpinWheelButton", "SpinPopupMap(Clone)"}}) {
         SCOPED_TRACE(c.button);
         Press(c.button);
         Press(c.button);

@@ -1,7 +1,7 @@
 // The map's pages: which page a flick or a drag settles on, the page the map opens on, and a
 // swipe that starts on a level button.
-#include "map/snap_scroll_rect.h"
 #include "level/level_loader.h"
+#include "map/snap_scroll_rect.h"
 #include "map_fixture.h"
 #include "platform/widgets/scroll_rect.h"
 #include "ui/popup.h"
@@ -64,7 +64,8 @@ TEST_F(SnapScrollTest, PagesAreClampedAndTheOpenedLevelPicksThePage) {
     EXPECT_FLOAT_EQ(snap->target, 1.f);
     snap->MoveToPage(-4);
     EXPECT_EQ(snap->index, 0);
-    for (auto [level, page] : std::vector<std::pair<int, int>>{{1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {80, 7}, {81, 8}, {83, 8}})
+    for (auto [level, page] :
+         std::vector<std::pair<int, int>>{{1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {80, 7}, {81, 8}, {83, 8}})
         EXPECT_EQ(SnapScrollRect::PageOfLevel(level), page) << level;
 }
 

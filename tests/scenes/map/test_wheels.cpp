@@ -189,7 +189,8 @@ TEST_F(WheelTest, TheFreeSpinAndTheVideoSpinPayTheSectorUnderThePointer) {
         coins += spins->_quantity;
         EXPECT_EQ(Coins(), coins);
         EXPECT_EQ(SavedCoins(), coins);
-        EXPECT_NEAR(Folded(spins->obj->transform().localRotation), Folded(-Spins::SectorAngle(spins->numberItem)), 0.01);
+        EXPECT_NEAR(Folded(spins->obj->transform().localRotation), Folded(-Spins::SectorAngle(spins->numberItem)),
+                    0.01);
         if (round == 1) EXPECT_EQ(video.shown, 1);
         Press("ClaimSpinButton");
         EXPECT_FALSE(spins->EffectPanel->activeSelf());
