@@ -194,7 +194,7 @@ L[31] = level(8, 9, "rect", colours="bgopr", targets=[("GINGERBREAD", 4)],
               **crabs("bgopr", "1,3,5,6", most=1),
               intro="Crabs climb up one cell per move. Match them with fish of their colour before they escape.")
 L[32] = level(8, 9, "corners", targets=[("GINGERBREAD", 5), ("COOKIE", 15, "o")], **crabs("bgopr", "1,2,4,6", most=2))
-L[33] = level(8, 8, "split", targets=[("WAFFLE", "all"), ("COOKIE", 20, "b")],
+L[33] = level(8, 8, "split", targets=[("WAFFLE", "all"), ("COOKIE", 12, "b")],
               waffles=at(block(6, 0, 2, 8), "1"))
 L[34] = level(9, 9, "hourglass", targets=[("CHOCOLATE", "all"), ("MARSHMALLOW", "all")],
               items=combine(at(block(7, 2, 2, 5), "c2"), at(row_cells(2, range(1, 8, 2)), "m")))

@@ -3,7 +3,7 @@
 sets the star scores from that bot's winning scores. Writes tools/levels/balance.json; run
 make_levels.py afterwards to write the level files.
 
-    python3 tools/levels/tune_levels.py [--levels 1-83] [--runs 48] [--jobs 4] [--rounds 8]
+    python3 tools/levels/tune_levels.py [--levels 1-83] [--runs 96] [--jobs 4] [--rounds 8]
 
 The curve (docs/levels.md): about 95 % on level 1, easing down to about 62 % by level 83; from
 level 10 on every fifth level is a wall (24 points harder) and the level after it a rest (6 points
@@ -102,7 +102,7 @@ class Workbench:
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--levels", default="1-83")
-    ap.add_argument("--runs", type=int, default=48)
+    ap.add_argument("--runs", type=int, default=96)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--rounds", type=int, default=8)
     ap.add_argument("--seed", type=int, default=7)
