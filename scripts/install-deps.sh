@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need. Safe to run again.
+#   scripts/install-deps.sh        the native build
+#   scripts/install-deps.sh web    the browser build and its test (emscripten, Chromium, node)
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-16 libclang-rt-16-dev
@@ -10,6 +12,12 @@ packages=(
   fonts-dejavu-core fonts-quicksand librsvg2-bin tiled
   xvfb xdotool imagemagick python3
 )
+if [ "${1:-}" = "web" ]; then
+  # dpkg-dev unpacks Debian's source packages, tcl generates SQLite's single-file source.
+  packages=(build-essential cmake ninja-build python3 emscripten dpkg-dev tcl chromium fonts-quicksand)
+  # node and npm may come from another package than Debian's (emscripten pulls in a nodejs).
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,4 +19,13 @@ for preset in release asan; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
+
+# The browser build and its test in headless Chromium. PONDARA_SKIP_WEB=1 leaves it out (a
+# machine without the Debian archive's emscripten, or a quick native-only run).
+if [ "${PONDARA_SKIP_WEB:-0}" = "1" ]; then
+  echo "== web: skipped (PONDARA_SKIP_WEB=1)"
+else
+  echo "== web: build and tests"
+  bash scripts/test-web.sh || status=1
+fi
 exit $status

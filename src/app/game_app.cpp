@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -120,56 +121,77 @@ int RunGame(const Options& o) {
         }
         // Without a sound card ALSA fills the terminal with complaints before SDL gives up on
         // it; go straight to the silent device driver instead.
-        if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // (A web page has no /dev but plays sound through the browser.)
+        if (!FramesComeFromBrowser() && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
         Audio::Init(false);
     }
     SceneManager::LoadSceneNow(startScene);
 
-    int status = 0;
-    long long frames = 0;
-    std::optional<double> seconds = o.seconds;
-    if (o.headless && !o.frames && !seconds && !runner) seconds = kDefaultHeadlessSeconds;
-    bool stop = false;
-    auto stepScript = [&] {
-        if (!runner || runner->finished()) return;
-        runner->Step();
-        if (!runner->error().empty()) {
-            std::fprintf(stderr, "pondara: %s\n", runner->error().c_str());
-            status = 2;
-            stop = true;
-        }
-        if (runner->quitRequested()) stop = true;
+    // What the frames share. On the heap: in a web page the loop outlives this call's stack.
+    struct Run {
+        Options options;
+        std::unique_ptr<ScriptRunner> runner;
+        std::unique_ptr<GameWindow> window;
+        std::optional<double> seconds;
+        int status = 0;
+        long long frames = 0;
+        bool stop = false;
     };
-    auto limitReached = [&] {
-        if (o.frames && frames >= *o.frames) return true;
-        if (seconds && Time::timeAsDouble() + 1e-9 >= *seconds) return true;
+    auto run = std::make_shared<Run>();
+    run->options = o;
+    run->runner = std::move(runner);
+    run->window = std::move(window);
+    run->seconds = o.seconds;
+    if (o.headless && !o.frames && !run->seconds && !run->runner) run->seconds = kDefaultHeadlessSeconds;
+    auto stepScript = [r = run.get()] {
+        if (!r->runner || r->runner->finished()) return;
+        r->runner->Step();
+        if (!r->runner->error().empty()) {
+            std::fprintf(stderr, "pondara: %s\n", r->runner->error().c_str());
+            r->status = 2;
+            r->stop = true;
+        }
+        if (r->runner->quitRequested()) r->stop = true;
+    };
+    auto limitReached = [r = run.get()] {
+        const Options& o = r->options;
+        if (o.frames && r->frames >= *o.frames) return true;
+        if (r->seconds && Time::timeAsDouble() + 1e-9 >= *r->seconds) return true;
         // Headless, a script without a limit ends the run; in a window the game goes on.
-        return o.headless && runner && runner->finished() && !o.frames && !seconds;
+        return o.headless && r->runner && r->runner->finished() && !o.frames && !r->seconds;
+    };
+    auto finish = [run] {
+        const Options& o = run->options;
+        int status = run->status;
+        if (!o.screenshot.empty() && !Graphics::SaveScreenshot(o.screenshot)) status = status ? status : 1;
+        if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = status ? status : 1;
+        Audio::Shutdown();
+        run->window.reset();
+        Graphics::DestroyTarget();
+        Application::Shutdown();
+        return status;
     };
     if (o.headless) {
         while (!Application::quitRequested()) {
             stepScript();
-            if (stop) break;
+            if (run->stop) break;
             // Whole microseconds per frame that add up to exact seconds (3 s is 180 frames).
+            long long frames = run->frames;
             int64_t dtMicros = (frames + 1) * 1000000 / 60 - frames * 1000000 / 60;
             Engine::Tick(static_cast<double>(dtMicros) / 1e6);
-            ++frames;
+            ++run->frames;
             if (limitReached()) break;
         }
-    } else {
-        while (!stop && window->RunFrame(stepScript)) {
-            ++frames;
-            if (limitReached()) break;
-        }
+        return finish();
     }
-
-    if (!o.screenshot.empty() && !Graphics::SaveScreenshot(o.screenshot)) status = status ? status : 1;
-    if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = status ? status : 1;
-    Audio::Shutdown();
-    window.reset();
-    Graphics::DestroyTarget();
-    Application::Shutdown();
-    return status;
+    return RunMainLoop(
+        [run, stepScript, limitReached] {
+            if (run->stop || !run->window->RunFrame(stepScript)) return false;
+            ++run->frames;
+            return !limitReached();
+        },
+        finish);
 }
 
 }  // namespace pondara

@@ -5,8 +5,12 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "platform/resources.h"
 
 int main(int argc, char** argv) {
+#ifdef PONDARA_PAGE_DATA_DIR
+    pondara::Resources::SetRoot(PONDARA_PAGE_DATA_DIR);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     pondara::ParseResult parsed = pondara::ParseOptions(args);
     if (!parsed.error.empty()) {

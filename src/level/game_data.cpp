@@ -7,6 +7,7 @@
 #include "level/progress_file.h"
 #include "platform/application.h"
 #include "platform/log.h"
+#include "platform/persistent_storage.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/script_commands.h"
@@ -204,6 +205,7 @@ bool GameData::SaveGameData(const std::string& jsonString) {
         Debug::LogError("GameData: " + error);
         return false;
     }
+    PersistentStorage::Saved();
     return true;
 }
 

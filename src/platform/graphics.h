@@ -114,6 +114,8 @@ bool AttachWindow(SDL_Window* window, std::string* error);
 void WindowResized();
 // Window pixels → game-view pixels (top-left origin of the letterboxed view).
 Vec2 WindowToView(Vec2 windowPx);
+// Game-view pixels → window coordinates (the other way round).
+Vec2 ViewToWindow(Vec2 viewPx);
 void DestroyTarget();
 bool HasTarget();
 bool IsHeadless();

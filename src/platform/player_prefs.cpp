@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/log.h"
+#include "platform/persistent_storage.h"
 
 namespace pondara {
 
@@ -145,7 +146,10 @@ void Write(const std::string& key, Kind kind, auto bindValue) {
     st.BindText(1, key);
     sqlite3_bind_int(st.get(), 2, kind);
     bindValue(st.get());
-    if (sqlite3_step(st.get()) != SQLITE_DONE) LogSqlError("write");
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        LogSqlError("write");
+    else
+        PersistentStorage::Saved();
 }
 
 }  // namespace
@@ -224,12 +228,19 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     Stmt st(Db(), "DELETE FROM prefs WHERE key = ?1");
     if (!st) return;
     st.BindText(1, key);
-    if (sqlite3_step(st.get()) != SQLITE_DONE) LogSqlError("delete");
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        LogSqlError("delete");
+    else
+        PersistentStorage::Saved();
 }
 
 void PlayerPrefs::DeleteAll() {
     Stmt st(Db(), "DELETE FROM prefs");
-    if (st && sqlite3_step(st.get()) != SQLITE_DONE) LogSqlError("delete all");
+    if (!st) return;
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        LogSqlError("delete all");
+    else
+        PersistentStorage::Saved();
 }
 
 nlohmann::json PlayerPrefs::All() {

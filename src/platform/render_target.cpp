@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/graphics_frame.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 
 namespace pondara {
 
@@ -201,7 +202,8 @@ bool AttachWindow(SDL_Window* window, std::string* error) {
     // PONDARA_RENDERER: "software" (the default), "accelerated", or "auto" (the GPU unless it is
     // a CPU rasteriser such as llvmpipe).
     const char* choice = SDL_getenv("PONDARA_RENDERER");
-    std::string want = choice ? choice : "software";
+    // In a web page the GPU renderer is WebGL and draws at the screen's own pixel density.
+    std::string want = choice ? choice : FramesComeFromBrowser() ? "accelerated" : "software";
     if (want == "accelerated" || want == "auto") {
         SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (r && want == "auto" && IsSoftwareGl(r)) {
@@ -242,6 +244,16 @@ Vec2 WindowToView(Vec2 p) {
     WindowPixels(pw, ph);
     float sx = ww > 0 ? float(pw) / float(ww) : 1.f, sy = wh > 0 ? float(ph) / float(wh) : 1.f;
     return {p.x * sx - float(g.viewport.x), p.y * sy - float(g.viewport.y)};
+}
+
+Vec2 ViewToWindow(Vec2 p) {
+    auto& g = G();
+    if (!g.window) return p;
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    WindowPixels(pw, ph);
+    float sx = ww > 0 ? float(pw) / float(ww) : 1.f, sy = wh > 0 ? float(ph) / float(wh) : 1.f;
+    return {(p.x + float(g.viewport.x)) / sx, (p.y + float(g.viewport.y)) / sy};
 }
 
 void DestroyTarget() { ReleaseRenderer(); }

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/main_loop.h"
 #include "platform/time.h"
 
 namespace pondara {
@@ -56,7 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     bool driverAsked = asked && *asked;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!driverAsked && !(display && *display) && !(wayland && *wayland))
+    if (!FramesComeFromBrowser() && !driverAsked && !(display && *display) && !(wayland && *wayland))
         return fail(Format("no display to open a window on (DISPLAY is not set); %s", kHeadlessHint));
 
     // One gesture must never arrive twice: no mouse events made from touches we also get, and
@@ -80,6 +81,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return fail(Format("no display to open a window on (SDL found only \"%s\"); %s", name.c_str(), kHeadlessHint));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // A web page's canvas has as many pixels as the screen under it (a phone's are 2-3 per CSS
+    // pixel); the page's style sets its size, and the window follows it.
+    if (FramesComeFromBrowser()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     w->window_ = SDL_CreateWindow(options.title.empty() ? Application::identity().product.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
@@ -186,7 +190,25 @@ bool GameWindow::PumpEvents() {
     return !closed_;
 }
 
+namespace {
+// Whether input waits (a mouse merely passing over the window is not input).
+bool InputWaiting() {
+    SDL_Event e;
+    return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           !(e.type == SDL_MOUSEMOTION && e.motion.state == 0);
+}
+}  // namespace
+
 bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
+    if (FramesComeFromBrowser()) {
+        // The browser calls at the display's rate and a frame must not sleep: a call before the
+        // next frame is due (a 120 Hz screen, or an idle game) does nothing, unless input came.
+        double now = Seconds();
+        bool early = pacer_.SleepBefore(now) > 0.004 || now < wakeAt_;
+        if (early && !InputWaiting()) return !closed_;
+        if (now < wakeAt_) quietFrames_ = 0;
+        wakeAt_ = 0;
+    }
     double dt = pacer_.BeginFrame(Seconds());
     if (!PumpEvents()) return false;
     if (beforeTick) beforeTick();
@@ -213,16 +235,15 @@ bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
     double wait = IdleWait(quietFrames_, untilDue, pacer_.period());
     if (wait > pacer_.period()) {
         double extra = wait - pacer_.period() + sleep;
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(extra * 1000.0)) == 1) {
-            // Input is answered at full rate; a mouse merely passing over the window is not input.
-            SDL_Event e;
-            if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-                !(e.type == SDL_MOUSEMOTION && e.motion.state == 0))
-                quietFrames_ = 0;
+        if (FramesComeFromBrowser()) {
+            wakeAt_ = Seconds() + extra;
+            return true;
         }
+        // Input is answered at full rate.
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(extra * 1000.0)) == 1 && InputWaiting()) quietFrames_ = 0;
         return true;
     }
-    if (sleep > 0.0005) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    if (sleep > 0.0005 && !FramesComeFromBrowser()) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
     return true;
 }
 

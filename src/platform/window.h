@@ -82,6 +82,7 @@ private:
     int64_t frames_ = 0;
     int64_t lastDrawn_ = -1;
     int quietFrames_ = 0;  // frames in a row that drew nothing
+    double wakeAt_ = 0;    // in a web page: an idle game ticks again at this time (seconds)
     bool ownsVideo_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/persistent_storage.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -248,6 +249,17 @@ TEST_F(GameDataTest, UnusableFilesFailCleanlyAndAreMovedAsideBeforeTheNextSave) 
             if (e.path().filename().string().find("unreadable") != std::string::npos) ++aside;
         EXPECT_EQ(aside, 1u);
     }
+}
+
+TEST_F(GameDataTest, OnlyACompletedSaveIsReported) {
+    GameData gd;
+    int64_t before = PersistentStorage::SavesReported();
+    ASSERT_TRUE(gd.SaveGameData(gd.PrepareGameData()));
+    EXPECT_EQ(PersistentStorage::SavesReported(), before + 1);
+    WriteAll(dir.file("plain"), "x");
+    Application::SetPersistentDataPath(dir.file("plain/data"));
+    EXPECT_FALSE(gd.SaveGameData(gd.PrepareGameData()));
+    EXPECT_EQ(PersistentStorage::SavesReported(), before + 1);
 }
 
 TEST_F(GameDataTest, WriteFailureIsLoggedAndValuesStayChanged) {

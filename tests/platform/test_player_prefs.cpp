@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/log.h"
+#include "platform/persistent_storage.h"
 #include "platform/player_prefs.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +93,35 @@ TEST_F(PlayerPrefsTest, EachWriteIsVisibleToAnotherConnectionAtOnce) {
     sqlite3_close(other);
 }
 
+// A web page copies its save folder into the browser's storage after each reported save: every
+// completed write must be reported, and nothing else.
+TEST_F(PlayerPrefsTest, EveryCompletedWriteIsReportedAsASaveAndReadsAreNot) {
+    PlayerPrefs::SetInt("seed", 1);
+    struct Case {
+        const char* what;
+        void (*run)();
+        int64_t saves;
+    };
+    const Case cases[] = {
+        {"SetInt", [] { PlayerPrefs::SetInt("a", 1); }, 1},
+        {"SetFloat", [] { PlayerPrefs::SetFloat("b", 0.5f); }, 1},
+        {"SetString", [] { PlayerPrefs::SetString("c", "x"); }, 1},
+        {"DeleteKey", [] { PlayerPrefs::DeleteKey("a"); }, 1},
+        {"DeleteAll", [] { PlayerPrefs::DeleteAll(); }, 1},
+        {"reads", [] {
+             PlayerPrefs::GetInt("seed");
+             PlayerPrefs::GetString("c");
+             PlayerPrefs::HasKey("b");
+             PlayerPrefs::All();
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t before = PersistentStorage::SavesReported();
+        c.run();
+        EXPECT_EQ(PersistentStorage::SavesReported() - before, c.saves) << c.what;
+    }
+}
+
 TEST(PlayerPrefsImplicit, OpensItselfInTheDataFolderAndFollowsItWhenItChanges) {
     PlayerPrefs::Close();
     test::TempDir first, second;
@@ -149,6 +179,24 @@ TEST(PlayerPrefsFailure, UnusableDatabaseLogsOnceAndGivesDefaults) {
     for (const auto& l : Debug::Lines())
         if (l.find("can not open") != std::string::npos) ++failures;
     EXPECT_EQ(failures, 1u);
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsFailure, AFailedWriteIsNoSave) {
+    test::TempDir dir;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
+    PlayerPrefs::SetInt("k", 1);
+    // Another program removed the table under us: the write fails and is no save.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    int64_t before = PersistentStorage::SavesReported();
+    Debug::ClearLines();
+    PlayerPrefs::SetInt("k", 2);
+    PlayerPrefs::DeleteKey("k");
+    EXPECT_EQ(PersistentStorage::SavesReported(), before);
+    EXPECT_TRUE(Debug::HasLine("PlayerPrefs"));
     PlayerPrefs::Close();
 }
 
