@@ -1,3 +1,6 @@
+// The HTTP client over libcurl (desktop builds; a web page uses the browser's fetch instead, in
+// http_client_fetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
@@ -210,3 +213,4 @@ int HttpClient::pendingCount() {
 }
 
 }  // namespace pondara
+#endif
