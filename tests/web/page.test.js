@@ -159,13 +159,21 @@ test('a phone plays from the splash into level 1 with touches, and a reload keep
   await sceneIs('Map');
   await page.waitForTimeout(1200);
   await shot('map');
-  await tap('PlayButton');
-  await sceneIs('Play');
-  await waitFor('a board at rest', async () => {
+  await tap('Level1Button');
+  // A level may open with a start popup first: its play button goes on.
+  await waitFor('the level scene', async () => {
     const s = await state();
-    return s.board && s.board.moveLeft !== undefined && (await page.evaluate(() => Module.ccall('pondara_swap_points', 'string', ['number', 'number', 'string'], [0, 5, 'BOTTOM']))).includes('from');
+    if (s.scene === 'Play') return true;
+    const go = s.objects.find((o) => /\(Clone\)\/.*(Play|Start)[A-Za-z]*Button$/.test(o));
+    if (go) await tapAt(await where(go));
+    return false;
   });
-  await page.waitForTimeout(2500);
+  // The level's target popup shows first; the board takes a swap once it has gone.
+  await waitFor('a board waiting for a swap', async () => {
+    const s = await state();
+    return s.board && s.board.state === 'WAITING_USER_SWAP' && !s.objects.some((o) => o.includes('Popup(Clone)'));
+  }, 30);
+  await page.waitForTimeout(500);
   const before = await state();
   await shot('level1');
 
@@ -178,7 +186,12 @@ test('a phone plays from the splash into level 1 with touches, and a reload keep
     return s.board.moveLeft < before.board.moveLeft ? s : null;
   });
   assert.equal(afterSwap.board.moveLeft, before.board.moveLeft - 1);
-  await page.waitForTimeout(1500);
+  const settled = await waitFor('the cascade to end', async () => {
+    const s = await state();
+    return s.board.state === 'WAITING_USER_SWAP' && s.board.score > before.board.score ? s : null;
+  }, 30);
+  console.log('board after the swap:', JSON.stringify(settled.board.items));
+  await page.waitForTimeout(300);
   await shot('level1_after_swap');
 
   // The phone turned sideways: the canvas follows the page, still at the phone's pixel density.
