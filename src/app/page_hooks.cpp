@@ -7,7 +7,7 @@
 
 #include "app/state_dump.h"
 #include "board/board_extensions.h"
-#include "board/enums.h"
+#include "level/enums.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/log.h"

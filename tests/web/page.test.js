@@ -93,8 +93,9 @@ async function drag(from, to, steps = 8) {
 }
 const saved = () => page.evaluate(() => Module.pondaraSavesSettled() && Module.pondaraSaveCopies > 0);
 
+let seed = 1;
 async function load() {
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.url + '?seed=' + seed, { waitUntil: 'load' });
   await waitFor('the first picture', () => page.evaluate(() => typeof Module !== 'undefined' && Module.pondaraFirstFrameMs !== undefined), 60);
   return page.evaluate(() => Module.pondaraFirstFrameMs);
 }
