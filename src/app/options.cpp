@@ -26,6 +26,8 @@ const char* UsageText() {
            "  --size WxH              size of the window or headless view in pixels\n"
            "  --remote-config URL     fetch the remote configuration (a JSON object) from URL\n"
            "  --now \"Y-M-D h:m:s\"     start the wall clock at this local time (daily gift, wheels)\n"
+           "  --verbose               show every log line, not only warnings and errors (the\n"
+           "                          whole log is in pondara.log in the data folder)\n"
            "  --help, --version\n";
 }
 
@@ -67,6 +69,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -63,7 +63,7 @@ Routine Board::CheckHint() {
         if (rounds >= kMaxRegenerateRounds) {
             // Too few plain pieces can move for any colouring to give a move: give the board back
             // as it is rather than keep it out of view.
-            Debug::Log("No move can be made on this board; it stays as it is");
+            Debug::LogWarning("No move can be made on this board; it stays as it is");
             regenerationGaveUp_ = true;
             break;
         }

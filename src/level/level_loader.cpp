@@ -40,7 +40,7 @@ bool LevelLoader::LoadLevelFromText(std::string_view text, const std::string& la
     std::string error;
     std::vector<std::string> warnings;
     bool ok = ParseLevelDocument(text, names, next, error, &warnings);
-    for (const auto& w : warnings) Debug::Log(label + ": " + w);
+    for (const auto& w : warnings) Debug::LogWarning(label + ": " + w);
     if (!ok) {
         // A half-read definition must never reach the board: leave the loader empty.
         Clear();
