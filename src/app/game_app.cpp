@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -15,6 +13,8 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/engine.h"
+#include "platform/file_io.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/player_prefs.h"
@@ -34,6 +34,8 @@ namespace pondara {
 namespace {
 // A headless run with neither a limit nor a script stops by itself after this much game time.
 constexpr double kDefaultHeadlessSeconds = 5.0;
+constexpr const char* kLockFileName = "pondara.lock";
+constexpr const char* kLogFileName = "pondara.log";
 
 void ApplySetPrefs(const Options& o) {
     for (const auto& [key, value] : o.setPrefs) {
@@ -46,25 +48,38 @@ void ApplySetPrefs(const Options& o) {
     }
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream s;
-    s << file.rdbuf();
-    out = s.str();
-    return true;
-}
+// A script is a few hundred lines; anything near this is not one.
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
 }  // namespace
 
 int RunGame(const Options& o) {
     Application::SetIdentity({.company = "Nuvex", .product = "Pondara", .dataDirVariable = "PONDARA_DATA_DIR"});
+    Debug::SetVerbose(o.verbose);
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    const std::string& dataDir = Application::persistentDataPath();
+    // Two copies on one folder would overwrite each other's saves: the second one stops here.
+    std::unique_ptr<FolderLock> folderLock;
+    std::string lockError;
+    switch (FolderLock::Acquire(dataDir + "/" + kLockFileName, folderLock, lockError)) {
+        case FolderLock::Result::HeldElsewhere:
+            std::fprintf(stderr, "pondara: the game is already running with the data folder %s\n", dataDir.c_str());
+            return 1;
+        case FolderLock::Result::Failed:
+            // A read-only folder: the game still plays, and says on screen that it can not save.
+            Debug::LogWarning("The data folder is not locked: " + lockError);
+            break;
+        case FolderLock::Result::Locked: break;
+    }
+    if (!Debug::OpenLogFile(dataDir + "/" + kLogFileName))
+        Debug::LogWarning(Format("Can not write the log file %s/%s", dataDir.c_str(), kLogFileName));
 
     std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty()) {
-        std::string text;
-        if (!ReadFile(o.script, text)) {
-            std::fprintf(stderr, "pondara: can not read the script \"%s\"\n", o.script.c_str());
+        std::string text, error;
+        auto status = ReadWholeFile(o.script, kMaxScriptBytes, text, error);
+        if (status != FileReadStatus::Read) {
+            if (status == FileReadStatus::Missing) error = "there is no file " + o.script;
+            std::fprintf(stderr, "pondara: can not read the script: %s\n", error.c_str());
             return 2;
         }
         RegisterScenes();  // scripts may use commands the game registers
@@ -170,6 +185,7 @@ int RunGame(const Options& o) {
         run->window.reset();
         Graphics::DestroyTarget();
         Application::Shutdown();
+        Debug::CloseLogFile();
         return status;
     };
     if (o.headless) {

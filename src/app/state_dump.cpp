@@ -1,8 +1,8 @@
 #include "app/state_dump.h"
 
-#include <fstream>
 #include <map>
 
+#include "platform/file_io.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/player_prefs.h"
@@ -36,13 +36,13 @@ nlohmann::json BuildStateDump() {
 }
 
 bool WriteStateDump(const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Debug::LogError(Format("Can not write the state to \"%s\"", path.c_str()));
+    // Whole or not at all: a reader never finds an empty or half-written record.
+    std::string error;
+    if (!WriteWholeFileAtomically(path, BuildStateDump().dump(2) + "\n", error)) {
+        Debug::LogError(Format("Can not write the state to \"%s\": %s", path.c_str(), error.c_str()));
         return false;
     }
-    file << BuildStateDump().dump(2) << "\n";
-    return static_cast<bool>(file);
+    return true;
 }
 
 }  // namespace pondara

@@ -6,8 +6,10 @@
 #include "level/configure.h"
 #include "level/progress_file.h"
 #include "platform/application.h"
+#include "platform/json_limits.h"
 #include "platform/log.h"
 #include "platform/persistent_storage.h"
+#include "platform/player_notice.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/script_commands.h"
@@ -47,6 +49,16 @@ struct Failure {
     std::string message;
 };
 
+// "can not create /home/a/cookie.dat.tmp: No space left on device" → "no space left on device":
+// the player needs the cause, not our paths.
+std::string ShortReason(const std::string& error) {
+    auto colon = error.rfind(": ");
+    std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' && (reason.size() < 2 || !(reason[1] >= 'A' && reason[1] <= 'Z')))
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
 }  // namespace
 
 void GameData::Awake() {
@@ -65,6 +77,26 @@ void GameData::OnDestroy() {
 void GameData::Initialise() {
     ApplyNewPlayerValues();
     if (!LoadGameData()) Save();
+    else if (fileUnreadable_) KeepUnreadableFile();
+}
+
+bool GameData::KeepUnreadableFile() {
+    std::string path = FilePath(), error;
+    std::string keptAs = std::filesystem::path(path).filename().string();
+    bool kept = true;
+    if (auto moved = ProgressFile::MoveAside(path, error)) {
+        movedAside_ = *moved;
+        keptAs = std::filesystem::path(*moved).filename().string();
+        Debug::LogWarning(Format("GameData: the unreadable %s was moved to %s", path.c_str(), moved->c_str()));
+        fileUnreadable_ = false;
+    } else if (std::filesystem::exists(std::filesystem::symlink_status(path))) {
+        Debug::LogError(Format("GameData: %s; not writing over the unreadable file", error.c_str()));
+        kept = false;
+    } else {
+        fileUnreadable_ = false;
+    }
+    PlayerNotice::Post("Your saved progress could not be read; it was kept as " + keptAs + ".");
+    return kept;
 }
 
 void GameData::ApplyNewPlayerValues() {
@@ -119,14 +151,10 @@ std::optional<std::string> GameData::LoadGameData() {
 std::optional<std::string> GameData::ReadRecord(std::string_view bytes, std::string& error) {
     auto text = ProgressFile::Unwrap(bytes, error);
     if (!text) return std::nullopt;
-    ordered_json doc;
-    try {
-        doc = ordered_json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        std::string msg = e.what();
-        for (char& c : msg)
-            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-        error = "the text is not JSON (" + msg.substr(0, 160) + ")";
+    std::string why;
+    ordered_json doc = ParseJsonBounded<ordered_json>(*text, why);
+    if (doc.is_discarded()) {
+        error = "the text is not JSON (" + why + ")";
         return std::nullopt;
     }
     if (!doc.is_object()) {
@@ -188,21 +216,14 @@ std::string GameData::PrepareGameData() {
 bool GameData::SaveGameData(const std::string& jsonString) {
     std::string path = FilePath();
     std::string error;
-    if (fileUnreadable_) {
-        // Keep what could not be read: it may be the player's only copy of their progress.
-        if (auto moved = ProgressFile::MoveAside(path, error)) {
-            movedAside_ = *moved;
-            Debug::Log(Format("GameData: the unreadable %s was moved to %s", path.c_str(), moved->c_str()));
-            fileUnreadable_ = false;
-        } else if (std::filesystem::exists(path)) {
-            Debug::LogError(Format("GameData: %s; not writing over the unreadable file", error.c_str()));
-            return false;
-        } else {
-            fileUnreadable_ = false;
-        }
+    // Keep what could not be read: it may be the player's only copy of their progress.
+    if (fileUnreadable_ && !KeepUnreadableFile()) {
+        PlayerNotice::Post("Progress can not be saved: the unreadable file is in the way.");
+        return false;
     }
     if (!ProgressFile::WriteFileAtomically(path, ProgressFile::Wrap(jsonString), error)) {
         Debug::LogError("GameData: " + error);
+        PlayerNotice::Post("Progress can not be saved: " + ShortReason(error) + ".");
         return false;
     }
     PersistentStorage::Saved();

@@ -89,6 +89,8 @@ public:
 
 private:
     void Save() { SaveGameData(PrepareGameData()); }
+    // Moves the unreadable file aside and tells the player; false when it had to stay in place.
+    bool KeepUnreadableFile();
     bool fileUnreadable_ = false;
     std::string movedAside_;
     std::string loadError_;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 
+#include "platform/json_limits.h"
 #include "platform/log.h"
 
 namespace pondara {
@@ -510,18 +511,8 @@ bool ParseLevelDocument(std::string_view text, TileNames& names, LevelDefinition
         error = Format("the file is %zu bytes; a level is at most %zu", text.size(), kMaxLevelDocumentBytes);
         return false;
     }
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        std::string msg = e.what();
-        auto at = msg.find("parse error");
-        error = "malformed JSON: " + (at == std::string::npos ? msg : msg.substr(at));
-        for (char& c : error)
-            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-        if (error.size() > 200) error = error.substr(0, 197) + "...";
-        return false;
-    }
+    json doc = ParseJsonBounded<json>(text, error);
+    if (doc.is_discarded()) return false;
     if (!doc.is_object()) {
         error = "the document is not a JSON object";
         return false;

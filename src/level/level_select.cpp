@@ -1,9 +1,10 @@
 #include "level/level_select.h"
 
+#include "level/level_definition.h"
 #include "level/level_loader.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/resources.h"
+#include "platform/file_io.h"
 
 namespace pondara {
 
@@ -25,16 +26,18 @@ bool SelectLevel(int level, const std::string& levelFile) {
         loader->level = level;
         return loader->LoadLevel(false);
     }
-    auto text = Resources::LoadFileText(levelFile);
-    if (!text) {
-        Debug::LogError("Can not load level data: can not read " + levelFile);
+    std::string text, error;
+    auto status = ReadWholeFile(levelFile, kMaxLevelDocumentBytes, text, error);
+    if (status != FileReadStatus::Read) {
+        if (status == FileReadStatus::Missing) error = "there is no file " + levelFile;
+        Debug::LogError("Can not load level data: " + error);
         loader->Clear();
         loader->row = 0;
         loader->column = 0;
         return false;
     }
     loader->level = level > 0 ? level : kFileLevel;
-    return loader->LoadLevelFromText(*text, levelFile);
+    return loader->LoadLevelFromText(text, levelFile);
 }
 
 }  // namespace pondara

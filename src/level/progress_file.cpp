@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/file_io.h"
 #include "platform/log.h"
 
 namespace pondara::ProgressFile {
@@ -111,86 +112,16 @@ std::optional<std::string> Unwrap(std::string_view in, std::string& error) {
 }
 
 ReadStatus ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = Errno("can not open", path);
-        return ReadStatus::Failed;
+    switch (ReadWholeFile(path, kMaxFileBytes, bytes, error)) {
+        case FileReadStatus::Missing: return ReadStatus::Missing;
+        case FileReadStatus::Read: return ReadStatus::Read;
+        case FileReadStatus::Failed: break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        error = path + " is a folder";
-        return ReadStatus::Failed;
-    }
-    char buffer[8192];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = Errno("can not read", path);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (got == 0) break;
-        if (bytes.size() + static_cast<size_t>(got) > kMaxFileBytes) {
-            error = Format("%s is larger than %zu bytes", path.c_str(), kMaxFileBytes);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return ReadStatus::Read;
+    return ReadStatus::Failed;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Errno("can not create", tmp);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Errno("can not write", tmp);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The data must be on disk before the name points at it, or a power cut could leave the new
-    // name on an empty file.
-    if (::fsync(fd) != 0) {
-        error = Errno("can not flush", tmp);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = Errno("can not close", tmp);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = Errno("can not replace", path);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return WriteWholeFileAtomically(path, bytes, error);
 }
 
 std::optional<std::string> MoveAside(const std::string& path, std::string& error) {

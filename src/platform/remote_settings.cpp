@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/application.h"
+#include "platform/json_limits.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -56,7 +57,8 @@ std::optional<int> AsInt(const nlohmann::json& v) {
 }
 
 void Merge(const std::string& text, const std::string& origin, std::map<std::string, int>& into) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    auto doc = ParseJsonBounded<nlohmann::json>(text, why);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError(Format("Remote settings %s: not a JSON object; ignored", origin.c_str()));
         return;

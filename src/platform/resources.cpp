@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/file_io.h"
+#include "platform/log.h"
+
 namespace pondara::Resources {
 
 namespace {
@@ -10,23 +13,18 @@ std::string& RootStorage() {
     return root;
 }
 
+// Art and music are the largest resources; nothing shipped comes near this.
+constexpr size_t kMaxResourceBytes = 64 * 1024 * 1024;
+
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& full) {
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    Sint64 size = SDL_RWsize(rw);
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        size_t got = SDL_RWread(rw, bytes.data(), 1, bytes.size());
-        bytes.resize(got);
-    } else {
-        uint8_t buffer[4096];
-        size_t got = 0;
-        while ((got = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + got);
+    std::string bytes, error;
+    auto status = ReadWholeFile(full, kMaxResourceBytes, bytes, error);
+    if (status == FileReadStatus::Missing) return std::nullopt;
+    if (status == FileReadStatus::Failed) {
+        Debug::LogError("Resources: " + error);
+        return std::nullopt;
     }
-    SDL_RWclose(rw);
-    return bytes;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 bool HasExtension(std::string_view path) {

@@ -1,6 +1,6 @@
 #pragma once
 // Shipped, read-only data (levels, art, sounds, tuning values), addressed by path relative to the
-// data folder. Read through SDL_RWops so the same code reads Android assets and browser bundles.
+// data folder. Only regular files are read, and none larger than a resource can be.
 #include <cstdint>
 #include <optional>
 #include <string>

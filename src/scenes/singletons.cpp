@@ -8,6 +8,7 @@
 #include "services/ads_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/background_music.h"
+#include "ui/notice_banner.h"
 
 namespace pondara {
 
@@ -18,6 +19,7 @@ void AddGameSingletons() {
     data->AddComponent<InitialPreferences>();
     data->AddComponent<GameData>();
     GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    NoticeBanner::Ensure();
     if (!AudioManager::instance) {
         GameObject* audio = GameObject::Create("AudioManager");
         audio->SetActive(false);  // wakes with its clips in place

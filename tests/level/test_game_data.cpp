@@ -2,9 +2,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,6 +21,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/persistent_storage.h"
+#include "platform/player_notice.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -219,25 +222,34 @@ TEST_F(GameDataTest, UnusableFilesFailCleanlyAndAreMovedAsideBeforeTheNextSave) 
          ProgressFile::Wrap(valid(R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[1]})")),
          "holds something other than objects", 77},
         {"invalid UTF-8", ProgressFile::Wrap("{\"player_coin\":\"\xff\"}"), "not JSON", 0},
+        // Copying a record this deep used to overflow the stack before the file could be moved aside.
+        {"80,000 nested arrays in a record",
+         ProgressFile::Wrap(valid(R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[{"level_number":)" +
+                                  std::string(80000, '[') + std::string(80000, ']') + "}]}")),
+         "nested more than", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
         WriteAll(path, c.bytes);
         Debug::ClearLines();
+        PlayerNotice::ResetForTest();
         GameData gd;
         gd.Initialise();
         EXPECT_NE(gd.lastLoadError().find(c.fault), std::string::npos) << gd.lastLoadError();
         EXPECT_TRUE(Debug::HasLine("GameData: can not read " + path));
         // Fields read before the fault keep their new value; the rest their defaults.
         EXPECT_EQ(gd.playerCoin, c.coin == 0 ? 500 : c.coin);
-        // Creation does not write over it.
-        EXPECT_EQ(ReadAll(path), c.bytes);
-
-        gd.SaveSingleBreaker(9);
+        // Creation keeps it aside at once and tells the player where, naming the file only.
         ASSERT_FALSE(gd.movedAsidePath().empty());
         EXPECT_EQ(ReadAll(gd.movedAsidePath()), c.bytes);
         EXPECT_TRUE(Debug::HasLine("was moved to " + gd.movedAsidePath()));
+        const std::string kept = std::filesystem::path(gd.movedAsidePath()).filename().string();
+        EXPECT_EQ(PlayerNotice::TakePending(),
+                  std::vector<std::string>{"Your saved progress could not be read; it was kept as " + kept + "."});
+
+        gd.SaveSingleBreaker(9);
+        EXPECT_EQ(ReadAll(gd.movedAsidePath()), c.bytes);
         GameData reread;
         ASSERT_TRUE(reread.LoadGameData());
         EXPECT_TRUE(reread.lastLoadError().empty());
@@ -262,16 +274,85 @@ TEST_F(GameDataTest, OnlyACompletedSaveIsReported) {
     EXPECT_EQ(PersistentStorage::SavesReported(), before + 1);
 }
 
-TEST_F(GameDataTest, WriteFailureIsLoggedAndValuesStayChanged) {
+TEST_F(GameDataTest, SomethingOtherThanAFileNamedLikeTheSaveIsRefusedAtOnceAndMovedAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* fault;
+    };
+    const Case cases[] = {
+        // Opening a pipe with no writer used to block the start for good.
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a file past the size cap",
+         [](const std::string& p) {
+             WriteAll(p, "x");
+             std::filesystem::resize_file(p, ProgressFile::kMaxFileBytes + 1);
+         },
+         "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+        c.make(path);
+        GameData gd;
+        gd.Initialise();
+        EXPECT_NE(gd.lastLoadError().find(c.fault), std::string::npos) << gd.lastLoadError();
+        EXPECT_EQ(gd.playerCoin, 500);
+        EXPECT_FALSE(gd.movedAsidePath().empty()) << "the odd file is kept aside";
+        gd.SaveSingleBreaker(4);
+        GameData reread;
+        ASSERT_TRUE(reread.LoadGameData());
+        EXPECT_EQ(reread.lastLoadError(), "");
+        EXPECT_EQ(reread.singleBreaker, 4);
+    }
+}
+
+TEST_F(GameDataTest, ALeftoverTemporaryFileNeitherRedirectsNorStopsTheSave) {
+    const std::string tmp = path + ".tmp", victim = dir.file("victim.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { std::filesystem::create_symlink(victim, tmp); }},
+        {"a link to nowhere", [&] { std::filesystem::create_symlink(dir.file("nowhere"), tmp); }},
+        {"a stale file", [&] { WriteAll(tmp, "half a save"); }},
+        {"an empty folder", [&] { std::filesystem::create_directory(tmp); }},
+        {"a folder with a file in it",
+         [&] {
+             std::filesystem::create_directory(tmp);
+             WriteAll(tmp + "/inside", "x");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+        WriteAll(victim, "not the game's");
+        c.make();
+        std::string error;
+        ASSERT_TRUE(ProgressFile::WriteFileAtomically(path, "new bytes", error)) << error;
+        EXPECT_EQ(ReadAll(path), "new bytes");
+        EXPECT_EQ(ReadAll(victim), "not the game's");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+    }
+}
+
+TEST_F(GameDataTest, WriteFailureIsLoggedTheValuesStayChangedAndThePlayerIsToldOnce) {
     // A data folder below a plain file can never be created or written.
     WriteAll(dir.file("plain"), "x");
     Application::SetPersistentDataPath(dir.file("plain/data"));
+    PlayerNotice::ResetForTest();
     GameData gd;
     Debug::ClearLines();
     EXPECT_FALSE(gd.SaveGameData(gd.PrepareGameData()));
     gd.SavePlayerCoin(30);
     EXPECT_EQ(gd.playerCoin, 30);
     EXPECT_TRUE(Debug::HasLine("GameData: can not create"));
+    EXPECT_EQ(PlayerNotice::TakePending(), std::vector<std::string>{"Progress can not be saved: not a directory."});
 }
 
 TEST_F(GameDataTest, KilledWhileSavingTheFileAlwaysLoadsAndIsNeverOlderThanTheLastCompletedSave) {

@@ -8,7 +8,7 @@ set(script "${WORK}/swap_${LEVEL}.script")
 set(dump "${WORK}/dump_${LEVEL}.json")
 file(REMOVE "${dump}")
 file(WRITE "${script}" "settle\nswap ${ROW} ${COLUMN} ${DIRECTION}\nsettle\ndump ${dump}\nquit\n")
-execute_process(COMMAND "${GAME}" --headless --data-dir "${WORK}/data" --scene Play --level ${LEVEL} --seed 1
+execute_process(COMMAND "${GAME}" --headless --data-dir "${WORK}/data_${LEVEL}" --scene Play --level ${LEVEL} --seed 1
                         --script "${script}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)

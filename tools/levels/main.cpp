@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level/level_check.h"
+#include "level/level_definition.h"
+#include "platform/file_io.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -62,16 +62,14 @@ int Check(const std::vector<std::string>& args) {
         }
     }
     for (const auto& file : files) {
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
-            std::printf("%s: can not be read\n", file.c_str());
+        std::string text, error;
+        if (ReadWholeFile(file.string(), kMaxLevelDocumentBytes, text, error) != FileReadStatus::Read) {
+            std::printf("%s: can not be read%s%s\n", file.c_str(), error.empty() ? "" : ": ", error.c_str());
             ++problems;
             ++badFiles;
             continue;
         }
-        std::stringstream text;
-        text << stream.rdbuf();
-        auto found = CheckLevelDocument(text.str(), LevelNumberOf(file));
+        auto found = CheckLevelDocument(text, LevelNumberOf(file));
         for (const auto& p : found) std::printf("%s: %s\n", file.c_str(), p.c_str());
         problems += static_cast<int>(found.size());
         if (!found.empty()) ++badFiles;
