@@ -14,7 +14,8 @@
 
 namespace pondara {
 
-FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
+FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
+                             std::string& error) {
     bytes.clear();
     // Non-blocking, so that opening a named pipe with no writer returns at once.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -31,7 +32,8 @@ FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
         return FileReadStatus::Failed;
     };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(Format("can not read %s: %s", path.c_str(), std::strerror(errno)));
+    if (::fstat(fd, &st) != 0)
+        return fail(Format("can not read %s: %s", path.c_str(), std::strerror(errno)));
     if (S_ISDIR(st.st_mode)) return fail(path + " is a folder");
     if (!S_ISREG(st.st_mode)) return fail(path + " is not a regular file");
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
@@ -50,7 +52,8 @@ FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > maxBytes) return fail(Format("%s is larger than %zu bytes", path.c_str(), maxBytes));
+        if (bytes.size() > maxBytes)
+            return fail(Format("%s is larger than %zu bytes", path.c_str(), maxBytes));
     }
     ::close(fd);
     return FileReadStatus::Read;
@@ -71,8 +74,10 @@ int CreateTemporary(const std::string& path, std::string& tmp) {
     tmp = path + ".tmp";
     struct stat st {};
     if (::lstat(tmp.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) ::rmdir(tmp.c_str());
-        else ::unlink(tmp.c_str());
+        if (S_ISDIR(st.st_mode))
+            ::rmdir(tmp.c_str());
+        else
+            ::unlink(tmp.c_str());
     }
     int fd = ::open(tmp.c_str(), kFlags, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;

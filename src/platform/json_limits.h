@@ -2,10 +2,9 @@
 // JSON from outside the game (saves, level files, downloaded settings) is parsed with a bound on
 // its nesting: copying, printing or comparing a value recurses once per level, so a small file
 // of deeply nested arrays would otherwise overflow the stack long after it was read.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace pondara {
 

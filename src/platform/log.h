@@ -15,7 +15,8 @@ namespace Debug {
 void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
-// Every line logged since the last ClearLines(), prefixed with "warning: " or "error: ". Tests read it.
+// Every line logged since the last ClearLines(), prefixed with "warning: " or "error: ". Tests read
+// it.
 const std::vector<std::string>& Lines();
 void ClearLines();
 bool HasLine(std::string_view fragment);

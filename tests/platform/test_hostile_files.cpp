@@ -46,7 +46,8 @@ TEST(ReadWholeFile, RefusesWhatIsNoSmallRegularFile) {
          },
          FileReadStatus::Failed, "larger than 100 bytes"},
         // Endless: only the size check or the capped read stops it.
-        {"/dev/zero", [] { return std::string("/dev/zero"); }, FileReadStatus::Failed, "not a regular file"},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }, FileReadStatus::Failed,
+         "not a regular file"},
         {"a link to /dev/zero",
          [&] {
              std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
@@ -85,7 +86,8 @@ TEST(JsonLimits, DeepNestingIsRefusedBeforeAnythingIsBuilt) {
     };
     const Case cases[] = {
         {"arrays at the limit", nested(kMaxJsonDepth, "[", "]"), ""},
-        {"arrays one past the limit", nested(kMaxJsonDepth + 1, "[", "]"), "nested more than 64 levels deep"},
+        {"arrays one past the limit", nested(kMaxJsonDepth + 1, "[", "]"),
+         "nested more than 64 levels deep"},
         {"80,000 arrays", nested(80000, "[", "]"), "nested more than"},
         {"objects past the limit", nested(kMaxJsonDepth, "{\"a\":[", "]}"), "nested more than"},
         {"deep and unterminated", std::string(200000, '['), "nested more than"},
@@ -98,8 +100,10 @@ TEST(JsonLimits, DeepNestingIsRefusedBeforeAnythingIsBuilt) {
         std::string error;
         auto doc = ParseJsonBounded<nlohmann::json>(c.text, error);
         EXPECT_EQ(doc.is_discarded(), *c.fault != '\0');
-        if (*c.fault) EXPECT_NE(error.find(c.fault), std::string::npos) << error;
-        else EXPECT_EQ(error, "");
+        if (*c.fault)
+            EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        else
+            EXPECT_EQ(error, "");
     }
 }
 
@@ -115,7 +119,8 @@ TEST(FolderLock, ASecondHolderIsToldAndTheLockEndsWithItsHolder) {
     EXPECT_EQ(FolderLock::Acquire(file, second, error), FolderLock::Result::Locked) << error;
 
     std::unique_ptr<FolderLock> nowhere;
-    EXPECT_EQ(FolderLock::Acquire(dir.file("no/such/folder/game.lock"), nowhere, error), FolderLock::Result::Failed);
+    EXPECT_EQ(FolderLock::Acquire(dir.file("no/such/folder/game.lock"), nowhere, error),
+              FolderLock::Result::Failed);
     EXPECT_NE(error.find("game.lock"), std::string::npos) << error;
 }
 

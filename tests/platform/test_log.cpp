@@ -20,7 +20,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Debug::CloseLogFile();
         Debug::SetVerbose(false);

@@ -12,7 +12,7 @@ namespace {
 using testing::UiTest;
 
 class NoticeBannerTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         PlayerNotice::ResetForTest();
@@ -36,7 +36,8 @@ TEST_F(NoticeBannerTest, ShowsEachNoticeOnceInTurnThenHides) {
     EXPECT_EQ(GameObject::Find("Notice"), nullptr) << "nothing to say, nothing shown";
 
     PlayerNotice::Post("Progress can not be saved: no space left on device.");
-    PlayerNotice::Post("Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
+    PlayerNotice::Post(
+        "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
     // A failure that repeats on every save is told once.
     PlayerNotice::Post("Progress can not be saved: no space left on device.");
     Frame();
@@ -44,7 +45,8 @@ TEST_F(NoticeBannerTest, ShowsEachNoticeOnceInTurnThenHides) {
     Seconds(NoticeBanner::kShowSeconds - 0.5f);
     EXPECT_EQ(OnScreen(), "Progress can not be saved: no space left on device.");
     Seconds(1);
-    EXPECT_EQ(OnScreen(), "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
+    EXPECT_EQ(OnScreen(),
+              "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
     Seconds(NoticeBanner::kShowSeconds + 0.5f);
     EXPECT_EQ(GameObject::Find("Notice"), nullptr);
     EXPECT_EQ(banner->showing(), "");
