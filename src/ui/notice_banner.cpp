@@ -1,12 +1,13 @@
 #include "ui/notice_banner.h"
 
+#include "level/draw_layers.h"
 #include "platform/player_notice.h"
 #include "platform/script_commands.h"
 #include "platform/time.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
+#include "platform/widgets/text.h"
 
 namespace pondara {
 
@@ -15,7 +16,7 @@ NoticeBanner* NoticeBanner::instance = nullptr;
 NoticeBanner* NoticeBanner::Ensure() {
     if (instance) return instance;
     // Above every popup and the loading cover: a notice matters more than what it covers.
-    GameObject* canvas = Ui::CreateCanvas("NoticeCanvas", SortingLayer::UILayer, 1000);
+    GameObject* canvas = Ui::CreateCanvas("NoticeCanvas", Layers::UILayer, 1000);
     Object::DontDestroyOnLoad(canvas);
     return canvas->AddComponent<NoticeBanner>();
 }

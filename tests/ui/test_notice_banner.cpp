@@ -2,8 +2,8 @@
 
 #include "platform/player_notice.h"
 #include "platform/scene.h"
-#include "platform/test_ui_fixture.h"
-#include "platform/ui/text.h"
+#include "platform/widgets/widgets_fixture.h"
+#include "platform/widgets/text.h"
 #include "ui/notice_banner.h"
 
 namespace pondara {
