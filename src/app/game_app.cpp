@@ -115,6 +115,14 @@ int RunGame(const Options& o) {
             return 1;
         }
     }
+    // Now that the level is known, a swap off its board is found before the run, not during it.
+    if (runner) {
+        std::string problem = CheckScriptCommands(runner->lines(), o.script);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "pondara: %s\n", problem.c_str());
+            return 2;
+        }
+    }
 
     std::unique_ptr<GameWindow> window;
     if (o.headless) {

@@ -1,8 +1,10 @@
 #include "app/script.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -11,13 +13,19 @@
 namespace pondara {
 
 namespace {
+// Longest wait or drag a script may ask for, in game seconds: past it a headless run would
+// seem to hang.
+constexpr double kMaxSeconds = 3600;
+
+// A finite decimal number ("nan", "inf" and overflowing ones are not).
 bool ToNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return errno == 0 && *end == '\0';
+    return errno == 0 && *end == '\0' && std::isfinite(out);
 }
+bool ToSeconds(const std::string& s, double& out) { return ToNumber(s, out) && out >= 0 && out <= kMaxSeconds; }
 
 std::string CheckBuiltin(const ScriptLine& l) {
     auto count = [&](size_t n) { return l.args.size() == n; };
@@ -31,13 +39,13 @@ std::string CheckBuiltin(const ScriptLine& l) {
     };
     if (l.command == "wait") {
         double s = 0;
-        if (!count(1) || !ToNumber(l.args[0], s) || s < 0) return "wait needs SECONDS (a number >= 0)";
+        if (!count(1) || !ToSeconds(l.args[0], s)) return "wait needs SECONDS (a number from 0 to 3600)";
     } else if (l.command == "tap") {
         if (!count(2) || !numbersOk(true, 2)) return "tap needs X Y as screen fractions between 0 and 1";
     } else if (l.command == "drag") {
         double s = 0;
-        if (!count(5) || !numbersOk(true, 4) || !ToNumber(l.args[4], s) || s < 0)
-            return "drag needs X1 Y1 X2 Y2 (screen fractions 0..1) and SECONDS";
+        if (!count(5) || !numbersOk(true, 4) || !ToSeconds(l.args[4], s))
+            return "drag needs X1 Y1 X2 Y2 (screen fractions 0..1) and SECONDS (0 to 3600)";
     } else if (l.command == "press" || l.command == "screenshot" || l.command == "dump") {
         if (!count(1)) return l.command + " needs exactly one argument";
     } else if (l.command == "quit") {
@@ -55,7 +63,10 @@ bool IsBuiltin(const std::string& c) {
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     ScriptParse result;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte order mark.
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    std::istringstream in{std::string(body)};
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -76,6 +87,15 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
         result.lines.push_back(std::move(line));
     }
     return result;
+}
+
+std::string CheckScriptCommands(const std::vector<ScriptLine>& lines, const std::string& fileName) {
+    for (const auto& line : lines) {
+        if (IsBuiltin(line.command)) continue;
+        std::string problem = ScriptCommands::CheckArguments(line.command, line.args);
+        if (!problem.empty()) return Format("%s:%d: %s", fileName.c_str(), line.number, problem.c_str());
+    }
+    return {};
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, ScriptHost host, std::string fileName)

@@ -26,6 +26,9 @@ struct ScriptParse {
 
 // Built-in commands are checked here; registered ones check their own arguments when they run.
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
+// The registered commands' own checks, once the scene they act on is set up ("script.txt:3: ..."
+// for the first line that fails one; "" when none does).
+std::string CheckScriptCommands(const std::vector<ScriptLine>& lines, const std::string& fileName);
 
 // What the runner needs from the rest of the game.
 struct ScriptHost {
@@ -41,6 +44,7 @@ public:
     // Call once per frame before the engine ticks. Returns false once the script has ended.
     bool Step();
     bool finished() const { return finished_; }
+    const std::vector<ScriptLine>& lines() const { return lines_; }
     bool quitRequested() const { return quit_; }
     const std::string& error() const { return error_; }  // set when a command failed
 

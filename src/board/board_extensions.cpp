@@ -108,7 +108,22 @@ bool SwapGesturePoints(int i, int j, SWAP_DIRECTION direction, Vec2& from, Vec2&
     return true;
 }
 
+// The words of a swap line, and where the level to be played is known, whether the cell lies on
+// its board (a drag may go past the edge: the game must handle that one).
+std::string CheckSwapArguments(const std::vector<std::string>& args) {
+    int i = 0, j = 0;
+    std::optional<SWAP_DIRECTION> dir;
+    if (args.size() != 3 || !ParseInt(args[0], i) || !ParseInt(args[1], j) || !(dir = SwapDirectionFromString(args[2])))
+        return "swap needs a row, a column and TOP, RIGHT, BOTTOM or LEFT";
+    const LevelLoader* level = LevelLoader::instance;
+    if (!level || !level->loaded()) return {};
+    if (i < 0 || j < 0 || i >= level->row || j >= level->column)
+        return Format("swap: there is no cell (%d, %d) on the level's %d x %d board", i, j, level->row, level->column);
+    return {};
+}
+
 void RegisterBoardExtensions() {
+    ScriptCommands::RegisterCheck("swap", CheckSwapArguments);
     ScriptCommands::Register("swap", [](ScriptCommandContext& ctx) -> CommandStatus {
         // The gesture is kept per script line: a new line starts a new finger.
         static std::unique_ptr<FingerDrag> finger;

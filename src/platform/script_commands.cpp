@@ -16,6 +16,17 @@ const Step* Find(const std::string& name) {
     auto it = Commands().find(name);
     return it == Commands().end() ? nullptr : &it->second;
 }
+namespace {
+std::map<std::string, Check>& Checks() {
+    static std::map<std::string, Check> checks;
+    return checks;
+}
+}  // namespace
+void RegisterCheck(const std::string& name, Check check) { Checks()[name] = std::move(check); }
+std::string CheckArguments(const std::string& name, const std::vector<std::string>& args) {
+    auto it = Checks().find(name);
+    return it == Checks().end() ? std::string() : it->second(args);
+}
 }  // namespace ScriptCommands
 
 namespace StateDump {

@@ -25,6 +25,11 @@ namespace ScriptCommands {
 using Step = std::function<CommandStatus(ScriptCommandContext&)>;
 void Register(const std::string& name, Step step);
 const Step* Find(const std::string& name);
+// Checks a command's words before the run starts, once the scene it acts on is set up: the
+// problem with them, or "" when they are fine. A command without a check is checked as it runs.
+using Check = std::function<std::string(const std::vector<std::string>& args)>;
+void RegisterCheck(const std::string& name, Check check);
+std::string CheckArguments(const std::string& name, const std::vector<std::string>& args);
 }  // namespace ScriptCommands
 
 namespace StateDump {

@@ -3,6 +3,7 @@
 #include "app/script.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/script_commands.h"
 
 namespace pondara {
 namespace {
@@ -31,11 +32,43 @@ TEST(ScriptParse, BadLinesNameFileAndLine) {
         {"press\n", "s.txt:1: press needs exactly one argument"},
         {"quit now\n", "s.txt:1: quit takes no arguments"},
         {"\n\nfly 1 2\n", "s.txt:3: unknown command \"fly\""},
+        // Numbers that would run forever or compare as neither small nor large.
+        {"wait nan\n", "s.txt:1: wait needs SECONDS"},
+        {"wait inf\n", "s.txt:1: wait needs SECONDS"},
+        {"wait 1e308\n", "s.txt:1: wait needs SECONDS"},
+        {"wait 1e400\n", "s.txt:1: wait needs SECONDS"},
+        {"wait 3600.5\n", "s.txt:1: wait needs SECONDS"},
+        {"tap nan 0.5\n", "s.txt:1: tap needs X Y"},
+        {"tap 0.5 -nan\n", "s.txt:1: tap needs X Y"},
+        {"drag 0 0 1 1 nan\n", "s.txt:1: drag needs"},
+        {"drag 0 0 inf 1 0.2\n", "s.txt:1: drag needs"},
+        {"drag 0 0 1 1 1e9\n", "s.txt:1: drag needs"},
+        {"\xEF\xBB\xBFwait 1\nfly\n", "s.txt:2: unknown command \"fly\""},
     };
     for (const auto& c : cases) {
         auto p = ParseScript(c.text, "s.txt");
         EXPECT_EQ(p.error.rfind(c.expected, 0), 0u) << c.text << " gave: " << p.error;
     }
+}
+
+TEST(ScriptParse, AByteOrderMarkIsNoPartOfTheFirstCommand) {
+    auto p = ParseScript("\xEF\xBB\xBFwait 3600\n", "s.txt");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.lines[0].command, "wait");
+}
+
+TEST(ScriptCheck, RegisteredChecksRunBeforeTheStartAndNameTheLine) {
+    ScriptCommands::Register("hop", [](ScriptCommandContext&) { return CommandStatus::Done; });
+    ScriptCommands::RegisterCheck("hop", [](const std::vector<std::string>& args) {
+        return args.size() == 1 && args[0] == "3" ? std::string() : std::string("hop needs 3");
+    });
+    auto good = ParseScript("hop 3\nwait 1\n", "s.txt");
+    ASSERT_EQ(good.error, "");
+    EXPECT_EQ(CheckScriptCommands(good.lines, "s.txt"), "");
+    auto bad = ParseScript("wait 1\nhop 3\n\nhop 4\n", "s.txt");
+    ASSERT_EQ(bad.error, "");
+    EXPECT_EQ(CheckScriptCommands(bad.lines, "s.txt"), "s.txt:4: hop needs 3");
 }
 
 class ScriptRun : public ::testing::Test {

@@ -33,6 +33,10 @@ run level_dev_zero 1 "not a regular file" --level-file /dev/zero
 run level_folder 1 "is a folder" --level-file "$work/folder"
 printf '%*s' 200000 '' | tr ' ' '[' >"$work/deep.json"
 run level_deep 1 "nested more than" --level-file "$work/deep.json"
+printf 'wait 1\nwait nan\n' >"$work/nan.txt"
+run script_nan 2 "nan.txt:2: wait needs SECONDS" --script "$work/nan.txt"
+printf 'settle\nswap 40 0 TOP\n' >"$work/off_board.txt"
+run swap_off_board 2 "off_board.txt:2: swap: there is no cell (40, 0)" --level 1 --script "$work/off_board.txt"
 
 # A second copy on the same data folder says so and leaves the first one's files alone.
 mkdir -p "$work/data-shared"
