@@ -128,6 +128,10 @@ public:
     // From the targets being met until the win popup: a tap then plays the rest faster.
     bool inBonusPhase() const { return bonusPhase_; }
     static constexpr int kBonusSpeedUp = 4;
+    // Refills in one cascade after which the level is taken to be broken (real ones end in a few).
+    static constexpr int kMaxCascadeRounds = 60;
+    // Game seconds one cascade may take before the level is taken to be broken.
+    static constexpr double kMaxCascadeSeconds = 90;
 
     // ---- falling and refilling
     void Drop();
@@ -227,6 +231,9 @@ private:
     Routine DestroyLineBooster(std::vector<Item*> line, const char* sound);
     void WinAdsCounter();
     void LoseAdsCounter();
+    // Ends a level that can not be played on (a cascade without end, no move that recolouring
+    // can make) through the lose popup, with one log line saying why.
+    void EndBrokenLevel(const std::string& why);
     // Sends the flying icon of a counted unit (named after its family) to target slot `slot`.
     void SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot, float scale);
 
@@ -245,6 +252,8 @@ private:
     GAME_STATE rainbowRestoreState_ = GAME_STATE::WAITING_USER_SWAP;
     // Set when recolouring could not make a move; cleared when something is destroyed again.
     bool regenerationGaveUp_ = false;
+    // Set when a cascade went past kMaxCascadeRounds and ended the level.
+    bool cascadeGaveUp_ = false;
     // The tap-to-swap selection and the press that may become a tap.
     Ref<Item> selectedItem_;
     Ref<Item> pressedItem_;

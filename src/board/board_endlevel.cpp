@@ -1,4 +1,5 @@
 // The end of a level: the bonus auto-play once the targets are met, and saving the result.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -35,13 +36,25 @@ void Board::SaveLevelInfo() {
         return;
     }
     data->SaveLevelStatistics(loader->level, score, star);
-    int maxLevel = cfg ? cfg->maxLevel : 83;
-    if (loader->level == data->GetOpendedLevel() && loader->level < maxLevel) data->SaveOpendedLevel(loader->level + 1);
+    // The next level opens only if it ships: past the last one there is nothing to load.
+    int lastLevel = LevelLoader::ShippedLevelCount();
+    if (cfg && cfg->maxLevel > 0) lastLevel = std::min(lastLevel, cfg->maxLevel);
+    if (loader->level == data->GetOpendedLevel() && loader->level < lastLevel) data->SaveOpendedLevel(loader->level + 1);
     if (star >= 1 && cfg) {
         int bonus = star == 1 ? cfg->bonus1Star : star == 2 ? cfg->bonus2Star : cfg->bonus3Star;
         data->playerCoin = data->GetPlayerCoin() + bonus;
         data->SaveGameData(data->PrepareGameData());
     }
+}
+
+void Board::EndBrokenLevel(const std::string& why) {
+    if (levelEnded_) return;
+    Debug::LogError("The level can not go on and is lost: " + why);
+    HideHint();
+    state = GAME_STATE::OPENING_POPUP;
+    levelEnded_ = true;
+    BoardPopups::Open(losePopup);
+    BoardSound::Play("UIPopupLose");
 }
 
 Routine Board::PreWinAutoPlay() {

@@ -61,9 +61,8 @@ Routine Board::CheckHint() {
     int rounds = 1;
     while (!GetHintByColor()) {
         if (rounds >= kMaxRegenerateRounds) {
-            // Too few plain pieces can move for any colouring to give a move: give the board back
-            // as it is rather than keep it out of view.
-            Debug::LogWarning("No move can be made on this board; it stays as it is");
+            // Too few plain pieces can move for any colouring to give a move: the level can not
+            // go on. The board comes back into view under the lose popup.
             regenerationGaveUp_ = true;
             break;
         }
@@ -73,6 +72,11 @@ Routine Board::CheckHint() {
     }
     Tweens::Move(gameObject(), {0, home.y, home.z}, 0.5f).SetEase(Ease::OutBack);
     co_await Wait(0.5);
+    if (regenerationGaveUp_) {
+        EndBrokenLevel(Format("no recolouring of the board gives a move (%d tries)", kMaxRegenerateRounds));
+        checkHintCall -= 1;
+        co_return;
+    }
     state = GAME_STATE::WAITING_USER_SWAP;
     StartCoroutine(DestroyMatches());
     checkHintCall -= 1;

@@ -181,6 +181,9 @@ bool Board::MoveGingerbread() {
             touchedItem = g;
             swappedItem = upper;
             g->SwapItem();
+            // The climb is done with its target; a later drag must find its own.
+            g->neighborNode = nullptr;
+            g->swapItem = nullptr;
             g->SetSortingOrder(1);
             Ref<Item> climber(g);
             Tweens::MoveLocal(g->gameObject(), NodeLocalPosition(g->node->i, g->node->j), swapTime)

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/remote_settings.h"
+#include "platform/time.h"
 
 namespace pondara {
 
@@ -31,7 +32,19 @@ bool Board::IsLevelCompleted() const {
 
 Routine Board::DestroyMatches() {
     matching += 1;
+    int cascadeRounds = 0;
+    // A cascade that neither ends nor settles (pieces that never finish going) must not hold the
+    // board for good either.
+    const double startedAt = Time::timeAsDouble();
+    auto overdue = [this, startedAt] {
+        return cascadeGaveUp_ || Time::timeAsDouble() - startedAt > kMaxCascadeSeconds;
+    };
+    auto giveUp = [this](const std::string& why) {
+        cascadeGaveUp_ = true;
+        EndBrokenLevel(why);
+    };
     for (;;) {
+        if (cascadeGaveUp_) break;  // another cascade routine has ended the level
         auto lists = GetMatches(FIND_DIRECTION::NONE, 3);
         countResult += static_cast<int32_t>(lists.size());
         for (const auto& list : lists) {
@@ -41,16 +54,33 @@ Routine Board::DestroyMatches() {
             for (const auto& p : pieces)
                 if (Item* piece = p.get()) piece->Destroy(false);
         }
-        co_await Until([this] { return destroyingItems == 0; }, 0.1);
+        co_await Until([this, overdue] { return destroyingItems == 0 || overdue(); }, 0.1);
         co_await EndOfFrame();
+        if (overdue()) {
+            if (!cascadeGaveUp_) giveUp(Format("the cascade did not settle within %.0f seconds", kMaxCascadeSeconds));
+            break;
+        }
         Drop();
-        co_await Until([this] { return droppingItems == 0; }, 0.1);
+        co_await Until([this, overdue] { return droppingItems == 0 || overdue(); }, 0.1);
         co_await EndOfFrame();
+        if (overdue()) {
+            if (!cascadeGaveUp_) giveUp(Format("the cascade did not settle within %.0f seconds", kMaxCascadeSeconds));
+            break;
+        }
         if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
             dropTime += 1;
+            if (++cascadeRounds >= kMaxCascadeRounds) {
+                // Only a broken level refills into runs this long; the checker refuses such colours.
+                giveUp(Format("the cascade did not end after %d rounds", kMaxCascadeRounds));
+                break;
+            }
             continue;
         }
         break;
+    }
+    if (cascadeGaveUp_) {
+        matching -= 1;
+        co_return;
     }
     co_await Until([this] { return flyingItems == 0; }, 0.1);
     co_await EndOfFrame();

@@ -208,7 +208,8 @@ void Item::SwapDirection(Vec3 delta) {
             direction = SWAP_DIRECTION::TOP;
         }
     }
-    if (n && neighbour && neighbour->item && neighbour->item->Movable()) neighborNode = neighbour;
+    // Only this drag's neighbour counts: an old target (a climb, an earlier drag) must not swap.
+    neighborNode = n && neighbour && neighbour->item && neighbour->item->Movable() ? neighbour : nullptr;
     Node* target = neighborNode.get();
     Board* b = board.get();
     if (target && target->item && b && CheckHelpSwapable(direction)) {

@@ -1,6 +1,7 @@
 #include "level/level_check.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 #include "platform/log.h"
@@ -413,7 +414,88 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
     }
 }
 
+// Whether refills can ever stop making runs: a board filled from the colours in play, left to
+// cascade (runs removed, columns fall, new pieces drawn by weight), must come to rest in most
+// tries. With one colour, or one colour far heavier than the rest, it never does and the game
+// would cascade for good. Obstacles are left out: they only break runs, so this errs on the
+// side of passing.
+void CheckColoursSettle(const LevelDefinition& l, std::vector<std::string>& problems) {
+    constexpr int kTries = 24, kRounds = 60;
+    std::vector<int64_t> weights;
+    int64_t total = 0;
+    for (size_t k = 0; k < l.usingColors.size() && k < l.cookieWeight.size(); ++k) {
+        weights.push_back(std::max<int64_t>(0, l.cookieWeight[k]));
+        total += weights.back();
+    }
+    if (total <= 0 || l.row <= 0 || l.column <= 0) return;
+    std::mt19937 rng(20261225);
+    auto draw = [&] {
+        // The raw generator's output is the same everywhere; a distribution's is not.
+        int64_t r = static_cast<int64_t>(rng() % static_cast<uint64_t>(total));
+        for (size_t k = 0; k < weights.size(); ++k) {
+            if (r < weights[k]) return static_cast<int>(k) + 1;
+            r -= weights[k];
+        }
+        return 1;
+    };
+    const int rows = l.row, cols = l.column;
+    auto storable = [&](int i, int j) { return Storable(l.tileLayerData[static_cast<size_t>(i * cols + j)]); };
+    std::vector<int> colour(static_cast<size_t>(rows * cols), 0);
+    auto at = [&](int i, int j) -> int& { return colour[static_cast<size_t>(i * cols + j)]; };
+    int restless = 0;
+    for (int t = 0; t < kTries; ++t) {
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) at(i, j) = storable(i, j) ? draw() : 0;
+        bool settled = false;
+        for (int round = 0; round < kRounds && !settled; ++round) {
+            std::vector<bool> gone(colour.size(), false);
+            bool any = false;
+            for (int pass = 0; pass < 2; ++pass) {
+                int outer = pass == 0 ? rows : cols, inner = pass == 0 ? cols : rows;
+                for (int a = 0; a < outer; ++a)
+                    for (int b = 0; b < inner;) {
+                        auto cell = [&](int k) -> int& { return pass == 0 ? at(a, k) : at(k, a); };
+                        int e = b + 1;
+                        while (e < inner && cell(b) != 0 && cell(e) == cell(b)) ++e;
+                        if (cell(b) != 0 && e - b >= 3) {
+                            any = true;
+                            for (int k = b; k < e; ++k)
+                                gone[static_cast<size_t>(pass == 0 ? a * cols + k : k * cols + a)] = true;
+                        }
+                        b = e;
+                    }
+            }
+            if (!any) {
+                settled = true;
+                break;
+            }
+            for (int j = 0; j < cols; ++j) {
+                std::vector<int> kept;  // bottom up
+                for (int i = rows - 1; i >= 0; --i)
+                    if (storable(i, j) && !gone[static_cast<size_t>(i * cols + j)]) kept.push_back(at(i, j));
+                size_t k = 0;
+                for (int i = rows - 1; i >= 0; --i)
+                    if (storable(i, j)) at(i, j) = k < kept.size() ? kept[k++] : draw();
+            }
+        }
+        if (!settled) ++restless;
+    }
+    if (restless * 2 > kTries)
+        problems.push_back(Format("the colours in play (\"cookies_weight\" %s) refill into new runs without end: the "
+                                  "board came to rest in %d of %d tries; use more colours or more even weights",
+                                  CellList(l.cookieWeight).c_str(), kTries - restless, kTries));
+}
+
 }  // namespace
+
+std::vector<std::string> CheckPlayableNumbers(const LevelDefinition& l) {
+    std::vector<std::string> problems;
+    if (l.moves < 1) problems.push_back(Format("\"moves\" is %d; a level needs at least one move", l.moves));
+    if (!(l.score1Star < l.score2Star && l.score2Star < l.score3Star))
+        problems.push_back(Format("star scores %d, %d, %d do not increase", l.score1Star, l.score2Star, l.score3Star));
+    if (l.score1Star < 0) problems.push_back("\"score_1_star\" is below 0");
+    return problems;
+}
 
 std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional<int> levelNumber) {
     std::vector<std::string> problems;
@@ -423,10 +505,9 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
         problems.push_back("the layers do not cover the board");
         return problems;
     }
-    if (l.moves < 1) problems.push_back(Format("\"moves\" is %d; a level needs at least one move", l.moves));
-    if (!(l.score1Star < l.score2Star && l.score2Star < l.score3Star))
-        problems.push_back(Format("star scores %d, %d, %d do not increase", l.score1Star, l.score2Star, l.score3Star));
-    if (l.score1Star < 0) problems.push_back("\"score_1_star\" is below 0");
+    auto numbers = CheckPlayableNumbers(l);
+    problems.insert(problems.end(), numbers.begin(), numbers.end());
+    CheckColoursSettle(l, problems);
 
     size_t playable = 0;
     for (auto t : l.tileLayerData)

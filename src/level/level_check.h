@@ -42,6 +42,9 @@ const std::vector<TaughtMove>& TaughtMoves();
 // Problems of one level file, one line each ("" none). `levelNumber` enables the rules that
 // depend on it (the tutorial swaps); pass nothing when the file is not a numbered level.
 std::vector<std::string> CheckLevelDocument(std::string_view text, std::optional<int> levelNumber);
+// The rules on numbers the game computes with (moves, star scores): the game refuses to load a
+// level that breaks one, since it would show or count nonsense.
+std::vector<std::string> CheckPlayableNumbers(const LevelDefinition& level);
 // The same for a parsed definition (tests of the playability rules).
 std::vector<std::string> CheckLevelRules(const LevelDefinition& level, std::optional<int> levelNumber);
 

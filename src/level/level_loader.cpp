@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/level_check.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -35,11 +36,27 @@ bool LevelLoader::LoadLevel(bool debug) {
     return LoadLevelFromText(*text, path);
 }
 
+int LevelLoader::ShippedLevelCount() {
+    // Levels are added without code changes, so they are counted, not listed.
+    int count = 0;
+    while (count < 100000 && Resources::Exists("Levels/" + std::to_string(count + 1))) ++count;
+    return count;
+}
+
 bool LevelLoader::LoadLevelFromText(std::string_view text, const std::string& label) {
     LevelDefinition next = static_cast<const LevelDefinition&>(*this);
     std::string error;
     std::vector<std::string> warnings;
-    bool ok = ParseLevelDocument(text, names, next, error, &warnings);
+    // Names learnt from a document the game then refuses must not stay behind.
+    TileNames candidate = names;
+    bool ok = ParseLevelDocument(text, candidate, next, error, &warnings);
+    if (ok) {
+        auto wrong = CheckPlayableNumbers(next);
+        if (!wrong.empty()) {
+            ok = false;
+            error = wrong.front();
+        }
+    }
     for (const auto& w : warnings) Debug::LogWarning(label + ": " + w);
     if (!ok) {
         // A half-read definition must never reach the board: leave the loader empty.
@@ -52,6 +69,7 @@ bool LevelLoader::LoadLevelFromText(std::string_view text, const std::string& la
         return false;
     }
     static_cast<LevelDefinition&>(*this) = std::move(next);
+    names = std::move(candidate);
     loaded_ = true;
     loadError_.clear();
     return true;

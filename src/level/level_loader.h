@@ -27,6 +27,8 @@ public:
     bool LoadLevel(bool debug);
     // Loads a document that is not a shipped resource (tools, tests); `label` names it in the log.
     bool LoadLevelFromText(std::string_view text, const std::string& label);
+    // How many levels ship: "Levels/1" up to the first number with no file.
+    static int ShippedLevelCount();
     // Whether the last load succeeded, and its problem if it did not.
     bool loaded() const { return loaded_; }
     const std::string& loadError() const { return loadError_; }

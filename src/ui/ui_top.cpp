@@ -133,13 +133,13 @@ void UITop::UpdateProgressBar(int score) {
     if (score < star1) {
         progress = s / static_cast<float>(star1) * progress1;
     } else if (score < star2) {
-        progress = progress1 + (s - static_cast<float>(star1)) / static_cast<float>(star2 - star1) * (progress2 - progress1);
+        progress = progress1 + (s - static_cast<float>(star1)) / (static_cast<float>(star2) - static_cast<float>(star1)) * (progress2 - progress1);
         if (!greeting1) {
             greeting1 = true;
             LightStar(1);
         }
     } else if (score < star3) {
-        progress = progress2 + (s - static_cast<float>(star2)) / static_cast<float>(star3 - star2) * (progress3 - progress2);
+        progress = progress2 + (s - static_cast<float>(star2)) / (static_cast<float>(star3) - static_cast<float>(star2)) * (progress3 - progress2);
         if (!greeting2) {
             greeting2 = true;
             LightStar(2);

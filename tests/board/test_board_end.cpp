@@ -1,5 +1,6 @@
 // The end of a level: a win on the last move, a win with moves left and its bonus auto-play,
 // stars, and the record saved in the progress file.
+#include <algorithm>
 #include <filesystem>
 
 #include "board/board_test.h"
@@ -62,6 +63,21 @@ TEST_F(BoardTest, TheLastMoveMeetingTheTargetsWinsAtOnceAndSaves) {
     EXPECT_EQ(reread.GetLevelStar(1), stars);
     EXPECT_EQ(reread.GetPlayerCoin(), coins + bonus);
     AdsLink::current = nullptr;
+}
+
+TEST_F(BoardTest, WinningTheLastLevelThatShipsOpensNoLevelPastIt) {
+    const int last = LevelLoader::ShippedLevelCount();
+    ASSERT_GE(last, 2);
+    for (int level : {last - 1, last}) {
+        SCOPED_TRACE(level);
+        ASSERT_NE(Play("win_last_move", 7, level), nullptr);
+        GameData* data = GameData::instance;
+        data->SaveOpendedLevel(level);
+        Swap(3, 2, D::TOP);
+        ASSERT_TRUE(RunUntil([this] { return board->levelEnded() && BoardSettled(*board); }, 30.0));
+        ASSERT_NE(GameObject::Find("WinPopup(Clone)"), nullptr);
+        EXPECT_EQ(data->GetOpendedLevel(), std::min(level + 1, last)) << "a level that does not load is never opened";
+    }
 }
 
 TEST_F(BoardTest, TargetsMetWithMovesLeftTurnTheMovesIntoBonusPieces) {

@@ -102,31 +102,34 @@ TEST_F(BoardTest, ABoardWithoutMovesIsRecolouredOutOfView) {
         << "a move exists now; state " << ToString(board->state) << " checks " << board->checkHintCall;
 }
 
-TEST_F(BoardTest, ABoardNoColouringCanFixComesBackAndStaysInView) {
+TEST_F(BoardTest, ABoardNoColouringCanFixComesBackIntoViewAndTheLevelIsLost) {
     ASSERT_NE(Load("no_moves_ever"), nullptr);
     int regenerations = 0;
     bool wasRegenerating = false;
+    auto count = [&] {
+        bool now = board->state == GAME_STATE::NO_MATCHES_REGENERATING;
+        if (now && !wasRegenerating) ++regenerations;
+        wasRegenerating = now;
+    };
     ASSERT_TRUE(RunUntil(
         [&] {
-            bool now = board->state == GAME_STATE::NO_MATCHES_REGENERATING;
-            if (now && !wasRegenerating) ++regenerations;
-            wasRegenerating = now;
-            return regenerations > 0 && BoardSettled(*board);
+            count();
+            return regenerations > 0 && board->levelEnded();
         },
         15.0));
-    EXPECT_TRUE(Debug::HasLine("No move can be made on this board"));
     RunUntil(
         [&] {
-            bool now = board->state == GAME_STATE::NO_MATCHES_REGENERATING;
-            if (now && !wasRegenerating) ++regenerations;
-            wasRegenerating = now;
+            count();
             return false;
         },
-        20.0);
+        5.0);
     EXPECT_EQ(regenerations, 1) << "it does not try again and again";
-    EXPECT_EQ(board->state, GAME_STATE::WAITING_USER_SWAP);
-    EXPECT_NEAR(board->transform().position().x, 0, 1e-4);
-    EXPECT_FALSE(board->lockSwap);
+    EXPECT_NE(GameObject::Find("LosePopup(Clone)"), nullptr) << "the player is not left with a board that can not move";
+    EXPECT_EQ(GameObject::Find("WinPopup(Clone)"), nullptr);
+    int lines = 0;
+    for (const auto& line : Debug::Lines()) lines += line.find("The level can not go on") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_NEAR(board->transform().position().x, 0, 1e-4) << "the board is back in view under the popup";
 }
 
 }  // namespace

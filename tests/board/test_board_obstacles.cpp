@@ -71,6 +71,28 @@ TEST_F(BoardTest, AGingerbreadClimbsOneCellAtTheEndOfATurn) {
     EXPECT_EQ(board->GingerbreadOnBoard().size(), 1u) << "no second one while the board holds its maximum";
 }
 
+TEST_F(BoardTest, AClimbedGingerbreadDraggedOffTheEdgeStaysAndCostsNoMove) {
+    ASSERT_NE(Play("gingerbread_at_the_edge"), nullptr);
+    Ref<Item> ginger(At(4, 0));
+    Swap(1, 5, D::TOP);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(ginger);
+    ASSERT_EQ(ginger->node->i, 3) << "it climbed";
+    ASSERT_EQ(ginger->node->j, 0);
+    // The climb's swap target must not outlive the climb: it used to swap the piece with itself.
+    int moves = board->moveLeft;
+    Ref<Item> below(At(4, 0)), beside(At(3, 1));
+    Swap(3, 0, D::LEFT);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(board->moveLeft, moves);
+    ASSERT_TRUE(ginger);
+    EXPECT_EQ(ginger->node->i, 3);
+    EXPECT_EQ(ginger->node->j, 0);
+    ASSERT_TRUE(below && beside);
+    EXPECT_EQ(below->node->i, 4) << "nothing traded places";
+    EXPECT_EQ(beside->node->j, 1);
+}
+
 TEST_F(BoardTest, AGingerbreadInTheTopRowEscapesAsAPlainFish) {
     ASSERT_NE(Play("gingerbread_escapes"), nullptr);
     Ref<Item> ginger(At(0, 1));

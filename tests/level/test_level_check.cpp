@@ -94,6 +94,19 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
         {"no target at all", 7, [](json& d) { d["properties"]["target_1"] = "0"; d["properties"]["target_2"] = "0"; },
          "no target has an amount above 0"},
         {"no moves", 7, [](json& d) { d["properties"]["moves"] = "0"; }, "\"moves\" is 0"},
+        // Refills of these colours make new runs nearly every time: a cascade would never end.
+        {"one colour in play", 7,
+         [](json& d) {
+             d["properties"]["cookies"] = "1,0,0,0,0,0";
+             d["properties"]["cookies_weight"] = "10,0,0,0,0,0";
+         },
+         "refill into new runs without end"},
+        {"one colour far heavier than the rest", 7,
+         [](json& d) {
+             d["properties"]["cookies"] = "1,1,1,1,0,0";
+             d["properties"]["cookies_weight"] = "1000000,1,1,1,0,0";
+         },
+         "refill into new runs without end"},
         {"tutorial swap makes no match", 1, [](json& d) { SetCell(d, "item_layer", 12, "green"); },
          "tutorial step 2 (cell 5 BOTTOM): the taught swap makes no match"},
         {"random piece next to the taught match", 1, [](json& d) { SetCell(d, "item_layer", 11, "random_item"); },

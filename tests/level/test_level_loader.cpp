@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -113,6 +114,17 @@ TEST(LevelLoader, LoadsShippedLevelsThroughResources) {
     EXPECT_EQ(loader.column, 4);
     EXPECT_EQ(loader.tileLayerData.size(), 12u);
     Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
+}
+
+TEST(LevelLoader, ShippedLevelsAreCountedUpToTheFirstGap) {
+    test::TempDir data;
+    std::filesystem::create_directories(data.file("Levels"));
+    Resources::SetRoot(data.path());
+    EXPECT_EQ(LevelLoader::ShippedLevelCount(), 0);
+    for (int n : {1, 2, 3, 5}) std::ofstream(data.file("Levels/" + std::to_string(n) + ".json")) << "{}";
+    EXPECT_EQ(LevelLoader::ShippedLevelCount(), 3) << "level 4 is missing: the game can not go past 3";
+    Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
+    EXPECT_GE(LevelLoader::ShippedLevelCount(), 20);
 }
 
 TEST(LevelLoader, NamesAreKeptAcrossLoadsAndTheFirstNameWins) {
@@ -267,8 +279,8 @@ TEST(LevelLoader, OptionalPropertiesAndEdgeValues) {
          }},
         {"target text of a number", [](json& p) { p["target_text"] = 12; },
          [](const LevelLoader& l) { EXPECT_EQ(l.targetText, "12"); }},
-        {"negative number", [](json& p) { p["moves"] = "-3"; },
-         [](const LevelLoader& l) { EXPECT_EQ(l.moves, -3); }},
+        {"negative number", [](json& p) { p["marshmallow_more_than_target"] = "-3"; },
+         [](const LevelLoader& l) { EXPECT_EQ(l.marshmallowMoreThanTarget, -3); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,6 +358,21 @@ TEST(LevelLoader, BrokenDocumentsFailWithOneLineNamingTheFileAndTheFault) {
         {"properties neither object nor array", edited([](json& d) { d["properties"] = "x"; }),
          "\"properties\" must be an object or an array"},
         {"layers not an array", edited([](json& d) { d["layers"] = json::object(); }), "\"layers\" must be an array"},
+        // Printing this value for the message used to overflow the stack.
+        {"80,000 nested arrays", [] { return "{\"width\":" + std::string(80000, '[') + std::string(80000, ']') + "}"; },
+         "JSON nested more than"},
+        // What the checker refuses the game refuses too: it would show "MOVES -3" or divide by 0.
+        {"no moves", edited([](json& d) { d["properties"]["moves"] = "0"; }), "\"moves\" is 0"},
+        {"negative moves", edited([](json& d) { d["properties"]["moves"] = "-3"; }), "\"moves\" is -3"},
+        {"star scores equal", edited([](json& d) { d["properties"]["score_2_star"] = d["properties"]["score_1_star"]; }),
+         "do not increase"},
+        {"star scores at the ends of the range",
+         edited([](json& d) {
+             d["properties"]["score_1_star"] = "-2147483648";
+             d["properties"]["score_2_star"] = "0";
+             d["properties"]["score_3_star"] = "2147483647";
+         }),
+         "\"score_1_star\" is below 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
