@@ -19,6 +19,9 @@ struct HintCase {
     const char* fixture;
     Cells expected;
 };
+// Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
+// differ between builds and end up in the test names.
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.fixture; }
 
 class HintOrder : public BoardTest, public ::testing::WithParamInterface<HintCase> {};
 

@@ -49,6 +49,9 @@ struct AreaCase {
     D direction;
     Cells cleared;
 };
+// Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
+// differ between builds and end up in the test names.
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.fixture; }
 
 class Areas : public BoardTest, public ::testing::WithParamInterface<AreaCase> {};
 

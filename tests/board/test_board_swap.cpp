@@ -1,5 +1,7 @@
 // Swaps made with a finger: which lines form, which special piece they leave where, what a move
 // costs, and swaps that are refused or undone.
+#include <ostream>
+
 #include "board/board_test.h"
 
 namespace pondara::test {
@@ -17,6 +19,9 @@ struct LineCase {
     T made;               // NONE: no special piece
     int firstWaveSize;    // pieces destroyed by the swap's own lines
 };
+// Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
+// differ between builds and end up in the test names.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.fixture; }
 
 class LinesBySwap : public BoardTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -45,13 +45,20 @@ TEST_F(BoardTest, TheLevelOpensWithTheTargetPopup) {
 }
 
 TEST_F(BoardTest, TheFiveMovesBoosterAddsMovesAndShowsItsPopup) {
-    ASSERT_NE(Load("three", 7, [] { Configure::instance->beginFiveMoves = true; }), nullptr);
-    int stock = GameData::instance->GetBeginFiveMoves();
+    ASSERT_NE(Load("three", 7,
+                   [] {
+                       Configure::instance->beginFiveMoves = true;
+                       GameData::instance->SaveBeginFiveMoves(3);
+                   }),
+              nullptr);
+    // Read after the board is built: the one booster the player had armed is spent.
+    const int stock = 2;
+    EXPECT_EQ(GameData::instance->GetBeginFiveMoves(), stock);
     EXPECT_EQ(board->moveLeft, 20 + Configure::instance->plusMoves);
     ASSERT_TRUE(RunUntil([] { return GameObject::Find("Plus5MovesPopup(Clone)") != nullptr; }, 3.0));
     EXPECT_FALSE(Configure::instance->beginFiveMoves) << "switched off once shown";
     ASSERT_TRUE(RunUntil([] { return GameObject::Find("Plus5MovesPopup(Clone)") == nullptr; }, 1.5));
-    EXPECT_EQ(GameData::instance->GetBeginFiveMoves(), stock) << "the stock was spent when the board was built";
+    EXPECT_EQ(GameData::instance->GetBeginFiveMoves(), stock) << "and only once";
 }
 
 TEST_F(BoardTest, OverlappingRoutinesLeaveTheDecisionToTheLast) {

@@ -77,6 +77,9 @@ struct ButtonCase {
     const char* scene;      // where the press leads
     int autoPopupAfter;     // with level 4 played and autoPopup 0 before
 };
+// Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
+// differ between builds and end up in the test names.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.popup << "_" << c.button; }
 
 class PopupButtons : public FlowTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -120,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(LevelEnd, PopupButtons,
                                            ButtonCase{"WinPopup", "MapButton", kMapScene, 0},
                                            ButtonCase{"WinPopup", "ReplayButton", kMapScene, 4},
                                            ButtonCase{"LosePopup", "RetryButton", kMapScene, 4},
-                                           ButtonCase{"LosePopup", "MapButton", kMapScene, 0}));
+                                           ButtonCase{"LosePopup", "MapButton", kMapScene, 0}),
+                         [](const auto& info) { return std::string(info.param.popup) + "_" + info.param.button; });
 
 }  // namespace
 }  // namespace pondara
