@@ -1,16 +1,16 @@
 #include "map/shipped_levels.h"
 
-#include <string>
+#include <algorithm>
 
 #include "level/configure.h"
-#include "platform/resources.h"
+#include "level/level_loader.h"
 
 namespace pondara {
 
 int ShippedLevelCount() {
-    int last = Configure::instance ? Configure::instance->maxLevel : 83;
-    int count = 0;
-    while (count < last && Resources::Exists("Levels/" + std::to_string(count + 1) + ".json")) ++count;
+    // The same count the win path opens levels by, so the map never shows one it can not reach.
+    int count = LevelLoader::ShippedLevelCount();
+    if (Configure::instance && Configure::instance->maxLevel > 0) count = std::min(count, Configure::instance->maxLevel);
     return count;
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
 #include "platform/json_limits.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "level/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/log.h"
 
 namespace pondara {
