@@ -434,11 +434,12 @@ void Component::Invoke(std::function<void()> method, float delay) {
 
 namespace ComponentTypes {
 int IndexOf(const std::type_info& type) {
-    static std::map<const std::type_info*, int> byAddress;
+    // Never destroyed: components are still attached while objects are torn down at exit.
+    static auto& byAddress = *new std::map<const std::type_info*, int>;
     auto it = byAddress.find(&type);
     if (it != byAddress.end()) return it->second;
     // The same type seen through another type_info object (it compares equal by name).
-    static std::vector<const std::type_info*> known;
+    static auto& known = *new std::vector<const std::type_info*>;
     for (size_t i = 0; i < known.size(); ++i)
         if (*known[i] == type) return byAddress[&type] = static_cast<int>(i);
     known.push_back(&type);

@@ -106,8 +106,9 @@ inline constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN;
 inline constexpr std::ptrdiff_t kNot = PTRDIFF_MAX;
 template <class T>
 std::vector<std::ptrdiff_t>& OffsetsFor() {
-    static std::vector<std::ptrdiff_t> offsets;
-    return offsets;
+    // Never destroyed: objects torn down at exit still look components up.
+    static auto* offsets = new std::vector<std::ptrdiff_t>;
+    return *offsets;
 }
 }  // namespace ComponentTypes
 

@@ -90,9 +90,10 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
 }
 
+// Never destroyed: canvases of scenes torn down at exit still leave it.
 std::vector<Canvas*>& AllCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    static auto* canvases = new std::vector<Canvas*>;
+    return *canvases;
 }
 
 }  // namespace
