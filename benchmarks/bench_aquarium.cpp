@@ -63,7 +63,7 @@ void BM_AquariumFrameNoDrawing(benchmark::State& state) {
 BENCHMARK(BM_AquariumFrameNoDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_AquariumFrameSoftwareRenderer(benchmark::State& state) {
-    Graphics::CreateHeadless(720, 1280);
+    if (!Graphics::CreateHeadless(720, 1280)) state.SkipWithError("no off-screen surface");
     {
         FullTank tank;
         for (auto _ : state) {

@@ -73,7 +73,7 @@ void BuildScene(float sizeUnits, bool moving) {
 
 // Argument: sprite size in pixels (30 ≈ a particle or an icon, 86 ≈ a board piece).
 void BM_EngineFrameSoftwareRenderer(benchmark::State& state) {
-    Graphics::CreateHeadless(720, 1280);
+    if (!Graphics::CreateHeadless(720, 1280)) state.SkipWithError("no off-screen surface");
     BuildScene(static_cast<float>(state.range(0)) / 100.f, true);
     auto drawnBefore = Graphics::Stats().framesDrawn;
     for (auto _ : state) Engine::Tick(kFrame);
@@ -95,7 +95,7 @@ BENCHMARK(BM_EngineFrameNoDrawing)->Unit(benchmark::kMillisecond);
 
 // A still scene: the draw list is built and hashed, but nothing is drawn again.
 void BM_EngineFrameIdle(benchmark::State& state) {
-    Graphics::CreateHeadless(720, 1280);
+    if (!Graphics::CreateHeadless(720, 1280)) state.SkipWithError("no off-screen surface");
     BuildScene(0.3f, false);
     for (auto _ : state) Engine::Tick(kFrame);
     Engine::Reset();

@@ -40,7 +40,7 @@ BENCHMARK(BM_CheckLevel);
 
 void BM_RandomCookie(benchmark::State& state) {
     LevelLoader loader;
-    loader.LoadLevelFromText(ShippedLevel(20), "Levels/20");
+    if (!loader.LoadLevelFromText(ShippedLevel(20), "Levels/20")) state.SkipWithError("level 20 does not load");
     for (auto _ : state) benchmark::DoNotOptimize(loader.RandomCookie());
 }
 BENCHMARK(BM_RandomCookie);

@@ -49,7 +49,7 @@ BENCHMARK(BM_UiFrameNoTarget)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_UiFrameSoftwareRenderer(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Graphics::CreateHeadless(720, 1280);
+    if (!Graphics::CreateHeadless(720, 1280)) state.SkipWithError("no off-screen surface");
     BuildScreen(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Graphics::ForceRedraw();

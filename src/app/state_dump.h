@@ -8,6 +8,6 @@
 namespace pondara {
 
 nlohmann::json BuildStateDump();
-bool WriteStateDump(const std::string& path);
+[[nodiscard]] bool WriteStateDump(const std::string& path);
 
 }  // namespace pondara

@@ -48,7 +48,10 @@ LevelResult Board::Result() const {
 
 void Board::Awake() {
     LevelLoader* loader = LevelLoader::instance;
-    if (loader && loader->level == 0) loader->LoadLevel(true);
+    if (loader && loader->level == 0) {
+        // No level chosen: the first one plays. A failure is logged and leaves an empty grid.
+        [[maybe_unused]] bool loaded = loader->LoadLevel(true);
+    }
     if (loader) {
         rows_ = std::max(0, loader->row);
         columns_ = std::max(0, loader->column);

@@ -24,9 +24,9 @@ public:
     // Loads level `level` (level 1 when debug). False when there is no such level or its file is
     // broken: a one-line diagnostic naming the file is logged, and the level must not be played
     // (the lists are then empty and the size is 0 x 0).
-    bool LoadLevel(bool debug);
+    [[nodiscard]] bool LoadLevel(bool debug);
     // Loads a document that is not a shipped resource (tools, tests); `label` names it in the log.
-    bool LoadLevelFromText(std::string_view text, const std::string& label);
+    [[nodiscard]] bool LoadLevelFromText(std::string_view text, const std::string& label);
     // How many levels ship: "Levels/1" up to the first number with no file.
     static int ShippedLevelCount();
     // Whether the last load succeeded, and its problem if it did not.

@@ -105,11 +105,11 @@ void RemoveRenderHook(int id);
 // Installs the Render-phase system (idempotent; Engine::Init calls it).
 void Install();
 // Draws into an off-screen software surface of this size; needs no video driver.
-bool CreateHeadless(int width = 720, int height = 1280);
+[[nodiscard]] bool CreateHeadless(int width = 720, int height = 1280);
 // The headless surface size, and the screen size while there is no target at all (bots).
 void SetHeadlessSize(int width, int height);
 // Draws into a window (made by GameWindow): the game view is letterboxed to 9:16 inside it.
-bool AttachWindow(SDL_Window* window, std::string* error);
+[[nodiscard]] bool AttachWindow(SDL_Window* window, std::string* error);
 // Recomputes the letterboxed view after the window changed size.
 void WindowResized();
 // Window pixels → game-view pixels (top-left origin of the letterboxed view).
@@ -121,7 +121,7 @@ bool HasTarget();
 bool IsHeadless();
 SDL_Renderer* Renderer();
 // PNG of the last drawn frame. False (and a log line) when there is nothing to save.
-bool SaveScreenshot(const std::string& path);
+[[nodiscard]] bool SaveScreenshot(const std::string& path);
 // The next Render phase draws even when the draw list did not change.
 void ForceRedraw();
 

@@ -11,7 +11,7 @@ class PlayerPrefs {
 public:
     // Opens (or creates) the database; false and one log line when it can not be used. Used
     // before Open, the store opens "<persistentDataPath>/prefs.sqlite" by itself.
-    static bool Open(const std::string& databasePath);
+    [[nodiscard]] static bool Open(const std::string& databasePath);
     static void Close();
     static bool HasKey(const std::string& key);
     static int GetInt(const std::string& key, int defaultValue = 0);

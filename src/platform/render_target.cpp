@@ -170,7 +170,10 @@ void SetHeadlessSize(int width, int height) {
     auto& g = G();
     width = std::max(1, width), height = std::max(1, height);
     if (g.kind == TargetKind::Surface && !g.window) {
-        if (width != g.headlessW || height != g.headlessH) CreateHeadless(width, height);
+        if (width != g.headlessW || height != g.headlessH) {
+            // A failure is logged and leaves no target: nothing is drawn until one is made.
+            [[maybe_unused]] bool made = CreateHeadless(width, height);
+        }
         return;
     }
     g.headlessW = width;

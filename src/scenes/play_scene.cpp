@@ -72,7 +72,10 @@ BoardPopup MakePopup(GameObject* holder, const std::string& name) {
 void BuildPlayScene() {
     AddGameSingletons();
     LevelLoader* loader = LevelLoader::instance;
-    if (loader && loader->level == 0) loader->LoadLevel(true);
+    if (loader && loader->level == 0) {
+        // No level chosen: the first one plays. A failure is logged and leaves an empty grid.
+        [[maybe_unused]] bool loaded = loader->LoadLevel(true);
+    }
     int rows = loader ? loader->row : 9;
     int columns = loader ? loader->column : 9;
 

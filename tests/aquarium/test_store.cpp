@@ -91,7 +91,9 @@ TEST_F(AquariumStore, BuyingNeedsThePriceAndChargesItOnce) {
         EXPECT_EQ(PlayerPrefs::GetString(ConstantData::SAVEBUYOC_HOCA), c.bought ? "oc2" : "");
         int expectedPurse = c.bought ? c.purse - c.price : c.purse;
         EXPECT_EQ(data->playerCoin, expectedPurse);
-        if (c.bought) EXPECT_EQ(GetLabelText(control->TextCoin.get()), std::to_string(expectedPurse));
+        if (c.bought) {
+            EXPECT_EQ(GetLabelText(control->TextCoin.get()), std::to_string(expectedPurse));
+        }
         // The purse is on disk, not only in memory.
         GameData reread;
         ASSERT_TRUE(reread.LoadGameData());

@@ -68,7 +68,9 @@ TEST_F(BoardTest, TheHintShakesAfterTheDelayAndOnlyTheHintedPieces) {
     Swap(2, 3, SWAP_DIRECTION::BOTTOM);
     ASSERT_TRUE(Settle());
     for (Node* n : board->nodes)
-        if (n->item) EXPECT_LT(offset(n->item.get()), 1e-3) << n->gameObject()->name;
+        if (n->item) {
+            EXPECT_LT(offset(n->item.get()), 1e-3) << n->gameObject()->name;
+        }
 }
 
 TEST_F(BoardTest, WithHintsOffNothingIsShownNorRegenerated) {

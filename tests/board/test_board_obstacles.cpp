@@ -99,7 +99,9 @@ TEST_F(BoardTest, AGingerbreadInTheTopRowEscapesAsAPlainFish) {
     Swap(1, 5, D::TOP);
     ASSERT_TRUE(Settle());
     // It became a plain fish; lines it may have made since took it away.
-    if (ginger) EXPECT_FALSE(ginger->IsGingerbread());
+    if (ginger) {
+        EXPECT_FALSE(ginger->IsGingerbread());
+    }
     EXPECT_TRUE(board->GingerbreadOnBoard().empty()) << "and no gingerbread is made the turn one escapes";
     EXPECT_EQ(board->target1Left, 5) << "an escape counts for nothing";
 }

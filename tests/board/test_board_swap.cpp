@@ -223,7 +223,9 @@ TEST_F(BoardTest, ATutorialStepAcceptsOnlyTheSwapItTeaches) {
         Item* before = At(c.i, c.j);
         Swap(c.i, c.j, c.direction);
         EXPECT_EQ(board->lockSwap, c.accepted) << c.i << "," << c.j << " " << ToString(c.direction);
-        if (!c.accepted) EXPECT_EQ(At(c.i, c.j), before);
+        if (!c.accepted) {
+            EXPECT_EQ(At(c.i, c.j), before);
+        }
     }
     // Another step lets any swap through.
     ASSERT_TRUE(Settle(30));

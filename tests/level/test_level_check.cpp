@@ -195,7 +195,9 @@ TEST(LevelCheck, TutorialRulesApplyOnlyToTheirLevels) {
     // The table is the swap input's: each level's swaps in step order.
     int lastLevel = 0, lastStep = 0;
     for (const auto& s : TutorialSwaps()) {
-        if (s.level == lastLevel) EXPECT_GT(s.step, lastStep);
+        if (s.level == lastLevel) {
+            EXPECT_GT(s.step, lastStep);
+        }
         else EXPECT_GT(s.level, lastLevel);
         lastLevel = s.level;
         lastStep = s.step;

@@ -91,7 +91,7 @@ protected:
     // Screenshots for a person to look at, when PONDARA_AQUARIUM_SHOTS names a folder.
     static void Shot(const std::string& name) {
         if (const char* folder = std::getenv("PONDARA_AQUARIUM_SHOTS"))
-            Graphics::SaveScreenshot(std::string(folder) + "/" + name + ".png");
+            EXPECT_TRUE(Graphics::SaveScreenshot(std::string(folder) + "/" + name + ".png"));
     }
 
     TempDir dir;

@@ -139,7 +139,9 @@ TEST_F(SoundTest, GuardedEventsPlayOncePerWindowAndOthersEveryTime) {
     Engine::Tick(kFrame);
     for (const Case& c : cases) {
         for (int i = 0; i < 20; ++i) (m->*c.play)();
-        if (c.flag) EXPECT_TRUE(m->*c.flag) << c.clip;
+        if (c.flag) {
+            EXPECT_TRUE(m->*c.flag) << c.clip;
+        }
     }
     for (const Case& c : cases) EXPECT_EQ(Audio::PlayCount(c.clip), c.flag ? 1 : 20) << c.clip;
 
@@ -148,7 +150,9 @@ TEST_F(SoundTest, GuardedEventsPlayOncePerWindowAndOthersEveryTime) {
     for (const Case& c : cases)
         if (c.flag) (m->*c.play)();
     for (const Case& c : cases)
-        if (c.flag) EXPECT_EQ(Audio::PlayCount(c.clip), 1) << c.clip;
+        if (c.flag) {
+            EXPECT_EQ(Audio::PlayCount(c.clip), 1) << c.clip;
+        }
 
     // Two frames on (0.317 s after the first call) the clip plays again.
     for (int i = 0; i < 2; ++i) Engine::Tick(kFrame);

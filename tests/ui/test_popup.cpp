@@ -114,7 +114,9 @@ TEST_F(PopupTest, ClosingOutsideTheOpenStatePlaysNothingButStillRemoves) {
         popup->transform().localScale = {1, 1, 1};
         Ref<GameObject> popupRef = popup, bgRef = popup->GetComponent<Popup>()->m_background;
         popup->GetComponent<Popup>()->Close();
-        if (animator) EXPECT_EQ(animator->currentStateName(), c.state);
+        if (animator) {
+            EXPECT_EQ(animator->currentStateName(), c.state);
+        }
         Engine::Advance(0.3);
         EXPECT_EQ(popup->transform().localScale.x, 1.f) << "no closing animation";
         Engine::Advance(0.2 + 2.0 / 60);

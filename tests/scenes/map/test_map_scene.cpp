@@ -174,7 +174,9 @@ TEST_F(MapSceneTest, TheMapReopensTheLevelNamedAfterAWinOrAReplay) {
         EXPECT_EQ(GameObject::Find("LevelPopup(Clone)"), nullptr) << "not before half a second";
         Seconds(0.3);
         EXPECT_EQ(GameObject::Find("LevelPopup(Clone)") != nullptr, c.opens);
-        if (c.opens) EXPECT_EQ(LevelLoader::instance->level, c.autoPopup);
+        if (c.opens) {
+            EXPECT_EQ(LevelLoader::instance->level, c.autoPopup);
+        }
         EXPECT_EQ(Configure::instance->autoPopup, c.autoPopupAfter);
         EXPECT_EQ(playLoads, 0);
     }

@@ -191,7 +191,9 @@ TEST_F(WheelTest, TheFreeSpinAndTheVideoSpinPayTheSectorUnderThePointer) {
         EXPECT_EQ(SavedCoins(), coins);
         EXPECT_NEAR(Folded(spins->obj->transform().localRotation), Folded(-Spins::SectorAngle(spins->numberItem)),
                     0.01);
-        if (round == 1) EXPECT_EQ(video.shown, 1);
+        if (round == 1) {
+            EXPECT_EQ(video.shown, 1);
+        }
         Press("ClaimSpinButton");
         EXPECT_FALSE(spins->EffectPanel->activeSelf());
     }

@@ -53,8 +53,12 @@ TEST_F(Playthrough, EveryBotFinishesShippedLevelsWithoutABrokenInvariant) {
             EXPECT_LE(r.movesUsed, r.movesTotal);
             EXPECT_EQ(static_cast<int>(r.moveHashes.size()), r.movesUsed);
             EXPECT_GE(r.turns, r.movesUsed);
-            if (!r.won()) EXPECT_EQ(r.movesUsed, r.movesTotal) << "a lost run spends every move";
-            if (r.won()) EXPECT_GT(r.score, 0);
+            if (!r.won()) {
+                EXPECT_EQ(r.movesUsed, r.movesTotal) << "a lost run spends every move";
+            }
+            if (r.won()) {
+                EXPECT_GT(r.score, 0);
+            }
             EXPECT_GE(r.cascadeMax, 1);
         }
 }
