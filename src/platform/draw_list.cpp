@@ -147,6 +147,8 @@ float MeasureText(std::string_view utf8, float sizePx, bool bold) {
     return GraphicsInternal::MeasureTextWidth(utf8, sizePx, bold);
 }
 
+float TextLineHeight(float sizePx, bool bold) { return GraphicsInternal::TextLineHeight(sizePx, bold); }
+
 const WorldView& CurrentView() { return G().view; }
 
 WorldView ComputeView() {

@@ -81,6 +81,8 @@ void SubmitText(std::string_view utf8, const Rect& box, const TextStyle& style, 
                 float angle = 0);
 // Width in pixels of a text at a size (for layout).
 float MeasureText(std::string_view utf8, float sizePx, bool bold = false);
+// Distance in pixels from one line of text to the next at a size.
+float TextLineHeight(float sizePx, bool bold = false);
 
 // ---- The frame's world view (the main camera, or a default one when there is none) ----
 struct WorldView {

@@ -60,6 +60,7 @@ int SpriteTextureCount();
 int64_t TextRenders();
 int TextTextureCount();
 float MeasureTextWidth(std::string_view utf8, float sizePx, bool bold);
+float TextLineHeight(float sizePx, bool bold);
 // The font file used for text ("" when none was found).
 std::string FontPath();
 

@@ -233,6 +233,12 @@ float MeasureTextWidth(std::string_view utf8, float sizePx, bool bold) {
     return static_cast<float>(widest) * sizePx / static_cast<float>(PixelSize(sizePx));
 }
 
+float TextLineHeight(float sizePx, bool bold) {
+    TTF_Font* font = Font(PixelSize(sizePx), bold, 0);
+    if (!font) return 1.2f * sizePx;
+    return static_cast<float>(TTF_FontLineSkip(font)) * sizePx / static_cast<float>(PixelSize(sizePx));
+}
+
 }  // namespace GraphicsInternal
 
 }  // namespace pondara

@@ -1,6 +1,7 @@
 // The aquarium, "MainMenu": a tank of water, light and bubbles with the koi, seaweed and shells
 // the player owns, the coin and level labels, the store panel, the coin and play buttons and the
 // guide's tutorial. Everything that can be bought is placed here, hidden until owned.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "ui/audio_manager.h"
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
+#include "ui/shown_while_hidden.h"
 
 namespace pondara {
 
@@ -254,19 +256,24 @@ GameObject* BuildShell(const DecorationEntry& e, int order) {
 }
 
 // One card of the store: picture, name, and the buy button with its price; "Owned" lies under the
-// button and shows once the button is hidden.
+// button and shows once the button is hidden (and no lock badge stands there instead). The picture
+// keeps to the card's upper part, clear of the name, whatever its shape.
 GameObject* BuildCard(Transform* page, int slot, const std::string& title, const std::string& icon, Vec2 iconSize,
                       int price, const std::string& buttonName, GameControl* sound, std::function<void()> buy) {
     int column = slot % 3, row = slot / 3;
     GameObject* card = Ui::CreateElement(title + "Card", page, {212, 146}, {(column - 1) * 222.f, row == 0 ? 76.f : -76.f});
     card->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_small");
-    Image* picture = Ui::CreateImage("Icon", &card->transform(), icon, iconSize, {0, 34});
+    constexpr float kIconBoxW = 160, kIconBoxH = 62;
+    float fit = std::min({1.f, kIconBoxW / iconSize.x, kIconBoxH / iconSize.y});
+    Image* picture = Ui::CreateImage("Icon", &card->transform(), icon, iconSize * fit, {0, 38});
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     MakeLabel("Title", &card->transform(), title, 22, {200, 26}, {0, -13}, {0.5f, 0.5f}, kInk, false);
-    MakeLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0}, Color::Rgb(60, 150, 70), false);
+    Text* owned =
+        MakeLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0}, Color::Rgb(60, 150, 70), false);
     AnimatedButton* button = MakeButton(buttonName, &card->transform(), "Art/UI/button_wide_green", {140, 44}, {0, 4},
                                         {0.5f, 0}, sound);
+    owned->gameObject()->AddComponent<ShownWhileHidden>()->others.emplace_back(button->gameObject());
     button->AddListener(std::move(buy));
     Transform* bt = &button->transform();
     if (price == 0) {
@@ -341,6 +348,7 @@ void BuildStorePanel(Transform* canvas, Store& s, const AquariumCatalogue& catal
             MakeLabel("LockLevel", &lock->transform(), "Level " + std::to_string(e.lockLevel), 22, {120, 40}, {18, 0},
                       {0.5f, 0.5f});
             c->listBeatLevelFish.emplace_back(lock);
+            card->transform().Find("Owned")->gameObject()->GetComponent<ShownWhileHidden>()->others.emplace_back(lock);
             c->listNumberLevelBuyFish.push_back(e.lockLevel);
         }
     }
@@ -475,7 +483,8 @@ void BuildMainMenuScene() {
     Image* dezu = Ui::CreateImage("Guide", &guide->transform(), "Art/UI/guide", {170, 187}, {-14, 6}, {0, 0.5f});
     dezu->preserveAspect = true;
     dezu->raycastTarget = false;
-    Text* words = MakeLabel("TutorialText", &guide->transform(), "", 30, {452, 170}, {-24, 14}, {1, 0.5f}, kInk, false);
+    // Inside the panel's frame and above the next button; a long line wraps, then shrinks.
+    Text* words = MakeLabel("TutorialText", &guide->transform(), "", 30, {430, 128}, {-40, 36}, {1, 0.5f}, kInk, false);
     words->alignment = TextStyle::Align::Left;
     words->wrap = true;
     AnimatedButton* next = MakeButton("NextTutorialButton", &guide->transform(), "Art/UI/button_next", {78, 78},

@@ -1,8 +1,11 @@
 #include "platform/widgets/text.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/templates.h"
+#include "platform/widgets/text_layout.h"
 #include "platform/widgets/canvas.h"
 
 namespace pondara {
@@ -26,28 +29,27 @@ void Text::SubmitDraw(const Graphics::WorldView& view, const UiDrawEntry& entry)
     style.outlinePx = outlineWidth * p.pixelsPerUnit;
     style.bold = bold;
     style.align = alignment;
-    if (!wrap) {
+    float minPx = (minFontSize > 0 ? minFontSize : fontSize * 0.4f) * p.pixelsPerUnit;
+    // A box too small to mean anything (a point label) is drawn as it is.
+    bool fitting = (wrap || shrinkToFit) && p.screen.w > 1 && p.screen.h > 1;
+    if (!fitting) {
         Graphics::SubmitText(text, p.screen, style, entry.layer, entry.order, p.angle);
         return;
     }
-    // Greedy: each word goes on the current line while the line still fits.
-    std::string lines, line;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && Graphics::MeasureText(candidate, style.sizePx, bold) > p.screen.w) {
-            lines += line + "\n";
-            line = word;
-        } else {
-            line = candidate;
-        }
-        start = end + 1;
+    FitCache& c = fit_;
+    if (c.text != text || c.width != p.screen.w || c.height != p.screen.h || c.sizePx != style.sizePx ||
+        c.minPx != minPx || c.wrap != wrap || c.shrink != shrinkToFit || c.bold != bold) {
+        bool heavy = bold;
+        TextLayout::Fitted f = TextLayout::Fit(
+            // the outline widens every line by its width on both sides
+            text, p.screen.w - 2 * style.outlinePx, p.screen.h, style.sizePx, minPx, wrap, shrinkToFit,
+            [heavy](std::string_view t, float size) { return Graphics::MeasureText(t, size, heavy); },
+            [heavy](float size) { return Graphics::TextLineHeight(size, heavy); });
+        c = {text, f.text, p.screen.w, p.screen.h, style.sizePx, minPx, f.sizePx, wrap, shrinkToFit, bold};
     }
-    lines += line;
-    Graphics::SubmitText(lines, p.screen, style, entry.layer, entry.order, p.angle);
+    style.sizePx = c.drawnPx;
+    style.outlinePx *= c.drawnPx / std::max(1.f, c.sizePx);
+    Graphics::SubmitText(c.drawn, p.screen, style, entry.layer, entry.order, p.angle);
 }
 
 void Text::Load(const nlohmann::json& params) {
@@ -63,6 +65,8 @@ void Text::Load(const nlohmann::json& params) {
     outlineColor = JsonColor(params.value("outline", nlohmann::json()), outlineColor);
     outlineWidth = params.value("outlineWidth", outlineWidth);
     wrap = params.value("wrap", wrap);
+    shrinkToFit = params.value("shrink", shrinkToFit);
+    minFontSize = params.value("minSize", minFontSize);
 }
 
 }  // namespace pondara
