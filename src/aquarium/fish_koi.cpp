@@ -1,5 +1,6 @@
 #include "aquarium/fish_koi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -200,7 +201,14 @@ void TriggerVonNuocControl::OnTriggerStay2D(GameObject* other) { Release(other);
 
 // ---- the swimming look
 
+float KoiSwimAnimation::TiltFor(float headingDegrees, bool mirrored, float maxTilt) {
+    // Measured from the way the picture faces; a mirrored fish tilts its nose the other way round.
+    float apparent = std::remainder(mirrored ? headingDegrees - 180.f : headingDegrees, 360.f);
+    return std::clamp(apparent, -maxTilt, maxTilt);
+}
+
 void KoiSwimAnimation::Start() {
+    if (Transform* v = transform().Find("Visual")) visual_ = Ref<GameObject>(v->gameObject());
     if (Transform* b = transform().Find("Visual/Body")) body_ = Ref<GameObject>(b->gameObject());
     if (Transform* t = transform().Find("Visual/TailPivot")) tail_ = Ref<GameObject>(t->gameObject());
     // Fish in one tank should not beat in step.
@@ -220,25 +228,24 @@ void KoiSwimAnimation::Update() {
     phase_ = std::fmod(phase_ + 2 * Mathf::PI * beats * dt, 2 * Mathf::PI);
     tailAngle_ = tailAmplitude * (0.6f + 0.4f * t) * std::sin(phase_);
 
-    // Heading left the fish rolls over rather than swimming belly up; the thin moment in between
-    // reads as a turn.
-    float heading = transform().rotation() * Mathf::Deg2Rad;
-    if (std::cos(heading) < -0.15f) flipped_ = true;
-    if (std::cos(heading) > 0.15f) flipped_ = false;
-    auto roll = [&](GameObject* leaf) {
+    // Heading left, the picture turns round (mirrored, squashing through a thin moment that reads
+    // as a turn) instead of swimming belly up; it never stands on its tail.
+    float heading = transform().rotation();
+    float c = std::cos(heading * Mathf::Deg2Rad);
+    if (c < -0.15f) flipped_ = true;
+    if (c > 0.15f) flipped_ = false;
+    if (GameObject* visual = visual_.get()) {
+        Transform& v = visual->transform();
         float target = flipped_ ? -1.f : 1.f;
-        float& sy = leaf->transform().localScale.y;
+        float& sx = v.localScale.x;
         float step = 10.f * dt;
-        sy = std::fabs(target - sy) <= step ? target : sy + (target > sy ? step : -step);
-    };
-    if (GameObject* tail = tail_.get()) {
-        tail->transform().localRotation = tailAngle_;
-        for (int i = 0; i < tail->transform().childCount(); ++i) roll(tail->transform().GetChild(i)->gameObject());
+        sx = std::fabs(target - sx) <= step ? target : sx + (target > sx ? step : -step);
+        v.localRotation = TiltFor(heading, sx < 0, maxTilt) - heading;
     }
+    if (GameObject* tail = tail_.get()) tail->transform().localRotation = tailAngle_;
     if (GameObject* body = body_.get()) {
         body->transform().localRotation = -bodyWave * std::sin(phase_ - 0.8f);
         body->transform().localScale.x = 1.f + 0.025f * std::sin(2 * phase_);
-        roll(body);
     }
 }
 

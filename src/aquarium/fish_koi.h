@@ -122,14 +122,19 @@ public:
     float beatsPerSecondAtFullSpeed = 3.5f;
     float fullSpeed = 3.5f;
     float bodyWave = 4.f;  // degrees of body sway against the tail
+    // The body steers to its full heading; the picture of this side-view fish only faces left or
+    // right (mirrored) and tilts up or down at most this much.
+    float maxTilt = 28.f;  // degrees
     void Start() override;
     void Update() override;
     // The tail's angle now (tests).
     float tailAngle() const { return tailAngle_; }
     bool bellyFlipped() const { return flipped_; }
+    // The picture's tilt for a heading (degrees) when it faces left (`mirrored`) or right.
+    static float TiltFor(float headingDegrees, bool mirrored, float maxTilt);
 
 private:
-    Ref<GameObject> body_, tail_;
+    Ref<GameObject> visual_, body_, tail_;
     float phase_ = 0;
     float tailAngle_ = 0;
     bool flipped_ = false;

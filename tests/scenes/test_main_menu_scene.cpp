@@ -223,6 +223,19 @@ using test::AquariumScene;
 
 // Six fish over a minute: all keep moving, none outruns its cap, their tails beat, none leaves
 // the tank.
+TEST(KoiLook, TiltsWithinItsRangeFacingTheWayItSwims) {
+    struct Case {
+        float heading;
+        bool mirrored;
+        float tilt;
+    };
+    const Case cases[] = {{0, false, 0},     {20, false, 20},   {90, false, 28},  {-90, false, -28},
+                          {180, true, 0},    {200, true, 20},   {160, true, -20}, {270, true, 28},
+                          {-170, true, 10},  {350, false, -10}, {540, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(KoiSwimAnimation::TiltFor(c.heading, c.mirrored, 28), c.tilt, 1e-3) << c.heading;
+}
+
 TEST_F(AquariumScene, AFullTankKeepsSwimming) {
     PlayerPrefs::SetInt("TUTORIAL_HOCA", 7);
     PlayerPrefs::SetString(ConstantData::SAVEBUYFISH_HOCA, "fish1|fish2|fish3|fish4|fish5|fish6");
@@ -245,6 +258,14 @@ TEST_F(AquariumScene, AFullTankKeepsSwimming) {
             float tail = fish[i]->GetComponent<KoiSwimAnimation>()->tailAngle();
             tailLow[i] = std::min(tailLow[i], tail);
             tailHigh[i] = std::max(tailHigh[i], tail);
+            // The picture only tilts and faces the way the fish swims: never on its tail, never belly up.
+            auto* look = fish[i]->GetComponent<KoiSwimAnimation>();
+            Transform* visual = fish[i]->transform().Find("Visual");
+            ASSERT_TRUE(visual);
+            ASSERT_LE(std::fabs(std::remainder(visual->rotation(), 360.f)), look->maxTilt + 0.01f) << fish[i]->name;
+            float across = std::cos(fish[i]->transform().rotation() * Mathf::Deg2Rad);
+            if (std::fabs(across) > 0.2f && std::fabs(visual->localScale.x) == 1.f)
+                ASSERT_EQ(visual->localScale.x < 0, across < 0) << fish[i]->name << " faces away from its way";
             // Fish stay in the water (they may overshoot a way point a little, never leave the tank).
             ASSERT_LT(std::fabs(p.x), 7.f) << fish[i]->name;
             ASSERT_LT(std::fabs(p.y), 9.f) << fish[i]->name;
