@@ -7,6 +7,7 @@
 #include "platform/time.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/scroll_rect.h"
 #include "ui/animated_button.h"
 #include "ui/scale_to_screen_size.h"
 #include "ui/sprite_swapper.h"
@@ -176,6 +177,78 @@ TEST_F(UiTest, ScaleToScreenSizeCoversTheViewAndABitMore) {
     plain->AddComponent<ScaleToScreenSize>();
     Frame();
     EXPECT_EQ(plain->transform().localScale.x, 5) << "without a sprite nothing changes";
+}
+
+// ---- the pressed look and presses that slide off, on buttons without an animator
+
+class PlainButtonTest : public UiTest {
+protected:
+    AnimatedButton* Make(Transform* parent, Vec2 position) {
+        Image* image = Ui::CreateImage("Plain", parent, nullptr, {200, 100}, position);
+        auto* b = image->gameObject()->AddComponent<AnimatedButton>();
+        b->AddListener([this] { ++clicks; });
+        return b;
+    }
+    int clicks = 0;
+};
+
+TEST_F(PlainButtonTest, LooksPushedInWhileHeldAndSpringsBackOnRelease) {
+    AnimatedButton* b = Make(&canvas->transform(), {0, -300});
+    Frame();
+    Vec2 at = Px(0, -300);
+    Input::PointerDown(at);
+    Frame();
+    Engine::Advance(0.5);  // held on well past the click
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(b->looksPressed());
+    EXPECT_NEAR(b->transform().localScale.x, b->pressedScale, 1e-4f) << "pushed in while the finger stays";
+    Input::PointerUp(at);
+    Frame();
+    Engine::Advance(0.4);
+    EXPECT_FALSE(b->looksPressed());
+    EXPECT_NEAR(b->transform().localScale.x, 1.f, 1e-4f) << "back at rest";
+    // A script's press has no finger: it springs back by itself.
+    b->Press();
+    Engine::Advance(0.5);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_NEAR(b->transform().localScale.x, 1.f, 1e-4f);
+}
+
+TEST_F(PlainButtonTest, InAScrollViewAPressThatSlidesOffIsASwipeNotAClick) {
+    GameObject* view = Ui::CreateElement("View", &canvas->transform(), {600, 800});
+    view->AddComponent<ScrollRect>();
+    AnimatedButton* inView = Make(&view->transform(), {0, 200});
+    AnimatedButton* outside = Make(&canvas->transform(), {0, -500});
+    Frame();
+    struct Case {
+        const char* what;
+        AnimatedButton* button;
+        Vec2 at;
+        float slide;  // pixels the finger moves right after the touch
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a tap in the view", inView, Px(0, 200), 0, 1},
+        {"a small wobble in the view", inView, Px(0, 200), 6, 1},
+        {"a swipe from a button in the view", inView, Px(0, 200), 40, 0},
+        {"the same slide outside any view", outside, Px(0, -500), 40, 1},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        Input::PointerDown(c.at);
+        Frame();
+        if (c.slide > 0) {
+            Input::PointerMove(c.at + Vec2{c.slide, 0});
+            Frame();
+        }
+        Engine::Advance(0.3);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        Input::PointerUp(c.at + Vec2{c.slide, 0});
+        Frame();
+        Engine::Advance(0.4);
+        EXPECT_FALSE(c.button->looksPressed()) << c.what;
+        EXPECT_EQ(clicks, c.clicks) << c.what << ": the release runs nothing more";
+    }
 }
 
 }  // namespace
