@@ -55,8 +55,8 @@ shot level_20          "--level 20"                        "wait 3.5"
 shot specials          "--level-file $fixtures/all_specials.json" "wait 3.5"
 shot column_blast      "--level-file $fixtures/column_blast.json"  "wait 3.5; swap 3 2 BOTTOM; wait 0.15"
 shot completed         "--level-file $fixtures/win_moves_left.json" "wait 3.5; swap 3 2 TOP; wait 2.4"
-shot win               "--level-file $fixtures/win_last_move.json"  "wait 3.5; swap 3 2 TOP; wait 4"
-shot lose              "--level-file $fixtures/one_move.json"       "wait 3.5; swap 3 2 TOP; wait 4"
+shot win               "--level-file $fixtures/win_last_move.json"  "wait 3.5; swap 3 2 TOP; wait 7.5; press CloseAdButton; wait 1"
+shot lose              "--level-file $fixtures/one_move.json"       "wait 3.5; swap 3 2 TOP; wait 7.5; press CloseAdButton; wait 1"
 
 # ---- the contact sheet: each shot at both sizes side by side, three shots a row
 tiles=()
@@ -65,7 +65,8 @@ for name in "${names[@]}"; do
     if [ -f "$out/${name}_$size.png" ]; then tiles+=(-label "$name $size" "$out/${name}_$size.png"); fi
   done
 done
-montage "${tiles[@]}" -tile 6x -geometry 270x270+6+6 -pointsize 14 -background '#1b2a3a' -fill white \
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf  # fonts-dejavu-core, as the game's text
+montage "${tiles[@]}" -tile 6x -geometry 270x270+6+6 -font "$font" -pointsize 14 -background '#1b2a3a' -fill white \
   "$out/sheet.png"
 echo "take.sh: ${#names[@]} shots at ${sizes[*]} in $out, contact sheet $out/sheet.png"
 exit $failed
