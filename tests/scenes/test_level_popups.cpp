@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoosterUnlock,
                                            UnlockCase{14, "Column", BOOSTER_TYPE::COLUMN_BREAKER, false},
                                            UnlockCase{15, "Column", BOOSTER_TYPE::COLUMN_BREAKER, true},
                                            UnlockCase{24, "Oven", BOOSTER_TYPE::OVEN_BREAKER, false},
-                                           UnlockCase{25, "Oven", BOOSTER_TYPE::OVEN_BREAKER, true}));
+                                           UnlockCase{25, "Oven", BOOSTER_TYPE::OVEN_BREAKER, true}),
+                         [](const ::testing::TestParamInfo<UnlockCase>& info) {
+                             return std::string(info.param.booster) + "OnLevel" + std::to_string(info.param.level);
+                         });
 
 TEST_F(LevelInterfaceTest, ArmingLocksTheOtherButtonsAndPressingAgainDisarms) {
     Play("nine", 30);
@@ -355,7 +358,10 @@ TEST_P(KeepPlaying, FiveMoreMovesForTheirPriceOrTheShop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Coins, KeepPlaying, ::testing::Values(KeepCase{0, true}, KeepCase{1, false}));
+INSTANTIATE_TEST_SUITE_P(Coins, KeepPlaying, ::testing::Values(KeepCase{0, true}, KeepCase{1, false}),
+                         [](const ::testing::TestParamInfo<KeepCase>& info) {
+                             return info.param.continues ? std::string("ExactPrice") : std::string("OneCoinShort");
+                         });
 
 // ---- tutorials
 
