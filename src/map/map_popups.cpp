@@ -31,14 +31,17 @@
 #include "ui/animated_button.h"
 #include "ui/daily_gift_clock.h"
 #include "ui/popup.h"
+#include "ui/popup_kit.h"
 #include "ui/store_service.h"
 
 namespace pondara {
 
 namespace {
 
-const Color kInk = Color::Rgb(32, 52, 92);
-const Color kOutline = Color::Rgb(20, 40, 80);
+using PopupKit::kInk;
+using PopupKit::kOutline;
+using PopupKit::Picture;
+using PopupKit::PictureButton;
 constexpr float kFrameWidth = 620.f;
 
 Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
@@ -51,25 +54,6 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
         label->outlineWidth = 3;
     }
     return label;
-}
-
-Image* Picture(const std::string& name, Transform* parent, const std::string& image, Vec2 size, Vec2 position) {
-    Image* picture = Ui::CreateImage(name, parent, image, size, position);
-    picture->preserveAspect = true;
-    picture->raycastTarget = false;
-    return picture;
-}
-
-AnimatedButton* PictureButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size,
-                              Vec2 position, std::function<void()> handler) {
-    GameObject* go = Ui::CreateElement(name, parent, size, position);
-    auto* picture = go->AddComponent<Image>();
-    picture->sprite = Sprites::Load(image);
-    picture->preserveAspect = true;
-    go->AddComponent<Animator>("Button");
-    auto* button = go->AddComponent<AnimatedButton>();
-    button->AddListener(std::move(handler));
-    return button;
 }
 
 template <class C, class F>
