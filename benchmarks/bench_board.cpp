@@ -25,9 +25,7 @@ using namespace pondara;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::string BenchLevel() {
-    return std::string(PONDARA_DEFAULT_DATA_DIR) + "/../tests/fixtures/board/bench_nine.json";
-}
+std::string BenchLevel() { return std::string(PONDARA_DEFAULT_DATA_DIR) + "/../tests/fixtures/board/bench_nine.json"; }
 
 // Ticks until the board waits for the player; the number of frames it took (-1: it never did).
 long long TickUntilSettled(Board& board, double limitSeconds) {

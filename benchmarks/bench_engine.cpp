@@ -22,8 +22,8 @@ constexpr int kTweens = 500;
 constexpr int kRoutines = 200;
 constexpr double kFrame = 1.0 / 60;
 
-const char* kPictures[] = {"Art/Fish/blue", "Art/Fish/green", "Art/Fish/orange",
-                           "Art/Fish/purple", "Art/Fish/red", "Art/Fish/yellow"};
+const char* kPictures[] = {"Art/Fish/blue",   "Art/Fish/green", "Art/Fish/orange",
+                           "Art/Fish/purple", "Art/Fish/red",   "Art/Fish/yellow"};
 
 struct Ticker : Component {
     long counter = 0;
@@ -63,7 +63,9 @@ void BuildScene(float sizeUnits, bool moving) {
         sr->sortingLayer = Layers::Item;
         sr->sortingOrder = i % 3;
         if (moving && i < kTweens)
-            Tweens::Move(go, {x + 0.3f, y - 0.2f, 0}, 1.f + (i % 7) * 0.1f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+            Tweens::Move(go, {x + 0.3f, y - 0.2f, 0}, 1.f + (i % 7) * 0.1f)
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetEase(Ease::InOutSine);
     }
     auto* ticker = root->AddComponent<Ticker>();
     for (int i = 0; i < kRoutines; ++i) ticker->StartCoroutine(i % 2 ? EveryFrame(ticker) : EveryTenth(ticker));

@@ -3,9 +3,9 @@
 // during a cascade (software renderer, headless). Peak memory is reported as a counter.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdlib>
-#include <sys/resource.h>
 
 #include "board/board.h"
 #include "board/board_extensions.h"

@@ -13,6 +13,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
+echo "== format"
+bash scripts/check-format.sh || status=1
 for preset in release asan; do
   echo "== build: $preset"
   bash scripts/build.sh "$preset"

@@ -8,13 +8,14 @@
 
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "board/board_extensions.h"
 #include "level/level_select.h"
 #include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/graphics.h"
 #include "platform/engine.h"
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
+#include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/player_prefs.h"
@@ -23,7 +24,6 @@
 #include "platform/time.h"
 #include "platform/wall_clock.h"
 #include "platform/window.h"
-#include "board/board_extensions.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "services/service_settings.h"
@@ -99,8 +99,8 @@ int RunGame(const Options& o) {
     ApplySetPrefs(o);
     if (!o.remoteConfigUrl.empty()) ServiceSettings::OverrideForRun("remote_config_url", o.remoteConfigUrl);
     if (auto start = LocalDateTime::Parse24(o.now)) WallClock::Set(*start);
-    uint64_t seed = o.seed ? *o.seed
-                           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed =
+        o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     RegisterScenes();
 

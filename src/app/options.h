@@ -21,9 +21,9 @@ struct Options {
     std::optional<int> level;
     std::string levelFile;
     std::string remoteConfigUrl;
-    std::string now;  // the wall clock's start, "YYYY-MM-DD HH:MM:SS"; empty: the device's clock
+    std::string now;            // the wall clock's start, "YYYY-MM-DD HH:MM:SS"; empty: the device's clock
     int width = 0, height = 0;  // window / headless view size; 0 = default
-    bool verbose = false;  // every log line on the terminal, not only warnings and errors
+    bool verbose = false;       // every log line on the terminal, not only warnings and errors
     bool help = false;
     bool version = false;
 };

@@ -56,8 +56,7 @@ std::string CheckBuiltin(const ScriptLine& l) {
     return {};
 }
 bool IsBuiltin(const std::string& c) {
-    return c == "wait" || c == "tap" || c == "drag" || c == "press" || c == "screenshot" || c == "dump" ||
-           c == "quit";
+    return c == "wait" || c == "tap" || c == "drag" || c == "press" || c == "screenshot" || c == "dump" || c == "quit";
 }
 }  // namespace
 

@@ -32,10 +32,10 @@ std::string CheckScriptCommands(const std::vector<ScriptLine>& lines, const std:
 
 // What the runner needs from the rest of the game.
 struct ScriptHost {
-    std::function<Vec2()> screenSize;                          // pixels
-    std::function<bool(const std::string&)> pressButton;       // press NAME
-    std::function<bool(const std::string&)> screenshot;        // screenshot PATH
-    std::function<bool(const std::string&)> dump;              // dump PATH
+    std::function<Vec2()> screenSize;                     // pixels
+    std::function<bool(const std::string&)> pressButton;  // press NAME
+    std::function<bool(const std::string&)> screenshot;   // screenshot PATH
+    std::function<bool(const std::string&)> dump;         // dump PATH
 };
 
 class ScriptRunner {

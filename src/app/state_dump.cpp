@@ -23,10 +23,12 @@ nlohmann::json BuildStateDump() {
     for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
         if (!scene) continue;
         for (size_t i = 0; i < scene->roots.size(); ++i)
-            scene->roots[i]->Visit([&](GameObject& go) {
-                objects.push_back(go.path());
-                if (go.tag != "Untagged" && !go.tag.empty()) ++tags[go.tag];
-            }, false);
+            scene->roots[i]->Visit(
+                [&](GameObject& go) {
+                    objects.push_back(go.path());
+                    if (go.tag != "Untagged" && !go.tag.empty()) ++tags[go.tag];
+                },
+                false);
     }
     out["objects"] = std::move(objects);
     out["tags"] = tags;

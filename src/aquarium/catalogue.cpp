@@ -21,15 +21,16 @@ struct Reader {
         if (error.empty()) error = std::move(message);
         return false;
     }
-    bool Common(const json& j, const char* kind, size_t index, std::string& name, std::string& title,
-                std::string& art, int& price) {
+    bool Common(const json& j, const char* kind, size_t index, std::string& name, std::string& title, std::string& art,
+                int& price) {
         std::string where = Format("%s %zu", kind, index + 1);
         if (!j.is_object()) return Fail(where + ": not an object");
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             return Fail(where + ": needs a name");
         name = j["name"].get<std::string>();
         // The name is the identity in the saved positions text, whose separators it must avoid.
-        if (name.find_first_of(":!|") != std::string::npos) return Fail(where + ": name \"" + name + "\" holds : ! or |");
+        if (name.find_first_of(":!|") != std::string::npos)
+            return Fail(where + ": name \"" + name + "\" holds : ! or |");
         if (!names.insert(name).second) return Fail(where + ": name \"" + name + "\" is used twice");
         title = j.value("title", name);
         if (!j.contains("art") || !j["art"].is_string()) return Fail(where + ": needs art");
@@ -98,8 +99,8 @@ AquariumCatalogue AquariumCatalogue::Load(std::string_view resourcePath) {
     std::string error;
     AquariumCatalogue catalogue = Parse(*text, &error);
     if (!error.empty())
-        Debug::LogError(Format("Aquarium catalogue %.*s: %s", static_cast<int>(resourcePath.size()), resourcePath.data(),
-                               error.c_str()));
+        Debug::LogError(Format("Aquarium catalogue %.*s: %s", static_cast<int>(resourcePath.size()),
+                               resourcePath.data(), error.c_str()));
     return catalogue;
 }
 

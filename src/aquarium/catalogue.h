@@ -14,7 +14,7 @@ struct KoiEntry {
     std::string title;  // shown in the store
     std::string art;    // "Art/Aquarium/koi_1" + "_body" / "_tail" / "_icon"
     int price = 0;
-    int lockLevel = 0;  // 0: no lock (fish 1); otherwise opens once this level is passed
+    int lockLevel = 0;    // 0: no lock (fish 1); otherwise opens once this level is passed
     float length = 1.6f;  // world units, nose to tail tip
     Vec3 start;
     std::vector<Vec3> wayPoints;

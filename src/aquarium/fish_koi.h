@@ -56,7 +56,7 @@ public:
     static inline const char* kTag = "FishKoi";
     static inline const char* kSeaweedTag = "ItemRongReu";
 
-    Ref<GameObject> PostionCurrent;          // the way point sought while wandering
+    Ref<GameObject> PostionCurrent;           // the way point sought while wandering
     std::vector<Ref<GameObject>> listTarget;  // this fish's way points
     const Prefab* ObjectVonNuoc = nullptr;    // the fountain
     float valueOffsetTurn = 2.f;
@@ -142,6 +142,5 @@ private:
     bool hasLast_ = false;
     float speed_ = 0;
 };
-
 
 }  // namespace pondara

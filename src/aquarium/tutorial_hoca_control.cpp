@@ -168,8 +168,7 @@ void TutorialHoCaControl::PressNextTutorial() {
             SetTutorialText(TextAt(5));
             SetStep(6);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -266,8 +266,9 @@ void Board::GenerateNoMatches() {
     while (!runs.empty()) {
         if (++rounds > kMaxNoMatchRounds) {
             // Only fixed pieces can be left in these runs: the level itself places them so.
-            Debug::LogError("GenerateNoMatches: the level's fixed pieces form a run that no recolouring breaks; "
-                            "the board keeps it");
+            Debug::LogError(
+                "GenerateNoMatches: the level's fixed pieces form a run that no recolouring breaks; "
+                "the board keeps it");
             return;
         }
         for (const auto& run : runs) {
@@ -444,7 +445,8 @@ void Board::HandleTouch() {
         return;
     }
 
-    if (pressActive_ && Input::GetMouseButton(0) && (touchPoint() - pressPosition_).magnitude() > 0.1f) pressMoved_ = true;
+    if (pressActive_ && Input::GetMouseButton(0) && (touchPoint() - pressPosition_).magnitude() > 0.1f)
+        pressMoved_ = true;
 
     if (Input::GetMouseButtonUp(0)) {
         if (!pressActive_) return;

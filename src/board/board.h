@@ -8,10 +8,10 @@
 
 #include "board/board_hud.h"
 #include "board/board_links.h"
-#include "board/level_result.h"
-#include "level/enums.h"
 #include "board/item.h"
+#include "board/level_result.h"
 #include "board/node.h"
+#include "level/enums.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -235,7 +235,8 @@ private:
     // can make) through the lose popup, with one log line saying why.
     void EndBrokenLevel(const std::string& why);
     // Sends the flying icon of a counted unit (named after its family) to target slot `slot`.
-    void SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot, float scale);
+    void SendFlyingIcon(Component* from, const std::string& name, const std::string& iconTemplate, int slot,
+                        float scale);
 
     Rect BoardArea();
     int rows_ = 0;

@@ -82,7 +82,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
             }
 
             if (collectibleMayCome && Random::Range(0, 2) == 1) {
-                cell->GenerateItem(collectibles[static_cast<size_t>(Random::Range(0, static_cast<int>(collectibles.size())))]);
+                cell->GenerateItem(
+                    collectibles[static_cast<size_t>(Random::Range(0, static_cast<int>(collectibles.size())))]);
             } else if (marshmallowMayCome && Random::Range(0, 2) == 1 && !marshmallowMade) {
                 cell->GenerateItem(ITEM_TYPE::MARSHMALLOW);
                 marshmallowMade = true;

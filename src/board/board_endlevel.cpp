@@ -39,7 +39,8 @@ void Board::SaveLevelInfo() {
     // The next level opens only if it ships: past the last one there is nothing to load.
     int lastLevel = LevelLoader::ShippedLevelCount();
     if (cfg && cfg->maxLevel > 0) lastLevel = std::min(lastLevel, cfg->maxLevel);
-    if (loader->level == data->GetOpendedLevel() && loader->level < lastLevel) data->SaveOpendedLevel(loader->level + 1);
+    if (loader->level == data->GetOpendedLevel() && loader->level < lastLevel)
+        data->SaveOpendedLevel(loader->level + 1);
     if (star >= 1 && cfg) {
         int bonus = star == 1 ? cfg->bonus1Star : star == 2 ? cfg->bonus2Star : cfg->bonus3Star;
         data->playerCoin = data->GetPlayerCoin() + bonus;

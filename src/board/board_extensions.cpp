@@ -28,8 +28,7 @@ bool ParseInt(const std::string& text, int& out) {
 
 bool BoardSettled(const Board& board) {
     if (board.levelEnded()) return board.matching == 0;
-    return board.state == GAME_STATE::WAITING_USER_SWAP && board.IsIdle() && !board.lockSwap &&
-           !board.turnEndPending();
+    return board.state == GAME_STATE::WAITING_USER_SWAP && board.IsIdle() && !board.lockSwap && !board.turnEndPending();
 }
 
 nlohmann::json DumpBoard(Board& board) {

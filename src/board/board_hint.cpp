@@ -189,9 +189,9 @@ bool Board::GetHintByColor() {
         int mi, mj, ai, aj, bi, bj;
     };
     static const Pattern patterns[12] = {
-        {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},  {-1, 0, 0, 1, 0, 2},
+        {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
         {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
-        {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},  {1, 0, -1, 0, -2, 0},
+        {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
     };
     for (int c : colors) {
         for (int j = 0; j < columns_; ++j) {
@@ -207,7 +207,8 @@ bool Board::GetHintByColor() {
                 }
                 hintItems.clear();
                 // The middle patterns: the moved piece completes a line through this cell.
-                Node* around[4] = {cell->LeftNeighbor(), cell->RightNeighbor(), cell->TopNeighbor(), cell->BottomNeighbor()};
+                Node* around[4] = {cell->LeftNeighbor(), cell->RightNeighbor(), cell->TopNeighbor(),
+                                   cell->BottomNeighbor()};
                 Item* found[4] = {};
                 int h = 0, v = 0;
                 for (int k = 0; k < 4; ++k) {

@@ -87,7 +87,8 @@ void BoardPopups::OpenStandIn(const BoardPopup& popup) {
     if (!popup.empty()) GameObject::Create(popup.name + "(Clone)");
 }
 
-void BoardPopups::SetHandlers(std::function<void(const BoardPopup&)> open, std::function<void(const std::string&)> close) {
+void BoardPopups::SetHandlers(std::function<void(const BoardPopup&)> open,
+                              std::function<void(const std::string&)> close) {
     PopupOpen() = std::move(open);
     PopupClose() = std::move(close);
 }

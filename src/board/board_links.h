@@ -54,8 +54,8 @@ class Component;
 
 // An opener of one of the level's popups, found afterwards by its name + "(Clone)".
 struct BoardPopup {
-    std::string name;         // "TargetPopup", "WinPopup", ...
-    Ref<Component> opener;    // the scene's opener, when the popup's template exists
+    std::string name;       // "TargetPopup", "WinPopup", ...
+    Ref<Component> opener;  // the scene's opener, when the popup's template exists
     bool empty() const { return name.empty(); }
 };
 

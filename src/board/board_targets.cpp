@@ -144,7 +144,8 @@ void Board::ShowTextNotifiGood() {
         spriteResultCurrent = spriteIndex < listSprite.size() ? listSprite[spriteIndex] : nullptr;
         if (GameObject* banner = ResultText.get()) {
             banner->SetActive(true);
-            if (auto* r = banner->GetComponent<SpriteRenderer>(); r && spriteResultCurrent) r->SetSprite(spriteResultCurrent);
+            if (auto* r = banner->GetComponent<SpriteRenderer>(); r && spriteResultCurrent)
+                r->SetSprite(spriteResultCurrent);
         }
         StartCoroutine(WaitHideResultText());
         return;

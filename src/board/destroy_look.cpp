@@ -40,12 +40,9 @@ float BeamReachSeconds(float cells) {
     return kBeamSeconds * (1 - std::cbrt(1 - need));
 }
 
-float RingReachSeconds(float cells) {
-    return kRingSecondsPerCell * std::fabs(cells);
-}
+float RingReachSeconds(float cells) { return kRingSecondsPerCell * std::fabs(cells); }
 
-Popping::Popping(GameObject* piece, float delay, bool flinchOnly)
-    : delay_(delay), flinchOnly_(flinchOnly) {
+Popping::Popping(GameObject* piece, float delay, bool flinchOnly) : delay_(delay), flinchOnly_(flinchOnly) {
     if (!piece) return;
     transform_ = &piece->transform();
     baseScale_ = transform_->localScale;

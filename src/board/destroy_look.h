@@ -35,12 +35,12 @@ float RingReachSeconds(float cells);
 
 // The look of one piece being destroyed: the scale and opacities it had when it began.
 class Popping {
-  public:
+public:
     Popping(GameObject* piece, float delay, bool flinchOnly);
     // Shows the piece `seconds` after its destruction started.
     void Show(float seconds);
 
-  private:
+private:
     Transform* transform_ = nullptr;
     Vec3 baseScale_{1, 1, 1};
     std::vector<Ref<SpriteRenderer>> renderers_;

@@ -75,17 +75,28 @@ void Item::OnStartDestroy() {
     }
     switch (effect) {
         case BREAKER_EFFECT::NORMAL:
-            if (IsCookie()) CookieExplosion();
-            else if (IsGingerbread()) GingerbreadExplosion();
-            else if (IsMarshmallow()) MarshmallowExplosion();
-            else if (IsChocolate()) ChocolateExplosion();
-            else if (IsRockCandy()) RockCandyExplosion();
-            else if (IsCollectible()) CollectibleExplosion();
-            else if (IsBombBreaker()) BombBreakerExplosion();
-            else if (IsXBreaker()) XBreakerExplosion();
-            else if (type == ITEM_TYPE::COOKIE_RAINBOW) RainbowExplosion();
-            else if (IsColumnBreaker()) ColumnBreakerExplosion();
-            else if (IsRowBreaker()) RowBreakerExplosion();
+            if (IsCookie())
+                CookieExplosion();
+            else if (IsGingerbread())
+                GingerbreadExplosion();
+            else if (IsMarshmallow())
+                MarshmallowExplosion();
+            else if (IsChocolate())
+                ChocolateExplosion();
+            else if (IsRockCandy())
+                RockCandyExplosion();
+            else if (IsCollectible())
+                CollectibleExplosion();
+            else if (IsBombBreaker())
+                BombBreakerExplosion();
+            else if (IsXBreaker())
+                XBreakerExplosion();
+            else if (type == ITEM_TYPE::COOKIE_RAINBOW)
+                RainbowExplosion();
+            else if (IsColumnBreaker())
+                ColumnBreakerExplosion();
+            else if (IsRowBreaker())
+                RowBreakerExplosion();
             break;
         case BREAKER_EFFECT::BIG_ROW_BREAKER: BigRowBreakerExplosion(); break;
         case BREAKER_EFFECT::BIG_COLUMN_BREAKER: BigColumnBreakerExplosion(); break;
@@ -277,7 +288,9 @@ void Item::ChangeToBig() {
     changing = true;
     if (SpriteRenderer* r = renderer()) r->sortingLayer = Layers::Effect;
     float duration = Configure::instance ? Configure::instance->changingTime : 0.3f;
-    Tweens::Scale(gameObject(), {2.5f, 2.5f, 1}, duration).SetEase(Ease::Linear).OnComplete([this] { CompleteChangeToBig(); });
+    Tweens::Scale(gameObject(), {2.5f, 2.5f, 1}, duration).SetEase(Ease::Linear).OnComplete([this] {
+        CompleteChangeToBig();
+    });
 }
 
 void Item::CompleteChangeToBig() {
@@ -371,7 +384,8 @@ void Item::ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem) {
 
 void Item::BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem) {
     if (!thisItem || !otherItem) return;
-    if (!((thisItem->IsXBreaker() && otherItem->IsBombBreaker()) || (thisItem->IsBombBreaker() && otherItem->IsXBreaker())))
+    if (!((thisItem->IsXBreaker() && otherItem->IsBombBreaker()) ||
+          (thisItem->IsBombBreaker() && otherItem->IsXBreaker())))
         return;
     Board* b = thisItem->board.get();
     thisItem->effect = BREAKER_EFFECT::BOMB_X_BREAKER;

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "level/enums.h"
 #include "board/tile.h"
+#include "level/enums.h"
 #include "platform/object.h"
 
 namespace pondara {

@@ -19,21 +19,56 @@ struct TuningField {
     Field field;
 };
 
-#define F(name) TuningField{#name, &Configure::name}
+#define F(name) \
+    TuningField { #name, &Configure::name }
 const std::vector<TuningField>& TuningFields() {
     static const std::vector<TuningField> fields = {
-        F(swapTime), F(destroyTime), F(dropTime), F(changingTime), F(hintDelay),
-        F(scoreItem), F(finishedScoreItem), F(bonus1Star), F(bonus2Star), F(bonus3Star),
-        F(package1Amount), F(package2Amount),
-        F(beginFiveMovesLevel), F(beginRainbowLevel), F(beginBombBreakerLevel),
-        F(beginFiveMovesCost1), F(beginFiveMovesCost2), F(beginRainbowCost1), F(beginRainbowCost2),
-        F(beginBombBreakerCost1), F(beginBombBreakerCost2), F(keepPlayingCost), F(skipLevelCost),
-        F(singleBreakerCost1), F(singleBreakerCost2), F(rowBreakerCost1), F(rowBreakerCost2),
-        F(columnBreakerCost1), F(columnBreakerCost2), F(rainbowBreakerCost1), F(rainbowBreakerCost2),
-        F(ovenBreakerCost1), F(ovenBreakerCost2), F(showHint),
-        F(product1Price), F(product2Price), F(product3Price), F(product4Price), F(product5Price),
-        F(product1Coin), F(product2Coin), F(product3Coin), F(product4Coin), F(product5Coin),
-        F(watchVideoCoin), F(checkSwap),
+        F(swapTime),
+        F(destroyTime),
+        F(dropTime),
+        F(changingTime),
+        F(hintDelay),
+        F(scoreItem),
+        F(finishedScoreItem),
+        F(bonus1Star),
+        F(bonus2Star),
+        F(bonus3Star),
+        F(package1Amount),
+        F(package2Amount),
+        F(beginFiveMovesLevel),
+        F(beginRainbowLevel),
+        F(beginBombBreakerLevel),
+        F(beginFiveMovesCost1),
+        F(beginFiveMovesCost2),
+        F(beginRainbowCost1),
+        F(beginRainbowCost2),
+        F(beginBombBreakerCost1),
+        F(beginBombBreakerCost2),
+        F(keepPlayingCost),
+        F(skipLevelCost),
+        F(singleBreakerCost1),
+        F(singleBreakerCost2),
+        F(rowBreakerCost1),
+        F(rowBreakerCost2),
+        F(columnBreakerCost1),
+        F(columnBreakerCost2),
+        F(rainbowBreakerCost1),
+        F(rainbowBreakerCost2),
+        F(ovenBreakerCost1),
+        F(ovenBreakerCost2),
+        F(showHint),
+        F(product1Price),
+        F(product2Price),
+        F(product3Price),
+        F(product4Price),
+        F(product5Price),
+        F(product1Coin),
+        F(product2Coin),
+        F(product3Coin),
+        F(product4Coin),
+        F(product5Coin),
+        F(watchVideoCoin),
+        F(checkSwap),
     };
     return fields;
 }
@@ -94,8 +129,8 @@ int Configure::LoadTuning() {
     }
     auto values = nlohmann::json::parse(*text, nullptr, false);
     if (values.is_discarded() || !values.is_object()) {
-        Debug::LogError(Format("Configure: %s is not a JSON object; every tuning value keeps its code default",
-                               kTuningResource));
+        Debug::LogError(
+            Format("Configure: %s is not a JSON object; every tuning value keeps its code default", kTuningResource));
         return static_cast<int>(TuningFields().size());
     }
     return ApplyTuning(values, kTuningResource);
@@ -103,7 +138,8 @@ int Configure::LoadTuning() {
 
 int Configure::ApplyTuning(const nlohmann::json& values, const std::string& origin) {
     if (!values.is_object()) {
-        Debug::LogError(Format("Configure: %s is not a JSON object; every tuning value keeps its code default", origin.c_str()));
+        Debug::LogError(
+            Format("Configure: %s is not a JSON object; every tuning value keeps its code default", origin.c_str()));
         return static_cast<int>(TuningFields().size());
     }
     int fallbacks = 0;
@@ -113,8 +149,8 @@ int Configure::ApplyTuning(const nlohmann::json& values, const std::string& orig
             Debug::LogError(Format("Configure: %s has no \"%s\"; using the code default", origin.c_str(), f.name));
             ++fallbacks;
         } else if (!Assign(*this, f, *it)) {
-            Debug::LogError(Format("Configure: \"%s\" in %s has the wrong type; using the code default", f.name,
-                                   origin.c_str()));
+            Debug::LogError(
+                Format("Configure: \"%s\" in %s has the wrong type; using the code default", f.name, origin.c_str()));
             ++fallbacks;
         }
     }
@@ -161,7 +197,7 @@ std::string Configure::ItemPrefab(ITEM_TYPE type) {
 
 std::vector<std::string> Configure::CataloguePaths() {
     std::vector<std::string> p = {
-        NodePrefab(), LightTilePrefab(), DarkTilePrefab(), NoneTilePrefab(),
+        NodePrefab(),    LightTilePrefab(),  DarkTilePrefab(), NoneTilePrefab(),
         TileBorderTop(), TileBorderBottom(), TileBorderLeft(), TileBorderRight(),
     };
     for (int v = 2; v < kItemTypeCount; ++v) {
@@ -169,27 +205,88 @@ std::vector<std::string> Configure::CataloguePaths() {
         if (type == ITEM_TYPE::GINGERBREAD_RANDOM || type == ITEM_TYPE::ROCK_CANDY_RANDOM) continue;
         p.push_back(ItemPrefab(type));
     }
-    p.insert(p.end(), {GingerbreadGeneric(), RockCandyGeneric(), CollectibleBox(), Waffle1(), Waffle2(),
-                       Waffle3(), Cage1(), ColumnRowBreaker(),
-                       BlueCookieExplosion(), GreenCookieExplosion(), OrangeCookieExplosion(),
-                       PurpleCookieExplosion(), RedCookieExplosion(), YellowCookieExplosion(),
-                       BreakerExplosion1(), BreakerExplosion2(), BreakerExplosion3(), BreakerExplosion4(),
-                       BreakerExplosion5(), BreakerExplosion6(),
-                       ColRowBreaker1(), ColRowBreaker2(), ColRowBreaker3(), ColRowBreaker4(), ColRowBreaker5(),
-                       ColRowBreaker6(), RingExplosion(), MarshmallowExplosion(), ChocolateExplosion(),
-                       RainbowExplosion(), BoosterActive(),
-                       ColumnBreakerAnimation1(), ColumnBreakerAnimation2(), ColumnBreakerAnimation3(),
-                       ColumnBreakerAnimation4(), ColumnBreakerAnimation5(), ColumnBreakerAnimation6(),
-                       BigColumnBreakerAnimation1(), BigColumnBreakerAnimation2(), BigColumnBreakerAnimation3(),
-                       BigColumnBreakerAnimation4(), BigColumnBreakerAnimation5(), BigColumnBreakerAnimation6(),
-                       Cake(""), StarGold(), Mask(),
-                       Level1Step1(), Level1Step2(), Level1Step3(), Level2Step1(), Level2Step2(), Level2Step3(),
-                       Level3Step1(), Level3Step2(), Level3Step3(), Level3Step4(), Level3Step5(),
-                       Level4Step1(), Level4Step2(), Level4Step3(), Level5Step1(), Level5Step2(),
-                       Level6Step1(), Level7Step1(), Level7Step2(), Level9Step1(), Level10BeginStep1(),
-                       Level12Step1(), Level12Step2(), Level13Step1(), Level13Step2(), Level15Step1(),
-                       Level15Step2(), Level16Step1(), Level18Step1(), Level18Step2(), Level20BeginStep1(),
-                       Level23BeginStep1(), Level25Step1(), Level25Step2(), Level31Step1(), Level61Step1(),
+    p.insert(p.end(), {GingerbreadGeneric(),
+                       RockCandyGeneric(),
+                       CollectibleBox(),
+                       Waffle1(),
+                       Waffle2(),
+                       Waffle3(),
+                       Cage1(),
+                       ColumnRowBreaker(),
+                       BlueCookieExplosion(),
+                       GreenCookieExplosion(),
+                       OrangeCookieExplosion(),
+                       PurpleCookieExplosion(),
+                       RedCookieExplosion(),
+                       YellowCookieExplosion(),
+                       BreakerExplosion1(),
+                       BreakerExplosion2(),
+                       BreakerExplosion3(),
+                       BreakerExplosion4(),
+                       BreakerExplosion5(),
+                       BreakerExplosion6(),
+                       ColRowBreaker1(),
+                       ColRowBreaker2(),
+                       ColRowBreaker3(),
+                       ColRowBreaker4(),
+                       ColRowBreaker5(),
+                       ColRowBreaker6(),
+                       RingExplosion(),
+                       MarshmallowExplosion(),
+                       ChocolateExplosion(),
+                       RainbowExplosion(),
+                       BoosterActive(),
+                       ColumnBreakerAnimation1(),
+                       ColumnBreakerAnimation2(),
+                       ColumnBreakerAnimation3(),
+                       ColumnBreakerAnimation4(),
+                       ColumnBreakerAnimation5(),
+                       ColumnBreakerAnimation6(),
+                       BigColumnBreakerAnimation1(),
+                       BigColumnBreakerAnimation2(),
+                       BigColumnBreakerAnimation3(),
+                       BigColumnBreakerAnimation4(),
+                       BigColumnBreakerAnimation5(),
+                       BigColumnBreakerAnimation6(),
+                       Cake(""),
+                       StarGold(),
+                       Mask(),
+                       Level1Step1(),
+                       Level1Step2(),
+                       Level1Step3(),
+                       Level2Step1(),
+                       Level2Step2(),
+                       Level2Step3(),
+                       Level3Step1(),
+                       Level3Step2(),
+                       Level3Step3(),
+                       Level3Step4(),
+                       Level3Step5(),
+                       Level4Step1(),
+                       Level4Step2(),
+                       Level4Step3(),
+                       Level5Step1(),
+                       Level5Step2(),
+                       Level6Step1(),
+                       Level7Step1(),
+                       Level7Step2(),
+                       Level9Step1(),
+                       Level10BeginStep1(),
+                       Level12Step1(),
+                       Level12Step2(),
+                       Level13Step1(),
+                       Level13Step2(),
+                       Level15Step1(),
+                       Level15Step2(),
+                       Level16Step1(),
+                       Level18Step1(),
+                       Level18Step2(),
+                       Level20BeginStep1(),
+                       Level23BeginStep1(),
+                       Level25Step1(),
+                       Level25Step2(),
+                       Level31Step1(),
+                       Level61Step1(),
                        Level76Step1()});
     return p;
 }

@@ -91,19 +91,19 @@ public:
     static std::string TileBorderLeft() { return "Prefabs/PlayScene/TileLayer/Left/"; }
     static std::string TileBorderRight() { return "Prefabs/PlayScene/TileLayer/Right/"; }
 
-#define PONDARA_COLOUR_PATHS(n, colour, Colour)                                                  \
-    static std::string Cookie##n() { return "Prefabs/Fish/" colour; }                           \
+#define PONDARA_COLOUR_PATHS(n, colour, Colour)                                                        \
+    static std::string Cookie##n() { return "Prefabs/Fish/" colour; }                                  \
     static std::string Cookie##n##ColumnBreaker() { return "Prefabs/Fish/" colour "_column_breaker"; } \
-    static std::string Cookie##n##RowBreaker() { return "Prefabs/Fish/" colour "_row_breaker"; } \
-    static std::string Cookie##n##BombBreaker() { return "Prefabs/Fish/" colour "_bomb_breaker"; } \
-    static std::string Cookie##n##XBreaker() { return "Prefabs/Fish/" colour "_x_breaker"; }    \
-    static std::string Gingerbread##n() { return "Prefabs/Items/gingerbread_" #n; }            \
-    static std::string Chocolate##n() { return "Prefabs/Items/chocolate_" #n; }                \
-    static std::string RockCandy##n() { return "Prefabs/Items/rock_candy_" #n; }               \
-    static std::string Colour##CookieExplosion() { return "Effects/Cookie Explosion (" #Colour ")"; } \
-    static std::string BreakerExplosion##n() { return "Effects/Explosion (" #Colour ")"; }      \
-    static std::string ColRowBreaker##n() { return "Effects/Striped (" #Colour ")"; }           \
-    static std::string ColumnBreakerAnimation##n() { return "StripeAnim/StripeAnim" #n; }       \
+    static std::string Cookie##n##RowBreaker() { return "Prefabs/Fish/" colour "_row_breaker"; }       \
+    static std::string Cookie##n##BombBreaker() { return "Prefabs/Fish/" colour "_bomb_breaker"; }     \
+    static std::string Cookie##n##XBreaker() { return "Prefabs/Fish/" colour "_x_breaker"; }           \
+    static std::string Gingerbread##n() { return "Prefabs/Items/gingerbread_" #n; }                    \
+    static std::string Chocolate##n() { return "Prefabs/Items/chocolate_" #n; }                        \
+    static std::string RockCandy##n() { return "Prefabs/Items/rock_candy_" #n; }                       \
+    static std::string Colour##CookieExplosion() { return "Effects/Cookie Explosion (" #Colour ")"; }  \
+    static std::string BreakerExplosion##n() { return "Effects/Explosion (" #Colour ")"; }             \
+    static std::string ColRowBreaker##n() { return "Effects/Striped (" #Colour ")"; }                  \
+    static std::string ColumnBreakerAnimation##n() { return "StripeAnim/StripeAnim" #n; }              \
     static std::string BigColumnBreakerAnimation##n() { return "StripeAnim/BigStripeAnim" #n; }
     PONDARA_COLOUR_PATHS(1, "blue", Blue)
     PONDARA_COLOUR_PATHS(2, "green", Green)
@@ -117,6 +117,8 @@ public:
     static std::string Marshmallow() { return "Prefabs/Items/marshmallow"; }
     static std::string GingerbreadGeneric() { return "Prefabs/Items/gingerbread_generic"; }
     static std::string RockCandyGeneric() { return "Prefabs/Items/rock_candy_generic"; }
+    // The formatter does not settle on these macro lists.
+    // clang-format off
 #define PONDARA_COLLECTIBLE_PATH(n) \
     static std::string Collectible##n() { return "Prefabs/Items/collectible_" #n; }
     PONDARA_COLLECTIBLE_PATH(1) PONDARA_COLLECTIBLE_PATH(2) PONDARA_COLLECTIBLE_PATH(3) PONDARA_COLLECTIBLE_PATH(4)
@@ -160,10 +162,11 @@ public:
     PONDARA_HELP_PATH(Level25Step1) PONDARA_HELP_PATH(Level25Step2)
     PONDARA_HELP_PATH(Level31Step1) PONDARA_HELP_PATH(Level61Step1) PONDARA_HELP_PATH(Level76Step1)
 #undef PONDARA_HELP_PATH
+        // clang-format on
 
-    // ---- conveniences over the catalogue ----
-    // The template of a concrete piece kind ("" for NONE and the three placeholders).
-    static std::string ItemPrefab(ITEM_TYPE type);
+        // ---- conveniences over the catalogue ----
+        // The template of a concrete piece kind ("" for NONE and the three placeholders).
+        static std::string ItemPrefab(ITEM_TYPE type);
     // The plain piece of colour 1..6 ("" otherwise).
     static std::string CookiePrefab(int color);
     // The collectible of number 1..20 ("" otherwise).

@@ -54,7 +54,8 @@ struct Failure {
 std::string ShortReason(const std::string& error) {
     auto colon = error.rfind(": ");
     std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' && (reason.size() < 2 || !(reason[1] >= 'A' && reason[1] <= 'Z')))
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' &&
+        (reason.size() < 2 || !(reason[1] >= 'A' && reason[1] <= 'Z')))
         reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
     return reason;
 }
@@ -63,8 +64,10 @@ std::string ShortReason(const std::string& error) {
 
 void GameData::Awake() {
     bool first = !instance;
-    if (first) instance = this;
-    else if (instance != this) Object::Destroy(gameObject());
+    if (first)
+        instance = this;
+    else if (instance != this)
+        Object::Destroy(gameObject());
     Object::DontDestroyOnLoad(gameObject());
     // A duplicate is on its way out; it must not read or write the player's file.
     if (first) Initialise();
@@ -76,8 +79,10 @@ void GameData::OnDestroy() {
 
 void GameData::Initialise() {
     ApplyNewPlayerValues();
-    if (!LoadGameData()) Save();
-    else if (fileUnreadable_) KeepUnreadableFile();
+    if (!LoadGameData())
+        Save();
+    else if (fileUnreadable_)
+        KeepUnreadableFile();
 }
 
 bool GameData::KeepUnreadableFile() {
@@ -107,22 +112,29 @@ void GameData::ApplyNewPlayerValues() {
     }
     auto values = ordered_json::parse(*text, nullptr, false);
     if (values.is_discarded() || !values.is_object()) {
-        Debug::LogError(Format("GameData: %s is not a JSON object; a new player starts with nothing", kNewPlayerResource));
+        Debug::LogError(
+            Format("GameData: %s is not a JSON object; a new player starts with nothing", kNewPlayerResource));
         return;
     }
-    struct Entry { const std::string& key; int32_t* field; };
+    struct Entry {
+        const std::string& key;
+        int32_t* field;
+    };
     const Entry entries[] = {
-        {Configure::player_coin, &playerCoin}, {Configure::opened_level, &openedLevel},
+        {Configure::player_coin, &playerCoin},       {Configure::opened_level, &openedLevel},
         {Configure::single_breaker, &singleBreaker}, {Configure::row_breaker, &rowBreaker},
         {Configure::column_breaker, &columnBreaker}, {Configure::rainbow_breaker, &rainbowBreaker},
-        {Configure::oven_breaker, &ovenBreaker}, {Configure::begin_five_moves, &beginFiveMoves},
-        {Configure::begin_rainbow, &beginRainbow}, {Configure::begin_bomb_breaker, &beginBombBreaker},
+        {Configure::oven_breaker, &ovenBreaker},     {Configure::begin_five_moves, &beginFiveMoves},
+        {Configure::begin_rainbow, &beginRainbow},   {Configure::begin_bomb_breaker, &beginBombBreaker},
     };
     for (const auto& e : entries) {
         auto it = values.find(e.key);
         if (it == values.end()) continue;
-        if (auto v = ParseInt32(*it)) *e.field = *v;
-        else Debug::LogError(Format("GameData: \"%s\" in %s is not an integer; ignored", e.key.c_str(), kNewPlayerResource));
+        if (auto v = ParseInt32(*it))
+            *e.field = *v;
+        else
+            Debug::LogError(
+                Format("GameData: \"%s\" in %s is not an integer; ignored", e.key.c_str(), kNewPlayerResource));
     }
 }
 
@@ -230,16 +242,46 @@ bool GameData::SaveGameData(const std::string& jsonString) {
     return true;
 }
 
-void GameData::SavePlayerCoin(int coin) { playerCoin = coin; Save(); }
-void GameData::SaveOpendedLevel(int level) { openedLevel = level; Save(); }
-void GameData::SaveSingleBreaker(int number) { singleBreaker = number; Save(); }
-void GameData::SaveRowBreaker(int number) { rowBreaker = number; Save(); }
-void GameData::SaveColumnBreaker(int number) { columnBreaker = number; Save(); }
-void GameData::SaveRainbowBreaker(int number) { rainbowBreaker = number; Save(); }
-void GameData::SaveOvenBreaker(int number) { ovenBreaker = number; Save(); }
-void GameData::SaveBeginFiveMoves(int number) { beginFiveMoves = number; Save(); }
-void GameData::SaveBeginRainbow(int number) { beginRainbow = number; Save(); }
-void GameData::SaveBeginBombBreaker(int number) { beginBombBreaker = number; Save(); }
+void GameData::SavePlayerCoin(int coin) {
+    playerCoin = coin;
+    Save();
+}
+void GameData::SaveOpendedLevel(int level) {
+    openedLevel = level;
+    Save();
+}
+void GameData::SaveSingleBreaker(int number) {
+    singleBreaker = number;
+    Save();
+}
+void GameData::SaveRowBreaker(int number) {
+    rowBreaker = number;
+    Save();
+}
+void GameData::SaveColumnBreaker(int number) {
+    columnBreaker = number;
+    Save();
+}
+void GameData::SaveRainbowBreaker(int number) {
+    rainbowBreaker = number;
+    Save();
+}
+void GameData::SaveOvenBreaker(int number) {
+    ovenBreaker = number;
+    Save();
+}
+void GameData::SaveBeginFiveMoves(int number) {
+    beginFiveMoves = number;
+    Save();
+}
+void GameData::SaveBeginRainbow(int number) {
+    beginRainbow = number;
+    Save();
+}
+void GameData::SaveBeginBombBreaker(int number) {
+    beginBombBreaker = number;
+    Save();
+}
 
 int GameData::GetLevelScore(int level) const {
     for (const auto& record : levelStatistics)
@@ -264,8 +306,10 @@ void GameData::SaveLevelStatistics(int level, int score, int star) {
         }
     if (found) {
         // Best score and best stars are kept independently.
-        if (RecordValue(*found, Configure::level_score).value_or(INT32_MIN) < score) (*found)[Configure::level_score] = score;
-        if (RecordValue(*found, Configure::level_star).value_or(INT32_MIN) < star) (*found)[Configure::level_star] = star;
+        if (RecordValue(*found, Configure::level_score).value_or(INT32_MIN) < score)
+            (*found)[Configure::level_score] = score;
+        if (RecordValue(*found, Configure::level_star).value_or(INT32_MIN) < star)
+            (*found)[Configure::level_star] = star;
     } else {
         ordered_json record = ordered_json::object();
         record[Configure::level_number] = level;

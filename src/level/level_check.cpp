@@ -213,8 +213,9 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
         }
         for (int c : {a, b}) {
             if (!sim.known[c]) {
-                problems.push_back(Format("%s: cell %d holds a random piece at this step; the taught swap must use fixed pieces",
-                                          where.c_str(), c));
+                problems.push_back(
+                    Format("%s: cell %d holds a random piece at this step; the taught swap must use fixed pieces",
+                           where.c_str(), c));
                 return;
             }
             ITEM_TYPE t = sim.item[c];
@@ -229,8 +230,9 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
         }
         std::swap(sim.item[a], sim.item[b]);
         ITEM_TYPE ta = sim.item[a], tb = sim.item[b];
-        bool rainbowSwap = (ta == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(tb) || tb == ITEM_TYPE::COOKIE_RAINBOW)) ||
-                           (tb == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(ta) || ta == ITEM_TYPE::COOKIE_RAINBOW));
+        bool rainbowSwap =
+            (ta == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(tb) || tb == ITEM_TYPE::COOKIE_RAINBOW)) ||
+            (tb == ITEM_TYPE::COOKIE_RAINBOW && (IsCookieFamilyType(ta) || ta == ITEM_TYPE::COOKIE_RAINBOW));
         bool combination = rainbowSwap || (IsBreakerType(ta) && IsBreakerType(tb));
         if (combination) {
             sim.ForgetAll();
@@ -264,8 +266,10 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
                         if (!sim.In(ni, nj)) break;
                         int n = sim.At(ni, nj);
                         if (sim.ColorAt(n) == colour) {
-                            if (usedUnknown) ++extra[side];
-                            else ++sure[axis];
+                            if (usedUnknown)
+                                ++extra[side];
+                            else
+                                ++sure[axis];
                         } else if (!usedUnknown && !sim.known[n] && Storable(sim.tiles[n])) {
                             usedUnknown = true;
                             extra[side] = 1;
@@ -292,9 +296,10 @@ void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::s
                 if (longer || cross || newLong) risky = randomCell[axis];
             }
             if (risky >= 0) {
-                problems.push_back(Format("%s: the random piece in cell %d, next to the taught match, could turn it "
-                                          "into a special piece; fix that cell",
-                                          where.c_str(), risky));
+                problems.push_back(
+                    Format("%s: the random piece in cell %d, next to the taught match, could turn it "
+                           "into a special piece; fix that cell",
+                           where.c_str(), risky));
                 return;
             }
         }
@@ -323,9 +328,11 @@ bool LessonShown(const Sim& sim, const std::vector<std::vector<int>>& runs, Taug
             for (int d = 0; d < 4; ++d) {
                 if (!sim.In(i + di[d], j + dj[d])) continue;
                 ITEM_TYPE t = sim.item[static_cast<size_t>(sim.At(i + di[d], j + dj[d]))];
-                if (lesson == TaughtLesson::Crystal && IsRockCandyType(t) && ColorOfItemType(t) == MatchColor(sim.item[c]))
+                if (lesson == TaughtLesson::Crystal && IsRockCandyType(t) &&
+                    ColorOfItemType(t) == MatchColor(sim.item[c]))
                     return true;
-                if (lesson == TaughtLesson::ThickCoral && IsChocolateType(t) && t != ITEM_TYPE::CHOCOLATE_1_LAYER) return true;
+                if (lesson == TaughtLesson::ThickCoral && IsChocolateType(t) && t != ITEM_TYPE::CHOCOLATE_1_LAYER)
+                    return true;
             }
         }
     return false;
@@ -349,7 +356,8 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
         for (size_t c = 0; c < cells; ++c) {
             if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
             ITEM_TYPE t = sim.item[c];
-            sim.known[c] = !(t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM || t == ITEM_TYPE::ROCK_CANDY_RANDOM);
+            sim.known[c] = !(t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM ||
+                             t == ITEM_TYPE::ROCK_CANDY_RANDOM);
             sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
         }
         int i = move.cell / std::max(1, l.column), j = move.cell % std::max(1, l.column);
@@ -364,9 +372,11 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
         for (int c : {a, b}) {
             ITEM_TYPE t = sim.item[static_cast<size_t>(c)];
             if (!sim.known[static_cast<size_t>(c)]) {
-                problems.push_back(Format("%s: cell %d holds a random piece; the taught move must use fixed pieces", where.c_str(), c));
+                problems.push_back(Format("%s: cell %d holds a random piece; the taught move must use fixed pieces",
+                                          where.c_str(), c));
                 movable = false;
-            } else if (t == ITEM_TYPE::NONE || sim.caged[static_cast<size_t>(c)] || IsChocolateType(t) || IsRockCandyType(t)) {
+            } else if (t == ITEM_TYPE::NONE || sim.caged[static_cast<size_t>(c)] || IsChocolateType(t) ||
+                       IsRockCandyType(t)) {
                 problems.push_back(Format("%s: cell %d holds no piece that can be moved", where.c_str(), c));
                 movable = false;
             }
@@ -388,7 +398,8 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
             for (int c : run)
                 if (!inRuns.insert(c).second) special = true;  // crossing runs leave a bomb or X
         }
-        if (special) problems.push_back(where + ": the taught move leaves a special piece; make it a plain run of three");
+        if (special)
+            problems.push_back(where + ": the taught move leaves a special piece; make it a plain run of three");
         for (int c : inRuns) {
             int ci = c / sim.cols, cj = c % sim.cols;
             const int di[4] = {-1, 0, 1, 0}, dj[4] = {0, 1, 0, -1};
@@ -398,19 +409,25 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
                 size_t un = static_cast<size_t>(n);
                 if (inRuns.count(n) || !Storable(sim.tiles[un])) continue;
                 if (!sim.known[un]) {
-                    problems.push_back(Format("%s: the random piece in cell %d, next to the taught match, could change it; "
-                                              "fix that cell", where.c_str(), n));
+                    problems.push_back(
+                        Format("%s: the random piece in cell %d, next to the taught match, could change it; "
+                               "fix that cell",
+                               where.c_str(), n));
                     return;
                 }
-                if (MatchColor(sim.item[un]) != 0 && MatchColor(sim.item[un]) == MatchColor(sim.item[static_cast<size_t>(c)])) {
-                    problems.push_back(Format("%s: cell %d, next to the taught match, has the match's colour and could "
-                                              "lengthen or cross it", where.c_str(), n));
+                if (MatchColor(sim.item[un]) != 0 &&
+                    MatchColor(sim.item[un]) == MatchColor(sim.item[static_cast<size_t>(c)])) {
+                    problems.push_back(
+                        Format("%s: cell %d, next to the taught match, has the match's colour and could "
+                               "lengthen or cross it",
+                               where.c_str(), n));
                     return;
                 }
             }
         }
         if (!LessonShown(sim, taught, move.lesson))
-            problems.push_back(Format("%s: the taught match does not show %s it teaches", where.c_str(), LessonName(move.lesson)));
+            problems.push_back(
+                Format("%s: the taught match does not show %s it teaches", where.c_str(), LessonName(move.lesson)));
     }
 }
 
@@ -481,9 +498,10 @@ void CheckColoursSettle(const LevelDefinition& l, std::vector<std::string>& prob
         if (!settled) ++restless;
     }
     if (restless * 2 > kTries)
-        problems.push_back(Format("the colours in play (\"cookies_weight\" %s) refill into new runs without end: the "
-                                  "board came to rest in %d of %d tries; use more colours or more even weights",
-                                  CellList(l.cookieWeight).c_str(), kTries - restless, kTries));
+        problems.push_back(
+            Format("the colours in play (\"cookies_weight\" %s) refill into new runs without end: the "
+                   "board came to rest in %d of %d tries; use more colours or more even weights",
+                   CellList(l.cookieWeight).c_str(), kTries - restless, kTries));
 }
 
 }  // namespace
@@ -517,7 +535,8 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
     // Pieces the level places on cells that can not hold one are never created.
     for (size_t c = 0; c < cells; ++c)
         if (!Storable(l.tileLayerData[c]) && l.itemLayerData[c] != ITEM_TYPE::NONE)
-            problems.push_back(Format("cell %zu holds %s on a floor that holds no piece", c, ItemNameOf(l.itemLayerData[c]).c_str()));
+            problems.push_back(
+                Format("cell %zu holds %s on a floor that holds no piece", c, ItemNameOf(l.itemLayerData[c]).c_str()));
 
     // A ready-made run of fixed pieces can not be recoloured away.
     Sim fixed;
@@ -556,13 +575,14 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
         anyTarget = true;
         switch (type) {
             case TARGET_TYPE::NONE:
-                problems.push_back(Format("%s: no valid target type, but amount %d: the level can never be won", slot.c_str(), amount));
+                problems.push_back(Format("%s: no valid target type, but amount %d: the level can never be won",
+                                          slot.c_str(), amount));
                 break;
             case TARGET_TYPE::SCORE:
             case TARGET_TYPE::BOMB_BREAKER:
             case TARGET_TYPE::X_BREAKER:
-                problems.push_back(Format("%s: %s targets are never counted; amount %d can never be met (use 0)", slot.c_str(),
-                                          ToString(type), amount));
+                problems.push_back(Format("%s: %s targets are never counted; amount %d can never be met (use 0)",
+                                          slot.c_str(), ToString(type), amount));
                 break;
             case TARGET_TYPE::COOKIE:
                 if (std::find(l.usingColors.begin(), l.usingColors.end(), colour) == l.usingColors.end())
@@ -570,21 +590,26 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
                 break;
             case TARGET_TYPE::WAFFLE:
                 if (amount > waffleLayers)
-                    problems.push_back(Format("%s: %d waffle layers wanted, the board has %d", slot.c_str(), amount, waffleLayers));
+                    problems.push_back(
+                        Format("%s: %d waffle layers wanted, the board has %d", slot.c_str(), amount, waffleLayers));
                 break;
             case TARGET_TYPE::CAGE:
-                if (amount > cages) problems.push_back(Format("%s: %d cages wanted, the board has %d", slot.c_str(), amount, cages));
+                if (amount > cages)
+                    problems.push_back(Format("%s: %d cages wanted, the board has %d", slot.c_str(), amount, cages));
                 break;
             case TARGET_TYPE::CHOCOLATE:
                 if (amount > chocolateLayers)
-                    problems.push_back(Format("%s: %d chocolate layers wanted, the board has %d", slot.c_str(), amount, chocolateLayers));
+                    problems.push_back(Format("%s: %d chocolate layers wanted, the board has %d", slot.c_str(), amount,
+                                              chocolateLayers));
                 break;
             case TARGET_TYPE::ROCK_CANDY:
                 if (amount > rockCandies)
-                    problems.push_back(Format("%s: %d rock candies wanted, the board has %d", slot.c_str(), amount, rockCandies));
+                    problems.push_back(
+                        Format("%s: %d rock candies wanted, the board has %d", slot.c_str(), amount, rockCandies));
                 break;
             case TARGET_TYPE::COLLECTIBLE: {
-                if (colour < 1 || colour > 20) problems.push_back(Format("%s: collectible number %d is not 1 to 20", slot.c_str(), colour));
+                if (colour < 1 || colour > 20)
+                    problems.push_back(Format("%s: collectible number %d is not 1 to 20", slot.c_str(), colour));
                 bool point = !l.collectibleCollectNodeMarkers.empty();
                 for (int column : l.collectibleCollectColumnMarkers) {
                     size_t bottom = static_cast<size_t>((l.row - 1) * l.column + column);
@@ -597,11 +622,11 @@ std::vector<std::string> CheckLevelRules(const LevelDefinition& l, std::optional
                 bool any = l.maxGingerbread > 0;
                 for (auto t : l.itemLayerData)
                     if (IsGingerbreadType(t) || t == ITEM_TYPE::GINGERBREAD_RANDOM) any = true;
-                if (!any) problems.push_back(Format("%s: gingerbreads wanted, but none stands or can enter", slot.c_str()));
+                if (!any)
+                    problems.push_back(Format("%s: gingerbreads wanted, but none stands or can enter", slot.c_str()));
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     if (!anyTarget) problems.push_back("no target has an amount above 0: the level is won by the first move");

@@ -62,10 +62,26 @@ int32_t LevelDefinition::TargetColor(int k) const {
 }
 void LevelDefinition::SetTarget(int k, TARGET_TYPE type, int32_t amount, int32_t color) {
     switch (k) {
-        case 1: target1Type = type; target1Amount = amount; target1Color = color; break;
-        case 2: target2Type = type; target2Amount = amount; target2Color = color; break;
-        case 3: target3Type = type; target3Amount = amount; target3Color = color; break;
-        case 4: target4Type = type; target4Amount = amount; target4Color = color; break;
+        case 1:
+            target1Type = type;
+            target1Amount = amount;
+            target1Color = color;
+            break;
+        case 2:
+            target2Type = type;
+            target2Amount = amount;
+            target2Color = color;
+            break;
+        case 3:
+            target3Type = type;
+            target3Amount = amount;
+            target3Color = color;
+            break;
+        case 4:
+            target4Type = type;
+            target4Amount = amount;
+            target4Color = color;
+            break;
     }
 }
 
@@ -84,9 +100,7 @@ WAFFLE_TYPE WaffleTypeFromName(std::string_view name) {
     if (name == "waffle_3") return WAFFLE_TYPE::WAFFLE_3;
     return WAFFLE_TYPE::NONE;
 }
-CAGE_TYPE CageTypeFromName(std::string_view name) {
-    return name == "cage_1" ? CAGE_TYPE::CAGE_1 : CAGE_TYPE::NONE;
-}
+CAGE_TYPE CageTypeFromName(std::string_view name) { return name == "cage_1" ? CAGE_TYPE::CAGE_1 : CAGE_TYPE::NONE; }
 
 namespace {
 // The 73 item names by ITEM_TYPE number ("" for NONE).
@@ -146,14 +160,14 @@ std::string ItemNameOf(ITEM_TYPE t) {
 
 const std::vector<std::string>& StandardTileNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"none_tile", "pass_through_tile", "light_tile", "dark_tile",
-                                      "waffle_1", "waffle_2", "waffle_3", "cage_1",
-                                      "random_item", "rainbow", "marshmallow", "generic_gingerbread",
+        std::vector<std::string> n = {"none_tile",         "pass_through_tile", "light_tile",  "dark_tile",
+                                      "waffle_1",          "waffle_2",          "waffle_3",    "cage_1",
+                                      "random_item",       "rainbow",           "marshmallow", "generic_gingerbread",
                                       "generic_rock_candy"};
         for (int c = 1; c <= 6; ++c) {
             std::string colour = kColorNames[c];
-            for (const char* suffix : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker",
-                                       "_gingerbread", "_rock_candy"})
+            for (const char* suffix :
+                 {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker", "_gingerbread", "_rock_candy"})
                 n.push_back(colour + suffix);
         }
         for (int k = 1; k <= 6; ++k) n.push_back("chocolate_" + std::to_string(k));
@@ -270,7 +284,8 @@ public:
     int32_t NumberOf(const char* name, const json& v) const {
         auto parsed = ParseDecimal(TextForm(v));
         if (!parsed)
-            throw Failure{Format("property \"%s\" is not a decimal integer: \"%s\"", name, Shorten(TextForm(v)).c_str())};
+            throw Failure{
+                Format("property \"%s\" is not a decimal integer: \"%s\"", name, Shorten(TextForm(v)).c_str())};
         return *parsed;
     }
     int32_t RequireNumber(const char* name) const { return NumberOf(name, Require(name)); }
@@ -322,8 +337,10 @@ void ReadTileset(const json& doc, TileNames& names, std::vector<std::string>* wa
     if (!set.is_object()) throw Failure{"tilesets[0] must be an object"};
     if (set.contains("source") && !set.contains("tiles")) {
         std::string source = set["source"].is_string() ? set["source"].get<std::string>() : "?";
-        throw Failure{Format("the tileset is an external reference (\"%s\"); embed it in the map "
-                             "(Tiled: Map > Embed Tilesets) and save again", Shorten(source).c_str())};
+        throw Failure{
+            Format("the tileset is an external reference (\"%s\"); embed it in the map "
+                   "(Tiled: Map > Embed Tilesets) and save again",
+                   Shorten(source).c_str())};
     }
     if (set.contains("firstgid")) {
         auto first = ParseDecimal(TextForm(set["firstgid"]));
@@ -346,7 +363,8 @@ void ReadTileset(const json& doc, TileNames& names, std::vector<std::string>* wa
         // silently show other pieces, so say so.
         if (!added && at->second != base && warnings)
             warnings->push_back(Format("tile %s is \"%s\" here but \"%s\" in the tileset read first; \"%s\" is used",
-                                       Shorten(id).c_str(), Shorten(base).c_str(), at->second.c_str(), at->second.c_str()));
+                                       Shorten(id).c_str(), Shorten(base).c_str(), at->second.c_str(),
+                                       at->second.c_str()));
     };
     if (tiles->is_object()) {
         for (auto t = tiles->begin(); t != tiles->end(); ++t) enter(t.key(), t.value());
@@ -355,7 +373,8 @@ void ReadTileset(const json& doc, TileNames& names, std::vector<std::string>* wa
         for (const auto& tile : *tiles) {
             if (!tile.is_object() || !tile.contains("id")) throw Failure{"a tile in \"tiles\" has no \"id\""};
             auto id = ParseDecimal(TextForm(tile["id"]));
-            if (!id || *id < 0) throw Failure{Format("tile id \"%s\" is not a number", Shorten(TextForm(tile["id"])).c_str())};
+            if (!id || *id < 0)
+                throw Failure{Format("tile id \"%s\" is not a number", Shorten(TextForm(tile["id"])).c_str())};
             enter(std::to_string(*id), tile);
         }
     } else {
@@ -366,32 +385,37 @@ void ReadTileset(const json& doc, TileNames& names, std::vector<std::string>* wa
 template <typename T>
 void ReadLayer(const json& layer, const std::string& layerName, const TileNames& names, size_t cells,
                T (*convert)(std::string_view), std::vector<T>& into) {
-    if (layer.contains("chunks")) throw Failure{Format("layer %s belongs to an infinite map; make the map finite", layerName.c_str())};
+    if (layer.contains("chunks"))
+        throw Failure{Format("layer %s belongs to an infinite map; make the map finite", layerName.c_str())};
     auto data = layer.find("data");
     if (data == layer.end()) throw Failure{Format("layer %s has no \"data\"", layerName.c_str())};
     if (!data->is_array())
-        throw Failure{Format("layer %s: \"data\" must be an array of numbers (Tiled: Map Properties > Tile Layer Format: CSV)",
-                             layerName.c_str())};
+        throw Failure{
+            Format("layer %s: \"data\" must be an array of numbers (Tiled: Map Properties > Tile Layer Format: CSV)",
+                   layerName.c_str())};
     if (data->size() != cells)
-        throw Failure{Format("layer %s has %zu entries; width x height is %zu", layerName.c_str(), data->size(), cells)};
+        throw Failure{
+            Format("layer %s has %zu entries; width x height is %zu", layerName.c_str(), data->size(), cells)};
     into.reserve(cells);
     size_t index = 0;
     for (const auto& entry : *data) {
         if (!entry.is_number_integer())
             throw Failure{Format("layer %s, cell %zu: \"%s\" is not a tile number", layerName.c_str(), index,
                                  Shorten(TextForm(entry)).c_str())};
-        int64_t gid = entry.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(entry.get<uint64_t>(), INT64_MAX))
-                                                 : entry.get<int64_t>();
+        int64_t gid = entry.is_number_unsigned()
+                          ? static_cast<int64_t>(std::min<uint64_t>(entry.get<uint64_t>(), INT64_MAX))
+                          : entry.get<int64_t>();
         if (gid == 0) {
             into.push_back(T{});
         } else {
             // Tiled keeps flips in the top bits of the number.
             if (gid >= 0x10000000LL && gid <= 0xFFFFFFFFLL)
-                throw Failure{Format("layer %s, cell %zu: the tile is flipped or rotated; pieces can not be", layerName.c_str(), index)};
+                throw Failure{Format("layer %s, cell %zu: the tile is flipped or rotated; pieces can not be",
+                                     layerName.c_str(), index)};
             auto found = gid > 0 ? names.find(std::to_string(gid - 1)) : names.end();
             if (found == names.end())
-                throw Failure{Format("layer %s, cell %zu: tile number %lld is not in the tileset", layerName.c_str(), index,
-                                     static_cast<long long>(gid))};
+                throw Failure{Format("layer %s, cell %zu: tile number %lld is not in the tileset", layerName.c_str(),
+                                     index, static_cast<long long>(gid))};
             into.push_back(convert(found->second));
         }
         ++index;
@@ -437,12 +461,14 @@ void ReadProperties(const json& doc, LevelDefinition& out) {
     auto flags = props.IntegerList("cookies", cookies, false);
     auto weights = props.IntegerList("cookies_weight", weightsText, false);
     if (weights.size() < flags.size())
-        throw Failure{Format("\"cookies_weight\" has %zu entries, fewer than the %zu of \"cookies\"", weights.size(), flags.size())};
+        throw Failure{Format("\"cookies_weight\" has %zu entries, fewer than the %zu of \"cookies\"", weights.size(),
+                             flags.size())};
     int64_t inPlayWeight = 0;
     for (size_t k = 0; k < flags.size(); ++k) {
         if (flags[k] != 1) continue;
         if (weights[k] < 0 || weights[k] > kMaxCookieWeight)
-            throw Failure{Format("\"cookies_weight\" entry %zu is %d; weights must be 0 to %d", k + 1, weights[k], kMaxCookieWeight)};
+            throw Failure{Format("\"cookies_weight\" entry %zu is %d; weights must be 0 to %d", k + 1, weights[k],
+                                 kMaxCookieWeight)};
         if (k < 6) {
             out.usingCookies.push_back(PlainCookieOfColor(static_cast<int32_t>(k) + 1));
             out.usingColors.push_back(static_cast<int32_t>(k) + 1);
@@ -466,8 +492,8 @@ void ReadProperties(const json& doc, LevelDefinition& out) {
             for (size_t k = 0; k < gFlags.size(); ++k) {
                 if (gFlags[k] != 1) continue;
                 if (gWeights[k] < 0 || gWeights[k] > kMaxCookieWeight)
-                    throw Failure{Format("\"gingerbread_weight\" entry %zu is %d; weights must be 0 to %d", k + 1, gWeights[k],
-                                         kMaxCookieWeight)};
+                    throw Failure{Format("\"gingerbread_weight\" entry %zu is %d; weights must be 0 to %d", k + 1,
+                                         gWeights[k], kMaxCookieWeight)};
                 if (k < 6) out.usingGingerbreads.push_back(static_cast<ITEM_TYPE>(29 + static_cast<int32_t>(k)));
                 out.gingerbreadWeight.push_back(gWeights[k]);
             }

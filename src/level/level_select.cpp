@@ -2,9 +2,9 @@
 
 #include "level/level_definition.h"
 #include "level/level_loader.h"
+#include "platform/file_io.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/file_io.h"
 
 namespace pondara {
 

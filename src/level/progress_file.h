@@ -22,8 +22,8 @@ enum class ReadStatus { Missing, Read, Failed };
 // Reads a whole file (at most kMaxFileBytes).
 ReadStatus ReadFile(const std::string& path, std::string& bytes, std::string& error);
 
-// Replaces `path` with `bytes` atomically: writes a new "<path>.tmp" (never through a link), flushes it to disk, renames it
-// over `path` and flushes the folder. A crash at any moment leaves the old or the new file.
+// Replaces `path` with `bytes` atomically: writes a new "<path>.tmp" (never through a link), flushes it to disk,
+// renames it over `path` and flushes the folder. A crash at any moment leaves the old or the new file.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 // Moves an unusable file aside as "<path>.unreadable-YYYYMMDD-HHMMSS" (a number is added when

@@ -28,7 +28,6 @@ struct AudioClipAccess {
     static Mix_Chunk*& chunk(AudioClip& c) { return c.chunk_; }
 };
 
-
 namespace {
 
 constexpr int kFirstChannels = 32;
@@ -63,9 +62,7 @@ AudioState& A() {
     return *state;
 }
 
-bool DeviceOpen() {
-    return A().backend == AudioBackend::Device || A().backend == AudioBackend::DummyDevice;
-}
+bool DeviceOpen() { return A().backend == AudioBackend::Device || A().backend == AudioBackend::DummyDevice; }
 
 void UpdateVoices();
 
@@ -318,7 +315,8 @@ float AudioSource::effectiveVolume() const {
 }
 
 void AudioSource::Load(const nlohmann::json& params) {
-    if (params.contains("clip") && params["clip"].is_string()) clip = AudioClip::Load(params["clip"].get<std::string>());
+    if (params.contains("clip") && params["clip"].is_string())
+        clip = AudioClip::Load(params["clip"].get<std::string>());
     if (params.contains("volume") && params["volume"].is_number()) volume = params["volume"].get<float>();
     if (params.contains("loop") && params["loop"].is_boolean()) loop = params["loop"].get<bool>();
     if (params.contains("playOnAwake") && params["playOnAwake"].is_boolean())
@@ -420,8 +418,8 @@ const std::vector<AudioPlay>& PlayLog() { return A().log; }
 void ClearPlayLog() { A().log.clear(); }
 
 int PlayCount(std::string_view clipPath) {
-    return static_cast<int>(std::count_if(A().log.begin(), A().log.end(),
-                                          [&](const AudioPlay& p) { return p.clip == clipPath; }));
+    return static_cast<int>(
+        std::count_if(A().log.begin(), A().log.end(), [&](const AudioPlay& p) { return p.clip == clipPath; }));
 }
 
 void StopAll() {

@@ -72,8 +72,8 @@ public:
     void OnDestroy() override;
 
 private:
-    int voice_ = -1;          // index into the voice table of the source's main voice
-    uint64_t serial_ = 0;     // that voice's play serial, to tell a reused voice from ours
+    int voice_ = -1;       // index into the voice table of the source's main voice
+    uint64_t serial_ = 0;  // that voice's play serial, to tell a reused voice from ours
     bool paused_ = false;
     bool started_ = false;
 };
@@ -82,9 +82,9 @@ enum class AudioBackend { None, Silent, Device, DummyDevice };
 
 // One entry per play (main voice or one-shot), in order.
 struct AudioPlay {
-    std::string clip;    // the clip's resource path ("Sounds/swap")
-    double time = 0;     // game time of the play
-    float volume = 0;    // the volume it started at, listener included
+    std::string clip;  // the clip's resource path ("Sounds/swap")
+    double time = 0;   // game time of the play
+    float volume = 0;  // the volume it started at, listener included
     bool oneShot = false;
     bool loop = false;
 };

@@ -11,7 +11,7 @@ public:
     float orthographicSize = 6.4f;
     Color backgroundColor = Color::Rgb(20, 60, 110);
 
-    static Camera* main();  // the first active camera, or null
+    static Camera* main();                         // the first active camera, or null
     Vec3 ScreenToWorldPoint(Vec2 screenPx) const;  // top-left origin pixels → world
     Vec2 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const;  // screen pixels per world unit

@@ -94,8 +94,8 @@ uint64_t RawHash(const std::vector<Queued>& list, const std::vector<QueuedText>&
         h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
         h.Colour(c.tint);
         h.Float(c.fillAmount);
-        h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41 |
-               uint64_t(c.clip) << 44);
+        h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 |
+               uint64_t(c.fill) << 41 | uint64_t(c.clip) << 44);
         if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
         if (q.text >= 0) {
             const QueuedText& t = texts[static_cast<size_t>(q.text)];
@@ -122,7 +122,8 @@ uint64_t HashItem(const Item& it, const std::vector<QueuedText>& texts) {
     } else {
         h.Word(Bytes(c.tint));
     }
-    h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 | uint64_t(c.fill) << 41);
+    h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 |
+           uint64_t(c.fill) << 41);
     bool upright = c.angle == 0.f && c.fill == FillMethod::None;
     if (upright && it.q.text >= 0) {
         const QueuedText& t = texts[static_cast<size_t>(it.q.text)];

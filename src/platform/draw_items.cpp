@@ -46,7 +46,8 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
     const DrawCommand& c = it.q.command;
     const Sprite& s = *c.sprite;
     if (s.isSolid) {
-        Color col{s.solidColor.r * c.tint.r, s.solidColor.g * c.tint.g, s.solidColor.b * c.tint.b, s.solidColor.a * c.tint.a};
+        Color col{s.solidColor.r * c.tint.r, s.solidColor.g * c.tint.g, s.solidColor.b * c.tint.b,
+                  s.solidColor.a * c.tint.a};
         if (col.a <= 0.f) return;
         if (c.fill == FillMethod::None && c.angle == 0.f) {
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -75,7 +76,8 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
     SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (it.sized) {
         // On whole pixels, 1:1.
-        SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)), static_cast<int>(std::lround(c.screen.y)), it.tex.width, it.tex.height};
+        SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)), static_cast<int>(std::lround(c.screen.y)), it.tex.width,
+                     it.tex.height};
         if (c.angle == 0.f && !c.flipX)
             SDL_RenderCopy(r, tex, nullptr, &dst);
         else

@@ -130,7 +130,8 @@ void Submit(const DrawCommand& command) {
     g.queue.push_back({command, g.sequence++, -1});
 }
 
-void SubmitText(std::string_view utf8, const Rect& box, const TextStyle& style, SortingLayer layer, int order, float angle) {
+void SubmitText(std::string_view utf8, const Rect& box, const TextStyle& style, SortingLayer layer, int order,
+                float angle) {
     if (utf8.empty()) return;
     auto& g = G();
     DrawCommand c;
@@ -180,7 +181,8 @@ const std::vector<DrawnItem>& LastDrawList() {
     if (g.lastListStale) {
         g.lastList.clear();
         for (const Queued& q : g.lastQueued)
-            g.lastList.push_back({q.command, q.text >= 0 ? g.lastTexts[static_cast<size_t>(q.text)].utf8 : std::string(), q.sequence});
+            g.lastList.push_back(
+                {q.command, q.text >= 0 ? g.lastTexts[static_cast<size_t>(q.text)].utf8 : std::string(), q.sequence});
         g.lastListStale = false;
     }
     return g.lastList;

@@ -199,8 +199,7 @@ int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
 }
 
 void Engine::RemoveSystem(int id) {
-    for (auto& [phase, list] : E().systems)
-        std::erase_if(list, [id](const System& s) { return s.id == id; });
+    for (auto& [phase, list] : E().systems) std::erase_if(list, [id](const System& s) { return s.id == id; });
 }
 
 bool Engine::frameChanged() { return E().changed; }
@@ -213,7 +212,8 @@ void Engine::ScheduleDestroy(Object* object, float delay) {
 }
 
 void Engine::CallLater(Component* owner, std::function<void()> call, float delay) {
-    E().timers.push_back({Ref<Object>(owner), owner != nullptr, Time::now_ + Time::ToMicroseconds(delay), std::move(call)});
+    E().timers.push_back(
+        {Ref<Object>(owner), owner != nullptr, Time::now_ + Time::ToMicroseconds(delay), std::move(call)});
 }
 
 int64_t Engine::NextTimerDue() {

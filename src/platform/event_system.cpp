@@ -31,7 +31,8 @@ EventState& S() {
 
 Vec3 ScreenToWorld(const Graphics::WorldView& view, Vec2 px) {
     float ppu = view.pixelsPerUnit > 0 ? view.pixelsPerUnit : 1;
-    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu, 0};
+    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu,
+            0};
 }
 
 // Calls `call` on every live, enabled component of `go` that handles the event. Handlers may
@@ -114,8 +115,8 @@ void EventSystem::Process() {
         d.pointerPress = press;
         d.pointerDrag = drag;
         Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-        Execute<IInitializePotentialDragHandler>(g.drag.get(),
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        Execute<IInitializePotentialDragHandler>(
+            g.drag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
         return;
     }
     if (!g.active) return;  // the touch began before this system saw it (e.g. a reset)

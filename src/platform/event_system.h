@@ -14,15 +14,15 @@
 namespace pondara {
 
 struct PointerEventData {
-    Vec2 position;       // pixels, top-left origin
-    Vec2 delta;          // since the last frame
-    Vec2 pressPosition;  // where the press began
-    Vec3 worldPosition;  // `position` on the main camera's plane
+    Vec2 position;                       // pixels, top-left origin
+    Vec2 delta;                          // since the last frame
+    Vec2 pressPosition;                  // where the press began
+    Vec3 worldPosition;                  // `position` on the main camera's plane
     GameObject* pointerEnter = nullptr;  // what the press landed on
     GameObject* pointerPress = nullptr;  // the object that took the press (or the click)
     GameObject* pointerDrag = nullptr;   // the object that takes the drag
     bool dragging = false;
-    bool overUI = false;                 // the press landed on an interface element
+    bool overUI = false;  // the press landed on an interface element
     int button = 0;
 };
 

@@ -14,8 +14,7 @@
 
 namespace pondara {
 
-FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
-                             std::string& error) {
+FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
     bytes.clear();
     // Non-blocking, so that opening a named pipe with no writer returns at once.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -32,8 +31,7 @@ FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
         return FileReadStatus::Failed;
     };
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(Format("can not read %s: %s", path.c_str(), std::strerror(errno)));
+    if (::fstat(fd, &st) != 0) return fail(Format("can not read %s: %s", path.c_str(), std::strerror(errno)));
     if (S_ISDIR(st.st_mode)) return fail(path + " is a folder");
     if (!S_ISREG(st.st_mode)) return fail(path + " is not a regular file");
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
@@ -52,8 +50,7 @@ FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > maxBytes)
-            return fail(Format("%s is larger than %zu bytes", path.c_str(), maxBytes));
+        if (bytes.size() > maxBytes) return fail(Format("%s is larger than %zu bytes", path.c_str(), maxBytes));
     }
     ::close(fd);
     return FileReadStatus::Read;

@@ -13,8 +13,7 @@ enum class FileReadStatus { Missing, Read, Failed };
 
 // Reads `path` into `bytes`. Missing when there is no such file; Failed (with the reason in
 // `error`) when it is not a regular file, larger than `maxBytes` or can not be read.
-FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
-                             std::string& error);
+FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
 
 // Replaces `path` with `bytes` atomically: writes a new "<path>.tmp" (never through a link),
 // flushes it to disk, renames it over `path` and flushes the folder. A crash at any moment leaves

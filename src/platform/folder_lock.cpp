@@ -11,8 +11,8 @@
 
 namespace pondara {
 
-FolderLock::Result FolderLock::Acquire(const std::string& lockFile,
-                                       std::unique_ptr<FolderLock>& out, std::string& error) {
+FolderLock::Result FolderLock::Acquire(const std::string& lockFile, std::unique_ptr<FolderLock>& out,
+                                       std::string& error) {
     out.reset();
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -8,19 +8,18 @@
 namespace pondara {
 
 class FolderLock {
-  public:
+public:
     enum class Result { Locked, HeldElsewhere, Failed };
 
     // Takes the lock on `lockFile` (created when missing; never through a symbolic link).
     // HeldElsewhere when another process has it; Failed (reason in `error`) when the file can not
     // be opened, e.g. in a read-only folder.
-    static Result Acquire(const std::string& lockFile, std::unique_ptr<FolderLock>& out,
-                          std::string& error);
+    static Result Acquire(const std::string& lockFile, std::unique_ptr<FolderLock>& out, std::string& error);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-  private:
+private:
     explicit FolderLock(int fd) : fd_(fd) {}
     int fd_;
 };

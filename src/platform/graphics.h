@@ -51,16 +51,16 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 // The sprite must stay alive until the frame's Render phase has drawn it (components hold theirs).
 struct DrawCommand {
     const Sprite* sprite = nullptr;
-    Rect screen;               // pixels, top-left origin, before rotation
-    float angle = 0;           // degrees, clockwise on screen, about the rect's centre
+    Rect screen;      // pixels, top-left origin, before rotation
+    float angle = 0;  // degrees, clockwise on screen, about the rect's centre
     Color tint = Color::White();
     SortingLayer layer = SortingLayers::Default();
     int order = 0;
     bool flipX = false;
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1;      // 0..1 of the picture shown (left→right, bottom→top, clockwise from top)
+    float fillAmount = 1;  // 0..1 of the picture shown (left→right, bottom→top, clockwise from top)
     bool clip = false;
-    Rect clipRect;             // pixels
+    Rect clipRect;  // pixels
 };
 
 struct TextStyle {
@@ -91,7 +91,8 @@ struct WorldView {
     Vec2 screen{720, 1280};     // pixels
     Color background = Color::Rgb(20, 60, 110);
     Vec2 WorldToScreen(Vec3 world) const {
-        return {(world.x - center.x) * pixelsPerUnit + screen.x * 0.5f, screen.y * 0.5f - (world.y - center.y) * pixelsPerUnit};
+        return {(world.x - center.x) * pixelsPerUnit + screen.x * 0.5f,
+                screen.y * 0.5f - (world.y - center.y) * pixelsPerUnit};
     }
 };
 // Recomputed at the start of every Render phase; valid while world objects submit.

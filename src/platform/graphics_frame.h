@@ -53,7 +53,7 @@ struct GraphicsState {
     SDL_Texture* viewTexture = nullptr;  // the game view (Accelerated targets)
     SDL_Rect viewport{0, 0, 0, 0};       // where the view sits in the window
     SDL_Renderer* renderer = nullptr;
-    bool presentAll = true;              // the whole window needs showing (new, resized, exposed)
+    bool presentAll = true;  // the whole window needs showing (new, resized, exposed)
     Graphics::WorldView view;
     std::vector<Queued> queue;
     std::vector<QueuedText> texts;
@@ -80,7 +80,9 @@ GraphicsState& G();
 // ---- colours and rectangles in whole pixels
 
 inline Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-inline uint64_t Bytes(const Color& c) { return uint64_t(Byte(c.r)) | uint64_t(Byte(c.g)) << 8 | uint64_t(Byte(c.b)) << 16 | uint64_t(Byte(c.a)) << 24; }
+inline uint64_t Bytes(const Color& c) {
+    return uint64_t(Byte(c.r)) | uint64_t(Byte(c.g)) << 8 | uint64_t(Byte(c.b)) << 16 | uint64_t(Byte(c.a)) << 24;
+}
 
 inline bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -137,8 +139,8 @@ struct Item {
     Queued q;
     SDL_Rect bounds{0, 0, 0, 0};
     GraphicsInternal::TextureRef tex;
-    bool sized = false;     // the texture is exactly the drawn size: drawn 1:1
-    bool clipSafe = true;   // drawing it clipped gives exactly the pixels of drawing it whole
+    bool sized = false;    // the texture is exactly the drawn size: drawn 1:1
+    bool clipSafe = true;  // drawing it clipped gives exactly the pixels of drawing it whole
     uint64_t hash = 0;
 };
 

@@ -117,8 +117,8 @@ bool SvgSize(const std::vector<uint8_t>& bytes, int& w, int& h) {
     }
     std::string ws, hs;
     float fw = 0, fh = 0;
-    if (SvgAttribute(tag, "width", ws) && SvgAttribute(tag, "height", hs) && ParseNumber(ws.c_str(), fw) != ws.c_str() &&
-        ParseNumber(hs.c_str(), fh) != hs.c_str() && fw > 0 && fh > 0) {
+    if (SvgAttribute(tag, "width", ws) && SvgAttribute(tag, "height", hs) &&
+        ParseNumber(ws.c_str(), fw) != ws.c_str() && ParseNumber(hs.c_str(), fh) != hs.c_str() && fw > 0 && fh > 0) {
         w = static_cast<int>(std::lround(fw));
         h = static_cast<int>(std::lround(fh));
         return w > 0 && h > 0;
@@ -130,7 +130,8 @@ bool PngSize(const std::vector<uint8_t>& bytes, int& w, int& h) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (bytes.size() < 24 || !std::equal(sig, sig + 8, bytes.begin())) return false;
     auto be32 = [&](size_t at) {
-        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               bytes[at + 3];
     };
     w = static_cast<int>(be32(16));
     h = static_cast<int>(be32(20));
@@ -260,8 +261,8 @@ struct TextureCache {
     std::set<uint64_t> failed;  // sprites whose picture could not be made (logged once)
     int64_t rasterisations = 0;
     int64_t frame = 1;
-    double frameRasterMs = 0;     // spent rasterising in this frame
-    double nsPerPixel = 60;       // what rasterising has cost lately (the art's own average)
+    double frameRasterMs = 0;  // spent rasterising in this frame
+    double nsPerPixel = 60;    // what rasterising has cost lately (the art's own average)
     int64_t lastUpgradeFrame = 0;
 };
 TextureCache& Cache() {
@@ -294,7 +295,8 @@ SDL_Surface* Decode(const Sprite& sprite, int w, int h) {
         surface = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
         auto& c = Cache();
         c.rasterisations++;
-        double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
         c.frameRasterMs += ms;
         if (surface && surface->w * surface->h >= 4096)
             c.nsPerPixel = 0.8 * c.nsPerPixel + 0.2 * (ms * 1e6 / (double(surface->w) * surface->h));
@@ -338,9 +340,11 @@ SDL_Surface* ExactPicture(const Sprite& sprite, int w, int h) {
     SDL_Surface* surface = nullptr;
     {
         // nanosvg keeps the picture's shape: rasterise it covering w × h, then fit.
-        float iw = static_cast<float>(std::max(1, sprite.sourceWidth)), ih = static_cast<float>(std::max(1, sprite.sourceHeight));
+        float iw = static_cast<float>(std::max(1, sprite.sourceWidth)),
+              ih = static_cast<float>(std::max(1, sprite.sourceHeight));
         float scale = std::max(float(w) / iw, float(h) / ih);
-        int cw = std::max(w, static_cast<int>(std::lround(iw * scale))), ch = std::max(h, static_cast<int>(std::lround(ih * scale)));
+        int cw = std::max(w, static_cast<int>(std::lround(iw * scale))),
+            ch = std::max(h, static_cast<int>(std::lround(ih * scale)));
         surface = ToArgb(Decode(sprite, cw, ch));
     }
     if (!surface || (surface->w == w && surface->h == h)) return surface;
@@ -387,8 +391,11 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) 
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e{key, {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)},
-            static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, c.frame, c.frame};
+    Entry e{key,
+            {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)},
+            static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4,
+            c.frame,
+            c.frame};
     SDL_FreeSurface(surface);
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
@@ -492,7 +499,8 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
             } else {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
-                float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a) : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
+                float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a)
+                                    : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
                 ref = BucketTexture(sprite, need);
             }
         }

@@ -41,8 +41,8 @@ struct TextKey {
 struct TextKeyHash {
     size_t operator()(const TextKey& k) const {
         size_t h = std::hash<std::string>()(k.text);
-        for (uint64_t v : {uint64_t(k.size), uint64_t(k.bold), uint64_t(k.color), uint64_t(k.outline), uint64_t(k.outlinePx),
-                           uint64_t(k.align)})
+        for (uint64_t v : {uint64_t(k.size), uint64_t(k.bold), uint64_t(k.color), uint64_t(k.outline),
+                           uint64_t(k.outlinePx), uint64_t(k.align)})
             h = h * 1099511628211ull ^ v;
         return h;
     }
@@ -133,7 +133,9 @@ int PixelSize(float sizePx) { return std::clamp(static_cast<int>(std::lround(siz
 
 SDL_Surface* RenderLine(TTF_Font* font, const std::string& text, SDL_Color color, int align) {
     if (text.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
         return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
     }
     return TTF_RenderUTF8_Blended(font, text.c_str(), color);

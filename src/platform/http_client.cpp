@@ -75,8 +75,7 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto colon = line.find(':');
     if (colon == std::string::npos) return n;
     std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     auto first = value.find_first_not_of(" \t");
     auto last = value.find_last_not_of(" \t\r\n");
     t->headers[name] = first == std::string::npos ? "" : value.substr(first, last - first + 1);
@@ -85,8 +84,7 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
 
 bool IsWebUrl(const std::string& url) {
     std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
@@ -208,9 +206,7 @@ void HttpClient::Poll() {
         if (f.done) f.done(f.response);
 }
 
-int HttpClient::pendingCount() {
-    return static_cast<int>(S().transfers.size() + S().finished.size());
-}
+int HttpClient::pendingCount() { return static_cast<int>(S().transfers.size() + S().finished.size()); }
 
 }  // namespace pondara
 #endif

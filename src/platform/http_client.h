@@ -27,7 +27,7 @@ struct HttpResponse {
 };
 
 class HttpClient {
-  public:
+public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     // Starts a GET; `done` runs exactly once from a later Poll (never from inside Get).

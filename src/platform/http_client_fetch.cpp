@@ -109,7 +109,8 @@ void Failed(emscripten_fetch_t* fetch) {
         r.error = "HTTP status " + std::to_string(r.status);
     } else {
         r.failure = HttpResponse::Failure::Network;
-        r.error = fetch->statusText[0] ? fetch->statusText : "no answer (network, or the site does not allow this page)";
+        r.error =
+            fetch->statusText[0] ? fetch->statusText : "no answer (network, or the site does not allow this page)";
     }
     Ended(fetch, std::move(r));
     emscripten_fetch_close(fetch);
@@ -119,7 +120,9 @@ void Progressed(emscripten_fetch_t* fetch) {
     auto it = S().transfers.find(static_cast<int>(reinterpret_cast<intptr_t>(fetch->userData)));
     if (it == S().transfers.end()) return;
     size_t cap = it->second->maxBytes;
-    if (static_cast<size_t>(fetch->totalBytes) <= cap && static_cast<size_t>(fetch->dataOffset + fetch->numBytes) <= cap) return;
+    if (static_cast<size_t>(fetch->totalBytes) <= cap &&
+        static_cast<size_t>(fetch->dataOffset + fetch->numBytes) <= cap)
+        return;
     HttpResponse r;
     r.failure = HttpResponse::Failure::TooLarge;
     r.error = "answer larger than " + std::to_string(cap) + " bytes";
@@ -158,7 +161,7 @@ int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, C
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-        attr.userData = reinterpret_cast<void*>(static_cast<intptr_t>(id));
+    attr.userData = reinterpret_cast<void*>(static_cast<intptr_t>(id));
     attr.onsuccess = Succeeded;
     attr.onerror = Failed;
     attr.onprogress = Progressed;

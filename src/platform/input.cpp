@@ -55,27 +55,25 @@ void ApplyPointerEvents(InputState& s) {
         PointerEvent e = s.pointerQueue.front();
         s.pointerQueue.pop_front();
         switch (e.kind) {
-        case EventKind::Move:
-            s.position = e.position;
-            break;
-        case EventKind::Down:
-            s.position = e.position;
-            // A second source reporting the same press (a finger and its mouse twin) is not a
-            // second touch.
-            if (s.held) break;
-            s.held = true;
-            s.touching = true;
-            s.phase = TouchPhase::Began;
-            s.lastFramePosition = e.position;
-            phaseChanged = true;
-            break;
-        case EventKind::Up:
-            if (!s.held) break;
-            s.position = e.position;
-            s.held = false;
-            s.phase = TouchPhase::Ended;
-            phaseChanged = true;
-            break;
+            case EventKind::Move: s.position = e.position; break;
+            case EventKind::Down:
+                s.position = e.position;
+                // A second source reporting the same press (a finger and its mouse twin) is not a
+                // second touch.
+                if (s.held) break;
+                s.held = true;
+                s.touching = true;
+                s.phase = TouchPhase::Began;
+                s.lastFramePosition = e.position;
+                phaseChanged = true;
+                break;
+            case EventKind::Up:
+                if (!s.held) break;
+                s.position = e.position;
+                s.held = false;
+                s.phase = TouchPhase::Ended;
+                phaseChanged = true;
+                break;
         }
     }
     s.delta = s.touching ? s.position - s.lastFramePosition : Vec2{};

@@ -7,7 +7,7 @@ namespace pondara {
 namespace {
 // Walks the text without building anything and stops at the first level too deep.
 class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
-  public:
+public:
     explicit DepthCheck(int maxDepth) : maxDepth_(maxDepth) {}
     std::string error;
 
@@ -23,8 +23,7 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
     bool end_object() override { return Leave(); }
     bool start_array(std::size_t) override { return Enter(); }
     bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         std::string msg = e.what();
         auto at = msg.find("parse error");
         error = "malformed JSON: " + (at == std::string::npos ? msg : msg.substr(at));
@@ -34,7 +33,7 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
         return false;
     }
 
-  private:
+private:
     bool Enter() {
         if (++depth_ <= maxDepth_) return true;
         error = Format("JSON nested more than %d levels deep", maxDepth_);

@@ -45,8 +45,7 @@ constexpr size_t kMaxKeptLines = 20000;
 
 void Keep(std::string line) {
     auto& lines = S().lines;
-    if (lines.size() >= kMaxKeptLines)
-        lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
+    if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
     lines.push_back(std::move(line));
 }
 
@@ -83,32 +82,18 @@ void Emit(std::string line, bool important) {
 }  // namespace
 
 namespace Debug {
-void Log(std::string_view line) {
-    Emit(std::string(line), false);
-}
-void LogWarning(std::string_view line) {
-    Emit("warning: " + std::string(line), true);
-}
-void LogError(std::string_view line) {
-    Emit("error: " + std::string(line), true);
-}
-const std::vector<std::string>& Lines() {
-    return S().lines;
-}
-void ClearLines() {
-    S().lines.clear();
-}
+void Log(std::string_view line) { Emit(std::string(line), false); }
+void LogWarning(std::string_view line) { Emit("warning: " + std::string(line), true); }
+void LogError(std::string_view line) { Emit("error: " + std::string(line), true); }
+const std::vector<std::string>& Lines() { return S().lines; }
+void ClearLines() { S().lines.clear(); }
 bool HasLine(std::string_view fragment) {
     for (const auto& l : S().lines)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
 }
-void SetEcho(bool echo) {
-    S().echo = echo;
-}
-void SetVerbose(bool verbose) {
-    S().verbose = verbose;
-}
+void SetEcho(bool echo) { S().echo = echo; }
+void SetVerbose(bool verbose) { S().verbose = verbose; }
 
 bool OpenLogFile(const std::string& path, size_t maxBytes) {
     CloseLogFile();
@@ -116,8 +101,7 @@ bool OpenLogFile(const std::string& path, size_t maxBytes) {
     s.path = path;
     s.maxBytes = maxBytes > 0 ? maxBytes : kLogFileMaxBytes;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<size_t>(st.st_size) > s.maxBytes)
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) > s.maxBytes)
         std::rename(path.c_str(), (path + ".1").c_str());
     s.fd = OpenAppend(path);
     if (s.fd < 0) {

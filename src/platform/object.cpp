@@ -147,7 +147,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 namespace {
 std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* self) {
-    if (self->parentObject()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&self->parentObject()->children());
+    if (self->parentObject())
+        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&self->parentObject()->children());
     if (self->scene()) return &self->scene()->roots;
     return nullptr;
 }
@@ -321,7 +322,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-Component* GameObject::AddComponentByName(std::string_view typeName) { return ComponentRegistry::Create(typeName, *this); }
+Component* GameObject::AddComponentByName(std::string_view typeName) {
+    return ComponentRegistry::Create(typeName, *this);
+}
 
 std::string GameObject::path() const {
     std::string p = name;
@@ -392,9 +395,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
         if (!scene) continue;
         for (size_t i = 0; i < scene->roots.size(); ++i)
-            scene->roots[i]->Visit([&](GameObject& go) {
-                if (go.tag == tag) out.push_back(&go);
-            }, false);
+            scene->roots[i]->Visit(
+                [&](GameObject& go) {
+                    if (go.tag == tag) out.push_back(&go);
+                },
+                false);
     }
     return out;
 }
@@ -416,9 +421,7 @@ void Component::SetEnabled(bool enabled) {
         OnDisable();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
 
@@ -426,9 +429,7 @@ void Component::StopCoroutine(const RoutineHandle& handle) { Routines::Stop(hand
 
 void Component::StopAllCoroutines() { Routines::StopOwnedBy(gameObject_); }
 
-void Component::Invoke(std::function<void()> method, float delay) {
-    Engine::CallLater(this, std::move(method), delay);
-}
+void Component::Invoke(std::function<void()> method, float delay) { Engine::CallLater(this, std::move(method), delay); }
 
 // ---------------------------------------------------------------- ComponentTypes
 

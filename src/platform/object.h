@@ -242,7 +242,9 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     template <class T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
 
     // Settings given to the component by a data-defined template.
     virtual void Load(const nlohmann::json& params) {}
@@ -290,7 +292,8 @@ T* ComponentCast(Component* c) {
     int index = c->typeIndex();
     if (index < 0) return dynamic_cast<T*>(c);
     auto& offsets = ComponentTypes::OffsetsFor<T>();
-    if (static_cast<size_t>(index) >= offsets.size()) offsets.resize(static_cast<size_t>(index) + 1, ComponentTypes::kUnknown);
+    if (static_cast<size_t>(index) >= offsets.size())
+        offsets.resize(static_cast<size_t>(index) + 1, ComponentTypes::kUnknown);
     std::ptrdiff_t& offset = offsets[static_cast<size_t>(index)];
     if (offset == ComponentTypes::kUnknown) {
         T* t = dynamic_cast<T*>(c);

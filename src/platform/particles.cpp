@@ -77,7 +77,8 @@ void ParticleSystem::Load(const nlohmann::json& p) {
     rotation = JsonRange(p, "rotation", rotation);
     spin = JsonRange(p, "spin", spin);
     radius = std::max(0.f, num("radius", radius));
-    if (auto it = p.find("layer"); it != p.end() && it->is_string()) layer = SortingLayers::Find(it->get<std::string>());
+    if (auto it = p.find("layer"); it != p.end() && it->is_string())
+        layer = SortingLayers::Find(it->get<std::string>());
     order = static_cast<int>(num("order", static_cast<float>(order)));
     playOnEnable = flag("playOnAwake", playOnEnable);
     maxParticles = std::max(1, static_cast<int>(num("maxParticles", static_cast<float>(maxParticles))));

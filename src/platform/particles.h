@@ -21,17 +21,17 @@ public:
     float rate = 0;                  // per second while emitting
     float duration = 1;              // seconds of emission
     bool loop = false;
-    Vec2 lifetime{0.5f, 1.f};        // seconds, min..max
-    Vec2 speed{1.f, 2.f};            // world units per second
-    Vec2 angle{0.f, 360.f};          // degrees, counter-clockwise from +x
-    Vec2 size{0.1f, 0.2f};           // world units
-    float endSize = -1;              // world units at the end of life; negative keeps the start size
+    Vec2 lifetime{0.5f, 1.f};  // seconds, min..max
+    Vec2 speed{1.f, 2.f};      // world units per second
+    Vec2 angle{0.f, 360.f};    // degrees, counter-clockwise from +x
+    Vec2 size{0.1f, 0.2f};     // world units
+    float endSize = -1;        // world units at the end of life; negative keeps the start size
     Color colorStart = Color::White();
     Color colorEnd{1, 1, 1, 0};
-    float gravity = 0;               // vertical acceleration, world units/s², positive is up
-    Vec2 rotation{0.f, 0.f};         // start rotation, degrees
-    Vec2 spin{0.f, 0.f};             // degrees per second
-    float radius = 0;                // emitted from a disc of this radius around the emitter
+    float gravity = 0;        // vertical acceleration, world units/s², positive is up
+    Vec2 rotation{0.f, 0.f};  // start rotation, degrees
+    Vec2 spin{0.f, 0.f};      // degrees per second
+    float radius = 0;         // emitted from a disc of this radius around the emitter
     SortingLayer layer = SortingLayers::Default();
     int order = 0;
     bool playOnEnable = true;

@@ -126,9 +126,7 @@ struct PhysicsAccess {
         c.ownBody_ = nullptr;
     }
 
-    static void Forget(Rigidbody2D& rb) {
-        rb.body_ = nullptr;
-    }
+    static void Forget(Rigidbody2D& rb) { rb.body_ = nullptr; }
     static void Forget(Collider2D& c) {
         c.fixture_ = nullptr;
         c.fixtureBody_ = nullptr;
@@ -162,7 +160,8 @@ struct PhysicsAccess {
             rb.body_ = World().CreateBody(&def);
             rb.builtType_ = rb.bodyType;
             rb.massDirty_ = 1;
-            if (rb.pendingForce_.sqrMagnitude() > 0) rb.body_->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
+            if (rb.pendingForce_.sqrMagnitude() > 0)
+                rb.body_->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
             if (rb.pendingImpulse_.sqrMagnitude() > 0)
                 rb.body_->ApplyLinearImpulseToCenter({rb.pendingImpulse_.x, rb.pendingImpulse_.y}, true);
             rb.pendingForce_ = {};
@@ -422,9 +421,7 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const {
-    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform().rotation();
-}
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform().rotation(); }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (body_) {
@@ -450,10 +447,14 @@ void Rigidbody2D::MoveRotation(float degrees) {
 void Rigidbody2D::Load(const nlohmann::json& params) {
     if (params.contains("bodyType") && params["bodyType"].is_string()) {
         std::string t = params["bodyType"].get<std::string>();
-        if (t == "Dynamic") bodyType = RigidbodyType2D::Dynamic;
-        else if (t == "Kinematic") bodyType = RigidbodyType2D::Kinematic;
-        else if (t == "Static") bodyType = RigidbodyType2D::Static;
-        else Debug::LogError(Format("Rigidbody2D: unknown bodyType \"%s\"", t.c_str()));
+        if (t == "Dynamic")
+            bodyType = RigidbodyType2D::Dynamic;
+        else if (t == "Kinematic")
+            bodyType = RigidbodyType2D::Kinematic;
+        else if (t == "Static")
+            bodyType = RigidbodyType2D::Static;
+        else
+            Debug::LogError(Format("Rigidbody2D: unknown bodyType \"%s\"", t.c_str()));
     }
     auto number = [&](const char* key, float& out) {
         if (params.contains(key) && params[key].is_number()) out = params[key].get<float>();

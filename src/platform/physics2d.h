@@ -32,7 +32,7 @@ public:
     void SetVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degreesPerSecond);
-    Vec2 position() const;  // world, as the body has it
+    Vec2 position() const;   // world, as the body has it
     float rotation() const;  // degrees
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     // Moves the body there in the next physics step.

@@ -30,12 +30,8 @@ std::vector<std::string> TakePending() {
     return out;
 }
 
-const std::vector<std::string>& Posted() {
-    return N().posted;
-}
+const std::vector<std::string>& Posted() { return N().posted; }
 
-void ResetForTest() {
-    N() = Notices{};
-}
+void ResetForTest() { N() = Notices{}; }
 
 }  // namespace pondara::PlayerNotice

@@ -19,8 +19,8 @@ enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
 struct Store {
     sqlite3* db = nullptr;
     std::string path;
-    bool implicit = false;       // opened by first use, not by Open()
-    bool implicitFailed = false; // do not retry (and re-log) on every call
+    bool implicit = false;        // opened by first use, not by Open()
+    bool implicitFailed = false;  // do not retry (and re-log) on every call
     std::string failedPath;
     sqlite3_stmt* select = nullptr;  // the read statement, prepared once per open database
 };
@@ -67,8 +67,8 @@ bool OpenAt(const std::string& path) {
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         std::string aside = path + ".unreadable-" + stamp;
         if (std::rename(path.c_str(), aside.c_str()) == 0) {
-            Debug::LogError(Format("PlayerPrefs: %s is damaged (%s); moved to %s", path.c_str(), message.c_str(),
-                                   aside.c_str()));
+            Debug::LogError(
+                Format("PlayerPrefs: %s is damaged (%s); moved to %s", path.c_str(), message.c_str(), aside.c_str()));
             rc = TryOpen(path, &db, message);
         }
     }
@@ -125,7 +125,8 @@ bool Lookup(const std::string& key, Kind kind, Read read) {
     sqlite3* db = Db();
     if (!db) return false;
     auto& s = S();
-    if (!s.select && sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &s.select, nullptr) != SQLITE_OK) {
+    if (!s.select &&
+        sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &s.select, nullptr) != SQLITE_OK) {
         LogSqlError("prepare");
         s.select = nullptr;
         return false;
@@ -140,8 +141,9 @@ bool Lookup(const std::string& key, Kind kind, Read read) {
 }
 
 void Write(const std::string& key, Kind kind, auto bindValue) {
-    Stmt st(Db(), "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    Stmt st(Db(),
+            "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     if (!st) return;
     st.BindText(1, key);
     sqlite3_bind_int(st.get(), 2, kind);

@@ -64,8 +64,11 @@ void Merge(const std::string& text, const std::string& origin, std::map<std::str
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (auto v = AsInt(it.value())) into[it.key()] = *v;
-        else Debug::LogError(Format("Remote settings %s: \"%s\" is not an integer; ignored", origin.c_str(), it.key().c_str()));
+        if (auto v = AsInt(it.value()))
+            into[it.key()] = *v;
+        else
+            Debug::LogError(
+                Format("Remote settings %s: \"%s\" is not an integer; ignored", origin.c_str(), it.key().c_str()));
     }
 }
 

@@ -157,7 +157,8 @@ bool CreateHeadless(int width, int height) {
     g.headlessW = std::max(1, width);
     g.headlessH = std::max(1, height);
     if (!MakeViewSurface(g.headlessW, g.headlessH, SDL_PIXELFORMAT_ARGB8888)) {
-        Debug::LogError(Format("Can not make the off-screen picture (%dx%d): %s", g.headlessW, g.headlessH, SDL_GetError()));
+        Debug::LogError(
+            Format("Can not make the off-screen picture (%dx%d): %s", g.headlessW, g.headlessH, SDL_GetError()));
         ReleaseRenderer();
         return false;
     }

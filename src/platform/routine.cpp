@@ -189,15 +189,9 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
             state.wakeAt = Time::microseconds() + state.interval;
             S().timed.push_back(weak);
             break;
-        case Kind::NextFrame:
-            S().timed.push_back(weak);
-            break;
-        case Kind::EndOfFrame:
-            S().endOfFrame.push_back(weak);
-            break;
-        case Kind::FixedStep:
-            S().fixedStep.push_back(weak);
-            break;
+        case Kind::NextFrame: S().timed.push_back(weak); break;
+        case Kind::EndOfFrame: S().endOfFrame.push_back(weak); break;
+        case Kind::FixedStep: S().fixedStep.push_back(weak); break;
     }
 }
 
@@ -270,15 +264,13 @@ void RunTimePass() {
     RunPass(S().timed, [now, frame](RoutineState& st) {
         if (st.registeredFrame >= frame) return false;  // never twice in the frame it waited in
         switch (st.kind) {
-            case WaitAwaiter::Kind::Time:
-                return now >= st.wakeAt;
+            case WaitAwaiter::Kind::Time: return now >= st.wakeAt;
             case WaitAwaiter::Kind::Until:
                 if (now < st.wakeAt) return false;
                 if (st.predicate && st.predicate()) return true;
                 st.wakeAt = now + st.interval;
                 return false;
-            default:
-                return true;
+            default: return true;
         }
     });
 }

@@ -40,7 +40,8 @@ bool EncodePng(SDL_Surface* surface, std::string& out) {
 bool SaveScreenshot(const std::string& path) {
     auto& g = G();
     if (g.kind == TargetKind::None || !g.renderer) {
-        Debug::LogError(Format("Screenshot \"%s\": nothing is drawn (no window and no off-screen picture)", path.c_str()));
+        Debug::LogError(
+            Format("Screenshot \"%s\": nothing is drawn (no window and no off-screen picture)", path.c_str()));
         return false;
     }
     SDL_Surface* shot = nullptr;

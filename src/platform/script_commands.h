@@ -15,7 +15,7 @@ enum class CommandStatus { Done, Running, Failed };
 struct ScriptCommandContext {
     std::vector<std::string> args;  // words after the command name
     int line = 0;
-    std::string error;  // set with Failed: the runner prints "script:LINE: error"
+    std::string error;     // set with Failed: the runner prints "script:LINE: error"
     double startedAt = 0;  // game time when the command began
 };
 

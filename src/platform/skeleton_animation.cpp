@@ -36,7 +36,8 @@ void SkeletonAnimation::Pose(float t) {
 void SkeletonAnimation::SetAnimation(const std::string& name, bool loop) {
     if (name != kTouchAnimation) {
         static std::set<std::string> reported;
-        if (reported.insert(name).second) Debug::LogError(Format("SkeletonAnimation: no animation named \"%s\"", name.c_str()));
+        if (reported.insert(name).second)
+            Debug::LogError(Format("SkeletonAnimation: no animation named \"%s\"", name.c_str()));
         return;
     }
     if (tween_) Tweens::Kill(this);

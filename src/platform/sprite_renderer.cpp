@@ -10,7 +10,8 @@ namespace pondara {
 
 void SpriteRenderer::Load(const nlohmann::json& params) {
     if (!params.is_object()) return;
-    if (auto it = params.find("image"); it != params.end() && it->is_string()) sprite = Sprites::Load(it->get<std::string>());
+    if (auto it = params.find("image"); it != params.end() && it->is_string())
+        sprite = Sprites::Load(it->get<std::string>());
     Vec2 natural = sprite ? sprite->naturalSize() : Vec2{1, 1};
     size = params.contains("size") ? JsonVec2(params["size"], natural) : natural;
     if (params.contains("color")) color = JsonColor(params["color"], color);

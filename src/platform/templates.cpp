@@ -63,7 +63,8 @@ const Prefab* Load(std::string_view path) {
         }
         auto data = nlohmann::json::parse(*text, nullptr, false);
         if (data.is_discarded() || !data.is_object()) {
-            Debug::LogError(Format("Template \"%.*s\" is not a JSON object", static_cast<int>(path.size()), path.data()));
+            Debug::LogError(
+                Format("Template \"%.*s\" is not a JSON object", static_cast<int>(path.size()), path.data()));
             return nullptr;
         }
         if (data.contains("name") && data["name"].is_string()) prefab->name = data["name"].get<std::string>();
@@ -74,9 +75,7 @@ const Prefab* Load(std::string_view path) {
     return raw;
 }
 
-bool Exists(std::string_view path) {
-    return Code().count(path) > 0 || Resources::Exists(std::string(path) + ".json");
-}
+bool Exists(std::string_view path) { return Code().count(path) > 0 || Resources::Exists(std::string(path) + ".json"); }
 
 void BuildFromData(GameObject& go, const nlohmann::json& data) {
     if (!data.is_object()) return;

@@ -18,7 +18,7 @@ class Transform;
 class Prefab {
 public:
     std::string path;
-    std::string name;  // the last path segment, unless the data names it
+    std::string name;                        // the last path segment, unless the data names it
     std::function<void(GameObject&)> build;  // code-defined templates
     nlohmann::json data;                     // data-defined templates
 };

@@ -17,7 +17,9 @@ public:
     static int64_t frameCount() { return frameCount_; }
     static float fixedTime() { return static_cast<float>(fixedNow_ / 1e6); }
 
-    static int64_t ToMicroseconds(double seconds) { return static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5)); }
+    static int64_t ToMicroseconds(double seconds) {
+        return static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
+    }
 
 private:
     friend class Engine;

@@ -38,8 +38,14 @@ float Evaluate(Ease ease, float t) {
         case Ease::OutBounce: {
             constexpr float n1 = 7.5625f, d1 = 2.75f;
             if (t < 1 / d1) return n1 * t * t;
-            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
             t -= 2.625f / d1;
             return n1 * t * t + 0.984375f;
         }
@@ -49,11 +55,11 @@ float Evaluate(Ease ease, float t) {
 
 Ease EaseFromName(std::string_view name) {
     static const std::pair<const char*, Ease> names[] = {
-        {"Linear", Ease::Linear}, {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad},
-        {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
-        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine},
-        {"InOutSine", Ease::InOutSine}, {"InExpo", Ease::InExpo}, {"OutExpo", Ease::OutExpo},
-        {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack}, {"InOutBack", Ease::InOutBack},
+        {"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},      {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},    {"OutCubic", Ease::OutCubic},
+        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},      {"OutSine", Ease::OutSine},
+        {"InOutSine", Ease::InOutSine},   {"InExpo", Ease::InExpo},      {"OutExpo", Ease::OutExpo},
+        {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},    {"InOutBack", Ease::InOutBack},
         {"OutElastic", Ease::OutElastic}, {"OutBounce", Ease::OutBounce}};
     for (auto& [n, e] : names)
         if (name == n) return e;
@@ -148,7 +154,8 @@ uint32_t Hash(uint64_t x) {
 // A repeatable pseudo-random value in -1..1 for shake step k of a tween (never the game's stream).
 float ShakeNoise(uint64_t uid, int k, int axis) {
     return static_cast<float>(Hash(uid * 131 + static_cast<uint64_t>(k) * 7 + static_cast<uint64_t>(axis))) /
-               4294967295.f * 2.f - 1.f;
+               4294967295.f * 2.f -
+           1.f;
 }
 }  // namespace
 
@@ -200,9 +207,8 @@ Tween& Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration
 
 Tween& Tweens::Scale(GameObject* go, Vec3 to, float duration) {
     auto from = std::make_shared<Vec3>();
-    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, to](float e, float) {
-        go->transform().localScale = Vec3::Lerp(*from, to, e);
-    });
+    Tween& t = TweenSystem::Get().Add(
+        go, duration, [go, from, to](float e, float) { go->transform().localScale = Vec3::Lerp(*from, to, e); });
     t.captureStart = [go, from] { *from = go->transform().localScale; };
     return t;
 }

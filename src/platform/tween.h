@@ -15,8 +15,23 @@ class GameObject;
 class Object;
 
 enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InBack, OutBack, InOutBack, OutElastic, OutBounce
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutElastic,
+    OutBounce
 };
 float Evaluate(Ease ease, float t);
 // "OutBack" → Ease::OutBack; unknown names give Linear.
@@ -28,14 +43,36 @@ class Tween {
 public:
     using Apply = std::function<void(float easedT, float rawT)>;
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     // loops: total number of plays; -1 plays for ever.
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
-    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
-    Tween& OnStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& SetId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
+    Tween& OnStart(std::function<void()> f) {
+        onStart_ = std::move(f);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> f) {
+        onUpdate_ = std::move(f);
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
     // Uses game time that ignores pausing (reserved; the game has no time scale yet).
     Tween& SetUpdate(bool unscaled) { return *this; }
 
@@ -85,7 +122,8 @@ public:
     static Tween& ShakeRotation(GameObject* go, float duration, float strength = 20.f, int vibrato = 10);
     static Tween& ShakeScale(GameObject* go, float duration, float strength = 0.2f, int vibrato = 10);
     // A number from `from` to `to`, handed to `setter` each frame. `owner` (optional) ends it.
-    static Tween& Value(float from, float to, float duration, std::function<void(float)> setter, Object* owner = nullptr);
+    static Tween& Value(float from, float to, float duration, std::function<void(float)> setter,
+                        Object* owner = nullptr);
     static Tween& DelayedCall(float delay, std::function<void()> call, Object* owner = nullptr);
     // Any property: apply(eased t in 0..1) each frame.
     static Tween& Custom(Object* owner, float duration, Tween::Apply apply);

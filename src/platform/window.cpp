@@ -43,7 +43,9 @@ double IdleWait(int quietFrames, double untilDue, double period) {
 // ---------------------------------------------------------------- GameWindow
 
 namespace {
-double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 const char* kHeadlessHint = "run with --headless to play without a window";
 }  // namespace
@@ -66,7 +68,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->pacer_ = FramePacer(options.fps > 0 ? options.fps : 60);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(Format("can not open a window (%s); %s", SDL_GetError(), kHeadlessHint));
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return fail(Format("can not open a window (%s); %s", SDL_GetError(), kHeadlessHint));
         w->ownsVideo_ = true;
     }
     auto quitVideo = [&] {
@@ -84,8 +87,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     // A web page's canvas has as many pixels as the screen under it (a phone's are 2-3 per CSS
     // pixel); the page's style sets its size, and the window follows it.
     if (FramesComeFromBrowser()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    w->window_ = SDL_CreateWindow(options.title.empty() ? Application::identity().product.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+    w->window_ = SDL_CreateWindow(
+        options.title.empty() ? Application::identity().product.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+        SDL_WINDOWPOS_CENTERED, std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
         std::string why = SDL_GetError();
         quitVideo();

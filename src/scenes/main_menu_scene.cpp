@@ -72,8 +72,8 @@ std::function<void()> Call(T* target, void (T::*method)(int), int arg) {
 }
 
 // A picture that takes presses and acts 0.1 s after the touch, with the click sound first.
-AnimatedButton* MakeButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size, Vec2 position,
-                           Vec2 anchor, GameControl* sound) {
+AnimatedButton* MakeButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size,
+                           Vec2 position, Vec2 anchor, GameControl* sound) {
     GameObject* go = Ui::CreateElement(name, parent, size, position, anchor);
     auto* picture = go->AddComponent<Image>();
     picture->sprite = Sprites::Load(image);
@@ -83,8 +83,8 @@ AnimatedButton* MakeButton(const std::string& name, Transform* parent, const std
     return button;
 }
 
-Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
-                Vec2 anchor, Color color = Color::White(), bool outlined = true) {
+Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box,
+                Vec2 position, Vec2 anchor, Color color = Color::White(), bool outlined = true) {
     Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
     label->color = color;
     label->bold = true;
@@ -108,7 +108,9 @@ GameObject* MakeArrow(const std::string& name, Transform* parent, Vec2 position,
     go->transform().localRotation = turn;
     float rad = (turn - 90) * Mathf::Deg2Rad;  // the arrow's tip direction
     Vec3 toward{std::cos(rad) * 18, std::sin(rad) * 18, 0};
-    Tweens::MoveLocal(go, go->transform().localPosition + toward, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    Tweens::MoveLocal(go, go->transform().localPosition + toward, 0.45f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
     go->SetActive(false);
     return go;
 }
@@ -125,14 +127,20 @@ void BuildTank() {
     auto* raySprite = rays->GetComponent<SpriteRenderer>();
     raySprite->color = Color{1, 1, 1, 0.55f};
     // The light breathes slowly, as if through moving water.
-    Tweens::Value(0.35f, 0.7f, 3.2f, [ref = Ref<SpriteRenderer>(raySprite)](float a) {
-        if (ref) ref->color.a = a;
-    }, raySprite).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Value(
+        0.35f, 0.7f, 3.2f,
+        [ref = Ref<SpriteRenderer>(raySprite)](float a) {
+            if (ref) ref->color.a = a;
+        },
+        raySprite)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
 
     // Bubbles rising from the sand, a few streams at their own pace.
     struct Stream {
         float x, rate, size;
-    } streams[] = {{-3.2f, 1.2f, 0.16f}, {-1.2f, 0.7f, 0.12f}, {0.6f, 1.6f, 0.14f}, {2.8f, 0.9f, 0.18f}, {3.9f, 0.5f, 0.1f}};
+    } streams[] = {
+        {-3.2f, 1.2f, 0.16f}, {-1.2f, 0.7f, 0.12f}, {0.6f, 1.6f, 0.14f}, {2.8f, 0.9f, 0.18f}, {3.9f, 0.5f, 0.1f}};
     int n = 0;
     for (const Stream& s : streams) {
         GameObject* go = GameObject::Create("Bubbles" + std::to_string(++n));
@@ -174,7 +182,8 @@ GameObject* BuildKoi(const KoiEntry& e, const Prefab* fountain, Transform* wayPo
     GameObject* visual = GameObject::Create("Visual", &fish->transform());
     GameObject* pivot = GameObject::Create("TailPivot", &visual->transform());
     pivot->transform().localPosition = {-0.46f * bodyWidth, 0, 0};
-    GameObject* tail = WorldPicture("Tail", e.art + "_tail", {bodyWidth * 0.5f, height}, Layers::Item, 20, &pivot->transform());
+    GameObject* tail =
+        WorldPicture("Tail", e.art + "_tail", {bodyWidth * 0.5f, height}, Layers::Item, 20, &pivot->transform());
     tail->transform().localPosition = {-0.25f * bodyWidth, 0, 0};
     WorldPicture("Body", e.art + "_body", {bodyWidth, height}, Layers::Item, 21, &visual->transform());
 
@@ -232,14 +241,15 @@ GameObject* BuildSeaweed(const DecorationEntry& e, int order) {
         }
     }
 
-    GameObject* picture = WorldPicture("Picture", e.art, {size.x * unit, size.y * unit}, Layers::Item, order, &item->transform());
+    GameObject* picture =
+        WorldPicture("Picture", e.art, {size.x * unit, size.y * unit}, Layers::Item, order, &item->transform());
     picture->transform().localPosition = {0, size.y * 0.5f * unit, 0};
     auto* box = item->AddComponent<BoxCollider2D>();
     box->size = {size.x * 0.7f * unit, size.y * 0.95f * unit};
     box->offset = {0, size.y * 0.5f * unit};
     box->isTrigger = true;
     auto* control = item->AddComponent<ScaleRongReuControl>();
-    control->speed = 0.8f;  // a slow breath: 2.5 s each way
+    control->speed = 0.8f;                // a slow breath: 2.5 s each way
     control->shakeAmount = {0, 0.3f, 7};  // a sway one can see as a fish brushes past
     return item;
 }
@@ -261,7 +271,8 @@ GameObject* BuildShell(const DecorationEntry& e, int order) {
 GameObject* BuildCard(Transform* page, int slot, const std::string& title, const std::string& icon, Vec2 iconSize,
                       int price, const std::string& buttonName, GameControl* sound, std::function<void()> buy) {
     int column = slot % 3, row = slot / 3;
-    GameObject* card = Ui::CreateElement(title + "Card", page, {212, 146}, {(column - 1) * 222.f, row == 0 ? 76.f : -76.f});
+    GameObject* card =
+        Ui::CreateElement(title + "Card", page, {212, 146}, {(column - 1) * 222.f, row == 0 ? 76.f : -76.f});
     card->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_small");
     constexpr float kIconBoxW = 160, kIconBoxH = 62;
     float fit = std::min({1.f, kIconBoxW / iconSize.x, kIconBoxH / iconSize.y});
@@ -269,10 +280,10 @@ GameObject* BuildCard(Transform* page, int slot, const std::string& title, const
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     MakeLabel("Title", &card->transform(), title, 22, {200, 26}, {0, -13}, {0.5f, 0.5f}, kInk, false);
-    Text* owned =
-        MakeLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0}, Color::Rgb(60, 150, 70), false);
-    AnimatedButton* button = MakeButton(buttonName, &card->transform(), "Art/UI/button_wide_green", {140, 44}, {0, 4},
-                                        {0.5f, 0}, sound);
+    Text* owned = MakeLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0},
+                            Color::Rgb(60, 150, 70), false);
+    AnimatedButton* button =
+        MakeButton(buttonName, &card->transform(), "Art/UI/button_wide_green", {140, 44}, {0, 4}, {0.5f, 0}, sound);
     owned->gameObject()->AddComponent<ShownWhileHidden>()->others.emplace_back(button->gameObject());
     button->AddListener(std::move(buy));
     Transform* bt = &button->transform();
@@ -355,9 +366,9 @@ void BuildStorePanel(Transform* canvas, Store& s, const AquariumCatalogue& catal
     for (size_t i = 0; i < catalogue.seaweed.size(); ++i) {
         const DecorationEntry& e = catalogue.seaweed[i];
         int index = static_cast<int>(i) + 1;
-        GameObject* card = BuildCard(&decorPage->transform(), static_cast<int>(i), e.title, e.art, {60, 92}, e.price,
-                                     "BuyRong" + std::to_string(index), g,
-                                     Call(c, &TutorialHoCaControl::PressBuyRongByIndex, index));
+        GameObject* card =
+            BuildCard(&decorPage->transform(), static_cast<int>(i), e.title, e.art, {60, 92}, e.price,
+                      "BuyRong" + std::to_string(index), g, Call(c, &TutorialHoCaControl::PressBuyRongByIndex, index));
         c->listRongBuy.emplace_back(seaweed[i]);
         c->listBtnRong.emplace_back(card->transform().Find("BuyRong" + std::to_string(index))->gameObject());
         c->listPriceRong.push_back(e.price);
@@ -365,15 +376,16 @@ void BuildStorePanel(Transform* canvas, Store& s, const AquariumCatalogue& catal
     for (size_t i = 0; i < catalogue.shells.size(); ++i) {
         const DecorationEntry& e = catalogue.shells[i];
         int index = static_cast<int>(i) + 1;
-        GameObject* card = BuildCard(&shellPage->transform(), static_cast<int>(i), e.title, e.art, {84, 84}, e.price,
-                                     "BuyOc" + std::to_string(index), g,
-                                     Call(c, &TutorialHoCaControl::PressBuyOcSoByIndex, index));
+        GameObject* card =
+            BuildCard(&shellPage->transform(), static_cast<int>(i), e.title, e.art, {84, 84}, e.price,
+                      "BuyOc" + std::to_string(index), g, Call(c, &TutorialHoCaControl::PressBuyOcSoByIndex, index));
         c->listOcSoBuy.emplace_back(shells[i]);
         c->listBtnOcSo.emplace_back(card->transform().Find("BuyOc" + std::to_string(index))->gameObject());
         c->listPriceOcSo.push_back(e.price);
     }
     // The tutorial points at the first fish's buy button, from its right.
-    c->MuiTenBuyFish = Ref<GameObject>(MakeArrow("MuiTenBuyFish", &fishPage->transform(), {-104, 28}, {0.5f, 0.5f}, -90));
+    c->MuiTenBuyFish =
+        Ref<GameObject>(MakeArrow("MuiTenBuyFish", &fishPage->transform(), {-104, 28}, {0.5f, 0.5f}, -90));
     // Buying the tutorial's fish closes the store so the player sees it swim.
     c->ShopFishHoCaPanel = Ref<GameObject>(panel);
     panel->SetActive(false);
@@ -450,11 +462,13 @@ void BuildMainMenuScene() {
     c->LevelText = Ref<GameObject>(level->gameObject());
 
     // Store and play, along the bottom.
-    AnimatedButton* store = MakeButton("StoreButton", canvas, "Art/UI/button_wide_green", {176, 96}, {20, 34}, {0, 0}, g);
+    AnimatedButton* store =
+        MakeButton("StoreButton", canvas, "Art/UI/button_wide_green", {176, 96}, {20, 34}, {0, 0}, g);
     MakeLabel("StoreLabel", &store->transform(), "STORE", 38, {170, 60}, {0, 4}, {0.5f, 0.5f});
     store->AddListener(Call(g, &GameControl::OpenPanelShop, 1));
     store->AddListener(Call(c, &TutorialHoCaControl::PressStoreShowTutorial));
-    AnimatedButton* play = MakeButton("PlayButton", canvas, "Art/UI/button_wide_play", {300, 110}, {0, 26}, {0.5f, 0}, g);
+    AnimatedButton* play =
+        MakeButton("PlayButton", canvas, "Art/UI/button_wide_play", {300, 110}, {0, 26}, {0.5f, 0}, g);
     play->AddListener(Call(c, &TutorialHoCaControl::PressMatch3Tutorial));
     play->AddListener(Call(g, &GameControl::PlayMatch3Game));
     Tweens::Scale(play->gameObject(), {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
@@ -487,8 +501,8 @@ void BuildMainMenuScene() {
     Text* words = MakeLabel("TutorialText", &guide->transform(), "", 30, {430, 128}, {-40, 36}, {1, 0.5f}, kInk, false);
     words->alignment = TextStyle::Align::Left;
     words->wrap = true;
-    AnimatedButton* next = MakeButton("NextTutorialButton", &guide->transform(), "Art/UI/button_next", {78, 78},
-                                      {-14, 10}, {1, 0}, g);
+    AnimatedButton* next =
+        MakeButton("NextTutorialButton", &guide->transform(), "Art/UI/button_next", {78, 78}, {-14, 10}, {1, 0}, g);
     next->AddListener(Call(c, &TutorialHoCaControl::PressNextTutorial));
     Tweens::Scale(dezu->gameObject(), {1.04f, 0.97f, 1}, 1.1f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 

@@ -89,8 +89,9 @@ void BuildPlayScene() {
     // Nine backgrounds, one shown per band of ten levels; taller than any phone so no edge shows.
     std::array<Ref<GameObject>, 9> backgrounds{};
     for (int k = 0; k < 9; ++k) {
-        GameObject* bg = WorldPicture("Background " + std::to_string(k + 1), "Art/Backgrounds/bg_" + std::to_string(k + 1),
-                                      {height * 0.75f, height * 1.25f}, Layers::Background, 0);
+        GameObject* bg =
+            WorldPicture("Background " + std::to_string(k + 1), "Art/Backgrounds/bg_" + std::to_string(k + 1),
+                         {height * 0.75f, height * 1.25f}, Layers::Background, 0);
         bg->SetActive(false);
         backgrounds[static_cast<size_t>(k)] = bg;
     }
@@ -128,7 +129,8 @@ void BuildPlayScene() {
     // The four words differ in length; the banner keeps each one's proportions and pops in.
     board->ResultText = BuildPraiseBanner({0, bannerY - 1.f, -1}, 1.8f);
     board->listSprite = PraiseBanner::LoadSprites();
-    GameObject* winEffect = WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, Layers::Default, 0);
+    GameObject* winEffect =
+        WorldPicture("WinEffect", "Art/Effects/glow", {height * 0.6f, height * 0.6f}, Layers::Default, 0);
     winEffect->transform().localPosition = {0, -1, 0};
     winEffect->SetActive(false);
     board->_winEffect = winEffect;

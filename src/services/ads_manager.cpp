@@ -6,15 +6,13 @@
 #include "services/service_settings.h"
 #include "ui/popup.h"
 #include "ui/rewarded_video_events.h"
-#include "ui/ui_win_popup.h"
 #include "ui/ui_top.h"
+#include "ui/ui_win_popup.h"
 
 namespace pondara {
 
 namespace {
-std::string Describe(const AdsError& e) {
-    return "code " + std::to_string(e.code) + ": " + e.description;
-}
+std::string Describe(const AdsError& e) { return "code " + std::to_string(e.code) + ": " + e.description; }
 }  // namespace
 
 void AdsManager::Awake() {
@@ -47,13 +45,9 @@ void AdsManager::OnDestroy() {
     }
 }
 
-void AdsManager::ShowBanner() {
-    AdsSdk::Get().LoadBanner(BannerSize::Banner, BannerPosition::Bottom);
-}
+void AdsManager::ShowBanner() { AdsSdk::Get().LoadBanner(BannerSize::Banner, BannerPosition::Bottom); }
 
-void AdsManager::HideBanner() {
-    AdsSdk::Get().HideBanner();
-}
+void AdsManager::HideBanner() { AdsSdk::Get().HideBanner(); }
 
 void AdsManager::ShowInterstitial() {
     AdsSdk& sdk = AdsSdk::Get();
@@ -63,9 +57,7 @@ void AdsManager::ShowInterstitial() {
         Debug::Log("Ads: no interstitial is ready");
 }
 
-bool AdsManager::IsRewardedVideoAvailable() const {
-    return AdsSdk::Get().IsRewardedVideoAvailable();
-}
+bool AdsManager::IsRewardedVideoAvailable() const { return AdsSdk::Get().IsRewardedVideoAvailable(); }
 
 void AdsManager::ShowRewardedVideo() {
     AdsSdk& sdk = AdsSdk::Get();
@@ -75,60 +67,30 @@ void AdsManager::ShowRewardedVideo() {
         Debug::Log("Ads: no rewarded video is available");
 }
 
-void AdsManager::OnBannerLoaded() {
-    Debug::Log("Ads: banner loaded");
-}
-void AdsManager::OnBannerLoadFailed(const AdsError& e) {
-    Debug::Log("Ads: banner load failed, " + Describe(e));
-}
-void AdsManager::OnBannerClicked() {
-    Debug::Log("Ads: banner clicked");
-}
-void AdsManager::OnBannerScreenPresented() {
-    Debug::Log("Ads: banner screen presented");
-}
-void AdsManager::OnBannerScreenDismissed() {
-    Debug::Log("Ads: banner screen dismissed");
-}
-void AdsManager::OnBannerLeftApplication() {
-    Debug::Log("Ads: banner left the application");
-}
-void AdsManager::OnInterstitialReady() {
-    Debug::Log("Ads: interstitial ready");
-}
+void AdsManager::OnBannerLoaded() { Debug::Log("Ads: banner loaded"); }
+void AdsManager::OnBannerLoadFailed(const AdsError& e) { Debug::Log("Ads: banner load failed, " + Describe(e)); }
+void AdsManager::OnBannerClicked() { Debug::Log("Ads: banner clicked"); }
+void AdsManager::OnBannerScreenPresented() { Debug::Log("Ads: banner screen presented"); }
+void AdsManager::OnBannerScreenDismissed() { Debug::Log("Ads: banner screen dismissed"); }
+void AdsManager::OnBannerLeftApplication() { Debug::Log("Ads: banner left the application"); }
+void AdsManager::OnInterstitialReady() { Debug::Log("Ads: interstitial ready"); }
 void AdsManager::OnInterstitialLoadFailed(const AdsError& e) {
     Debug::Log("Ads: interstitial load failed, " + Describe(e));
 }
-void AdsManager::OnInterstitialShowSucceeded() {
-    Debug::Log("Ads: interstitial shown");
-}
+void AdsManager::OnInterstitialShowSucceeded() { Debug::Log("Ads: interstitial shown"); }
 void AdsManager::OnInterstitialShowFailed(const AdsError& e) {
     Debug::Log("Ads: interstitial show failed, " + Describe(e));
 }
-void AdsManager::OnInterstitialClicked() {
-    Debug::Log("Ads: interstitial clicked");
-}
-void AdsManager::OnInterstitialOpened() {
-    Debug::Log("Ads: interstitial opened");
-}
-void AdsManager::OnInterstitialClosed() {
-    Debug::Log("Ads: interstitial closed");
-}
+void AdsManager::OnInterstitialClicked() { Debug::Log("Ads: interstitial clicked"); }
+void AdsManager::OnInterstitialOpened() { Debug::Log("Ads: interstitial opened"); }
+void AdsManager::OnInterstitialClosed() { Debug::Log("Ads: interstitial closed"); }
 void AdsManager::OnRewardedVideoAvailabilityChanged(bool available) {
     Debug::Log(std::string("Ads: rewarded video ") + (available ? "available" : "not available"));
 }
-void AdsManager::OnRewardedVideoOpened() {
-    Debug::Log("Ads: rewarded video opened");
-}
-void AdsManager::OnRewardedVideoClosed() {
-    Debug::Log("Ads: rewarded video closed");
-}
-void AdsManager::OnRewardedVideoStarted() {
-    Debug::Log("Ads: rewarded video started");
-}
-void AdsManager::OnRewardedVideoEnded() {
-    Debug::Log("Ads: rewarded video ended");
-}
+void AdsManager::OnRewardedVideoOpened() { Debug::Log("Ads: rewarded video opened"); }
+void AdsManager::OnRewardedVideoClosed() { Debug::Log("Ads: rewarded video closed"); }
+void AdsManager::OnRewardedVideoStarted() { Debug::Log("Ads: rewarded video started"); }
+void AdsManager::OnRewardedVideoEnded() { Debug::Log("Ads: rewarded video ended"); }
 void AdsManager::OnRewardedVideoShowFailed(const AdsError& e) {
     Debug::Log("Ads: rewarded video show failed, " + Describe(e));
 }
@@ -137,11 +99,9 @@ void AdsManager::OnRewardedVideoClicked(const AdsPlacement& p) {
 }
 
 void AdsManager::OnRewardedVideoRewarded(const AdsPlacement& placement) {
-    Debug::Log("Ads: rewarded " + std::to_string(placement.rewardAmount) + " " +
-               placement.rewardName);
+    Debug::Log("Ads: rewarded " + std::to_string(placement.rewardAmount) + " " + placement.rewardName);
     if (UIWinPopup* win = UIWinPopup::IntanceUIWinPopup) {
-        if (GameData* data = GameData::instance)
-            data->SavePlayerCoin(data->GetPlayerCoin() + UIWinPopup::CoinX2Bonus);
+        if (GameData* data = GameData::instance) data->SavePlayerCoin(data->GetPlayerCoin() + UIWinPopup::CoinX2Bonus);
         win->ShowTextCoinX2();
     }
     if (Board* board = Board::Find()) {

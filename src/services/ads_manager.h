@@ -11,7 +11,7 @@
 namespace pondara {
 
 class AdsManager : public Component, public AdsService, public AdsLink, public AdsListener {
-  public:
+public:
     static inline AdsManager* instance = nullptr;
 
     void Awake() override;
@@ -47,7 +47,7 @@ class AdsManager : public Component, public AdsService, public AdsLink, public A
     void OnRewardedVideoShowFailed(const AdsError& error) override;
     void OnRewardedVideoClicked(const AdsPlacement& placement) override;
 
-  private:
+private:
     bool subscribed_ = false;
 };
 

@@ -23,7 +23,7 @@ enum class BannerSize { Banner };  // the standard, smallest fixed size
 enum class BannerPosition { Bottom, Top };
 
 class AdsListener {
-  public:
+public:
     virtual ~AdsListener() = default;
     virtual void OnBannerLoaded() {}
     virtual void OnBannerLoadFailed(const AdsError&) {}
@@ -49,7 +49,7 @@ class AdsListener {
 };
 
 class AdsSdk {
-  public:
+public:
     virtual ~AdsSdk() = default;
     // Rewards are reported by the device itself rather than by a server call.
     virtual void SetClientSideCallbacks(bool onDevice) = 0;
@@ -71,7 +71,7 @@ class AdsSdk {
     static AdsSdk& Get();
     static void Install(AdsSdk* sdk);
 
-  protected:
+protected:
     // Calls `event` on every listener subscribed now.
     template <class F>
     void Notify(F event) {
@@ -81,7 +81,7 @@ class AdsSdk {
     }
     bool IsSubscribed(AdsListener* l) const;
 
-  private:
+private:
     std::vector<AdsListener*> listeners_;
 };
 

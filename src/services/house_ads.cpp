@@ -28,17 +28,15 @@ struct HouseAd {
 
 // What the house advertises: the game's own places.
 const HouseAd kHouseAds[] = {
-    {"Your koi are waiting", "New fish, seaweed and shells in the aquarium store",
-     "Art/Aquarium/tank"},
+    {"Your koi are waiting", "New fish, seaweed and shells in the aquarium store", "Art/Aquarium/tank"},
     {"Eighty levels to explore", "Climb the map and collect every star", "Art/Map/map_page_1"},
-    {"Coins for everything", "Coin packs in the shop buy fish, boosters and more",
-     "Art/UI/coin_pack_5"},
+    {"Coins for everything", "Coin packs in the shop buy fish, boosters and more", "Art/UI/coin_pack_5"},
 };
 
 const Color kOutline = Color::Rgb(20, 40, 80);
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size,
-            Vec2 box, Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
+            Vec2 anchor = {0.5f, 0.5f}) {
     Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
     label->bold = true;
     label->outlineColor = kOutline;
@@ -46,8 +44,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-Button* PictureButton(const std::string& name, Transform* parent, const char* picture, Vec2 size,
-                      Vec2 position, Vec2 anchor, std::function<void()> handler) {
+Button* PictureButton(const std::string& name, Transform* parent, const char* picture, Vec2 size, Vec2 position,
+                      Vec2 anchor, std::function<void()> handler) {
     Button* b = Ui::CreateButton(name, parent, picture, size, position, anchor);
     b->gameObject()->GetComponent<Image>()->preserveAspect = true;
     b->AddListener(std::move(handler));
@@ -61,7 +59,7 @@ float Seconds(const char* key, int fallback) {
 // A card's countdown: the interstitial's close button appears when it ends; the rewarded video
 // pays when it ends.
 class HouseAdCard : public Component {
-  public:
+public:
     bool rewarded = false;
     float duration = 5, left = 5;
     Ref<Text> countdown;
@@ -88,8 +86,7 @@ class HouseAdCard : public Component {
     void ShowCount() {
         if (Image* p = progress.get()) p->SetFillAmount(1.f - std::max(0.f, left) / duration);
         std::string whole = std::to_string(static_cast<int>(std::ceil(std::max(0.f, left))));
-        if (Text* t = countdown.get())
-            t->SetText(rewarded ? "Reward in " + whole + " s" : "Close in " + whole);
+        if (Text* t = countdown.get()) t->SetText(rewarded ? "Reward in " + whole + " s" : "Close in " + whole);
     }
 };
 
@@ -104,8 +101,7 @@ void HouseAds::Init(const std::string& appKey) {
     // An application key is eight lowercase hexadecimal digits.
     static const std::regex keyForm("[0-9a-f]{8}");
     if (!std::regex_match(appKey, keyForm)) {
-        Debug::LogError(
-            "Ads: the application key is not eight lowercase hexadecimal digits; no ads");
+        Debug::LogError("Ads: the application key is not eight lowercase hexadecimal digits; no ads");
         initialized_ = false;
         return;
     }
@@ -123,9 +119,8 @@ std::string HouseAds::GetAdvertiserId() {
 }
 
 void HouseAds::ValidateIntegration() {
-    Debug::Log(std::string("Ads integration: house ads, ") +
-               (initialized_ ? "initialized" : "not initialized yet") + ", rewards reported " +
-               (clientSide_ ? "on the device" : "by a server"));
+    Debug::Log(std::string("Ads integration: house ads, ") + (initialized_ ? "initialized" : "not initialized yet") +
+               ", rewards reported " + (clientSide_ ? "on the device" : "by a server"));
 }
 
 bool HouseAds::Fails(AdsError& why) const {
@@ -174,16 +169,15 @@ GameObject* HouseAds::Canvas() {
 void HouseAds::BuildCard(bool rewarded) {
     const HouseAd& ad = kHouseAds[nextCard_++ % 3];
     Transform* canvas = &Canvas()->transform();
-    GameObject* root =
-        Ui::CreateStretched(rewarded ? "RewardedVideoCard" : "InterstitialCard", canvas);
+    GameObject* root = Ui::CreateStretched(rewarded ? "RewardedVideoCard" : "InterstitialCard", canvas);
     auto* backdrop = root->AddComponent<Image>();
     backdrop->sprite = Sprite::Solid(Color::White());
     backdrop->color = Color{8 / 255.f, 24 / 255.f, 48 / 255.f, 0.94f};
     Transform* r = &root->transform();
     auto* card = root->AddComponent<HouseAdCard>();
     card->rewarded = rewarded;
-    card->duration = card->left = rewarded ? Seconds("ads_rewarded_seconds", 15)
-                                           : Seconds("ads_interstitial_close_seconds", 5);
+    card->duration = card->left =
+        rewarded ? Seconds("ads_rewarded_seconds", 15) : Seconds("ads_interstitial_close_seconds", 5);
 
     GameObject* tag = Ui::CreateElement("AdTag", r, {96, 56}, {28, -36}, {0, 1});
     tag->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
@@ -203,22 +197,21 @@ void HouseAds::BuildCard(bool rewarded) {
     counter->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
     card->countdown = Label("Text", &counter->transform(), "", 34, {320, 64}, {0, 0});
 
-    card->close = PictureButton("CloseAdButton", r, "Art/UI/button_close", {96, 96}, {-28, -28},
-                                {1, 1}, [this, rewarded] { CardClosed(rewarded); })
-                      ->gameObject();
+    card->close =
+        PictureButton("CloseAdButton", r, "Art/UI/button_close", {96, 96}, {-28, -28}, {1, 1}, [this, rewarded] {
+            CardClosed(rewarded);
+        })->gameObject();
     if (rewarded) {
         Image* back = Ui::CreateImage("Progress", r, "Art/UI/progress_bg", {560, 44}, {0, -380});
         back->raycastTarget = false;
-        Image* fill =
-            Ui::CreateImage("Fill", &back->transform(), "Art/UI/progress_fill", {548, 32}, {0, 0});
+        Image* fill = Ui::CreateImage("Fill", &back->transform(), "Art/UI/progress_fill", {548, 32}, {0, 0});
         fill->fillMethod = FillMethod::Horizontal;
         fill->fillAmount = 0;
         fill->raycastTarget = false;
         card->progress = fill;
-        GameObject* claim =
-            PictureButton("ClaimRewardButton", r, "Art/UI/button_wide_claim", {280, 103}, {0, -500},
-                          {0.5f, 0.5f}, [this] { CardClosed(true); })
-                ->gameObject();
+        GameObject* claim = PictureButton("ClaimRewardButton", r, "Art/UI/button_wide_claim", {280, 103}, {0, -500},
+                                          {0.5f, 0.5f}, [this] { CardClosed(true); })
+                                ->gameObject();
         claim->SetActive(false);
         card->claim = claim;
     } else {
@@ -231,9 +224,7 @@ void HouseAds::BuildCard(bool rewarded) {
 void HouseAds::ShowInterstitial() {
     if (!IsInterstitialReady()) {
         MainThread::Post([this] {
-            Notify([](AdsListener& l) {
-                l.OnInterstitialShowFailed({kNothingReady, "no interstitial is ready"});
-            });
+            Notify([](AdsListener& l) { l.OnInterstitialShowFailed({kNothingReady, "no interstitial is ready"}); });
         });
         return;
     }
@@ -247,8 +238,7 @@ void HouseAds::ShowRewardedVideo() {
     if (!IsRewardedVideoAvailable()) {
         AdsError why;
         if (!Fails(why)) why = {kNothingReady, "a card is already showing"};
-        MainThread::Post(
-            [this, why] { Notify([&why](AdsListener& l) { l.OnRewardedVideoShowFailed(why); }); });
+        MainThread::Post([this, why] { Notify([&why](AdsListener& l) { l.OnRewardedVideoShowFailed(why); }); });
         return;
     }
     rewardedShowing_ = true;
@@ -296,8 +286,7 @@ void HouseAds::LoadBanner(BannerSize, BannerPosition position) {
             const HouseAd& ad = kHouseAds[nextCard_++ % 3];
             bool top = position == BannerPosition::Top;
             Transform* canvas = &Canvas()->transform();
-            GameObject* strip =
-                Ui::CreateElement("HouseBanner", canvas, {0, 110}, {0, 0}, {0.5f, top ? 1.f : 0.f});
+            GameObject* strip = Ui::CreateElement("HouseBanner", canvas, {0, 110}, {0, 0}, {0.5f, top ? 1.f : 0.f});
             RectTransform::Of(strip)->SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
             auto* band = strip->AddComponent<Image>();
             band->sprite = Sprite::Solid(Color::White());

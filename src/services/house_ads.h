@@ -13,7 +13,7 @@
 namespace pondara {
 
 class HouseAds final : public AdsSdk {
-  public:
+public:
     void SetClientSideCallbacks(bool onDevice) override { clientSide_ = onDevice; }
     void Init(const std::string& appKey) override;
     std::string GetAdvertiserId() override;
@@ -38,10 +38,9 @@ class HouseAds final : public AdsSdk {
     void RewardedCountdownEnded();
     void BannerClicked();
 
-    static constexpr int kNotInitialized = 508, kNoFill = 509, kSwitchedOff = 510,
-                         kNothingReady = 520;
+    static constexpr int kNotInitialized = 508, kNoFill = 509, kSwitchedOff = 510, kNothingReady = 520;
 
-  private:
+private:
     bool Fails(AdsError& why) const;  // whether a load fails now, and why
     GameObject* Canvas();
     void BuildCard(bool rewarded);

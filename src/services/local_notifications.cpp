@@ -42,9 +42,7 @@ State& S() {
     return state;
 }
 
-fs::path FilePath() {
-    return fs::path(Application::persistentDataPath()) / "notifications.json";
-}
+fs::path FilePath() { return fs::path(Application::persistentDataPath()) / "notifications.json"; }
 
 void Save() {
     nlohmann::json doc = {{"scheduled", nlohmann::json::array()}};
@@ -82,8 +80,7 @@ void Load() {
     fs::path path = FilePath();
     if (!fs::exists(path, ec)) return;
     if (fs::file_size(path, ec) > kMaxFileBytes || ec) {
-        Debug::LogError("Notifications: " + path.string() +
-                        " is too large; the reminders in it are dropped");
+        Debug::LogError("Notifications: " + path.string() + " is too large; the reminders in it are dropped");
         return;
     }
     std::ifstream in(path);
@@ -91,8 +88,7 @@ void Load() {
     text << in.rdbuf();
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (!doc.is_object() || !doc.contains("scheduled") || !doc["scheduled"].is_array()) {
-        Debug::LogError("Notifications: " + path.string() +
-                        " is not a list of reminders; it is dropped");
+        Debug::LogError("Notifications: " + path.string() + " is not a list of reminders; it is dropped");
         return;
     }
     for (const nlohmann::json& e : doc["scheduled"]) {
@@ -103,8 +99,8 @@ void Load() {
         };
         std::optional<LocalDateTime> when = LocalDateTime::Parse24(text("fireTime"));
         if (!when) continue;
-        s.scheduled.push_back({text("title"), text("text"), *when, text("smallIcon"),
-                               text("largeIcon"), text("channel")});
+        s.scheduled.push_back(
+            {text("title"), text("text"), *when, text("smallIcon"), text("largeIcon"), text("channel")});
         if (s.scheduled.size() >= kMaxScheduled) break;
     }
 }
@@ -112,7 +108,7 @@ void Load() {
 // The notice that shows a notification in the game: a card at the top, gone after a few seconds
 // or when touched.
 class NotificationNotice : public Component {
-  public:
+public:
     float left = kNoticeSeconds;
     void Update() override {
         left -= Time::deltaTime();
@@ -126,8 +122,7 @@ void ShowNotice(const LocalNotification& n, int more) {
     GameObject* canvas = Ui::CreateCanvas("NotificationCanvas", Layers::UILayer, 450);
     Object::DontDestroyOnLoad(canvas);
     s.notice = canvas;
-    GameObject* card = Ui::CreateElement("NotificationNotice", &canvas->transform(), {680, 150},
-                                         {0, -20}, {0.5f, 1});
+    GameObject* card = Ui::CreateElement("NotificationNotice", &canvas->transform(), {680, 150}, {0, -20}, {0.5f, 1});
     auto* back = card->AddComponent<Image>();
     back->sprite = Sprites::Load("Art/UI/settings_row");
     card->AddComponent<Button>()->AddListener([ref = Ref<GameObject>(canvas)] {
@@ -135,8 +130,7 @@ void ShowNotice(const LocalNotification& n, int more) {
     });
     canvas->AddComponent<NotificationNotice>();
     Transform* t = &card->transform();
-    Image* icon = Ui::CreateImage("Icon", t, "Art/Notifications/" + n.largeIcon, {104, 104},
-                                  {22, 0}, {0, 0.5f});
+    Image* icon = Ui::CreateImage("Icon", t, "Art/Notifications/" + n.largeIcon, {104, 104}, {22, 0}, {0, 0.5f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     Text* title = Ui::CreateText("Title", t, n.title, 32, {520, 48}, {140, 30}, {0, 0.5f});
@@ -153,16 +147,12 @@ void ShowNotice(const LocalNotification& n, int more) {
 
 }  // namespace
 
-void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
-    S().channels[channel.id] = channel;
-}
+void LocalNotifications::RegisterChannel(const NotificationChannel& channel) { S().channels[channel.id] = channel; }
 
-bool LocalNotifications::SendNotification(const LocalNotification& notification,
-                                          const std::string& channelId) {
+bool LocalNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
     State& s = S();
     if (!s.channels.count(channelId)) {
-        Debug::LogError("Notifications: no channel \"" + channelId +
-                        "\" is registered; the reminder is dropped");
+        Debug::LogError("Notifications: no channel \"" + channelId + "\" is registered; the reminder is dropped");
         return false;
     }
     Load();
@@ -184,8 +174,7 @@ int LocalNotifications::ShowDue() {
     State& s = S();
     int64_t now = WallClock::Now().SecondsSinceEpoch();
     std::vector<LocalNotification> due, waiting;
-    for (LocalNotification& n : s.scheduled)
-        (n.fireTime.SecondsSinceEpoch() <= now ? due : waiting).push_back(n);
+    for (LocalNotification& n : s.scheduled) (n.fireTime.SecondsSinceEpoch() <= now ? due : waiting).push_back(n);
     if (due.empty()) return 0;
     s.scheduled = std::move(waiting);
     Save();

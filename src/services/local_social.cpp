@@ -30,9 +30,7 @@ namespace {
 
 const Color kInk = Color::Rgb(32, 52, 92);
 
-fs::path ProfilePath() {
-    return fs::path(Application::persistentDataPath()) / "social_profile.json";
-}
+fs::path ProfilePath() { return fs::path(Application::persistentDataPath()) / "social_profile.json"; }
 
 std::string RandomHex(int words) {
     std::random_device device;
@@ -42,8 +40,7 @@ std::string RandomHex(int words) {
 }
 
 // A sprite from bytes made here rather than read from the shipped data.
-std::shared_ptr<Sprite> SpriteFromBytes(std::vector<uint8_t> bytes, bool svg, int w, int h,
-                                        const std::string& name) {
+std::shared_ptr<Sprite> SpriteFromBytes(std::vector<uint8_t> bytes, bool svg, int w, int h, const std::string& name) {
     auto s = std::make_shared<Sprite>();
     s->path = name;
     s->isSvg = svg;
@@ -55,8 +52,7 @@ std::shared_ptr<Sprite> SpriteFromBytes(std::vector<uint8_t> bytes, bool svg, in
 
 // A dialog's root: its own canvas over everything, a backdrop that takes every press, and a
 // panel; returns the panel.
-Transform* DialogPanel(const std::string& name, Ref<GameObject>& root, Vec2 size,
-                       const std::string& title) {
+Transform* DialogPanel(const std::string& name, Ref<GameObject>& root, Vec2 size, const std::string& title) {
     GameObject* canvas = Ui::CreateCanvas(name, Layers::UILayer, 480);
     Object::DontDestroyOnLoad(canvas);
     root = canvas;
@@ -66,15 +62,14 @@ Transform* DialogPanel(const std::string& name, Ref<GameObject>& root, Vec2 size
     dim->color = Color{10 / 255.f, 10 / 255.f, 10 / 255.f, 0.7f};
     GameObject* panel = Ui::CreateElement("Panel", &canvas->transform(), size, {0, 40});
     panel->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/popup_frame");
-    Text* t = Ui::CreateText("Title", &panel->transform(), title, 46, {size.x - 60, 70},
-                             {0, size.y * 0.5f - 70});
+    Text* t = Ui::CreateText("Title", &panel->transform(), title, 46, {size.x - 60, 70}, {0, size.y * 0.5f - 70});
     t->bold = true;
     t->color = kInk;
     return &panel->transform();
 }
 
-Button* DialogButton(const std::string& name, Transform* parent, const char* picture, Vec2 size,
-                     Vec2 position, std::function<void()> handler) {
+Button* DialogButton(const std::string& name, Transform* parent, const char* picture, Vec2 size, Vec2 position,
+                     std::function<void()> handler) {
     Button* b = Ui::CreateButton(name, parent, picture, size, position);
     b->gameObject()->GetComponent<Image>()->preserveAspect = true;
     b->AddListener(std::move(handler));
@@ -84,7 +79,7 @@ Button* DialogButton(const std::string& name, Transform* parent, const char* pic
 // The name field: letters, digits, spaces and hyphens typed on the keyboard; Enter confirms and
 // Escape cancels. Each word starts with a capital.
 class NameField : public Component {
-  public:
+public:
     std::string name;
     Ref<Text> label;
 
@@ -121,8 +116,7 @@ class NameField : public Component {
 std::string StampNow() {
     LocalDateTime t = WallClock::Now();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -133,20 +127,17 @@ LocalSocial& TheLocalSocial() {
     return social;
 }
 
-SocialSdk& SocialSdk::Get() {
-    return TheLocalSocial();
-}
+SocialSdk& SocialSdk::Get() { return TheLocalSocial(); }
 
 bool LocalSocial::ReadProfile(Profile& out) const {
     std::error_code ec;
-    if (!fs::is_regular_file(ProfilePath(), ec) || fs::file_size(ProfilePath(), ec) > 4096)
-        return false;
+    if (!fs::is_regular_file(ProfilePath(), ec) || fs::file_size(ProfilePath(), ec) > 4096) return false;
     std::ifstream in(ProfilePath());
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!j.is_object() || !j.contains("first_name") || !j["first_name"].is_string() ||
-        !j.contains("user_id") || !j["user_id"].is_string())
+    if (!j.is_object() || !j.contains("first_name") || !j["first_name"].is_string() || !j.contains("user_id") ||
+        !j["user_id"].is_string())
         return false;
     out.firstName = j["first_name"].get<std::string>().substr(0, kMaxNameLength);
     out.userId = j["user_id"].get<std::string>();
@@ -170,9 +161,7 @@ void LocalSocial::Init(InitCallback onInit, HideCallback onHideUnity) {
     });
 }
 
-void LocalSocial::ActivateApp() {
-    Debug::Log("Social: app activated");
-}
+void LocalSocial::ActivateApp() { Debug::Log("Social: app activated"); }
 
 void LocalSocial::SetHidden(bool hidden) {
     if (onHide_) onHide_(!hidden);
@@ -204,10 +193,9 @@ void LocalSocial::LogInWithReadPermissions(const std::vector<std::string>& permi
     Text* note = Ui::CreateText("Note", panel, "Kept on this device only", 24, {500, 40}, {0, -50});
     note->color = kInk;
     Ref<NameField> f(field);
-    DialogButton("LoginConfirmButton", panel, "Art/UI/button_wide_ok", {280, 103}, {60, -170},
-                 [this, f] {
-                     if (NameField* n = f.get()) ConfirmLogin(n->name);
-                 });
+    DialogButton("LoginConfirmButton", panel, "Art/UI/button_wide_ok", {280, 103}, {60, -170}, [this, f] {
+        if (NameField* n = f.get()) ConfirmLogin(n->name);
+    });
     DialogButton("LoginCancelButton", panel, "Art/UI/button_close", {100, 100}, {-170, -170},
                  [this] { CancelLogin(); });
     SetHidden(true);
@@ -219,8 +207,7 @@ void LocalSocial::ConfirmLogin(const std::string& typedName) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '-')) name.pop_back();
     if (name.empty()) return;  // the dialog waits for a name
     Profile p{name, RandomHex(4), pendingPermissions_};
-    nlohmann::json j = {
-        {"first_name", p.firstName}, {"user_id", p.userId}, {"permissions", p.permissions}};
+    nlohmann::json j = {{"first_name", p.firstName}, {"user_id", p.userId}, {"permissions", p.permissions}};
     fs::path temp = ProfilePath();
     temp += ".tmp";
     std::error_code ec;
@@ -270,12 +257,11 @@ std::string LocalSocial::PictureFor(const std::string& firstName) {
     const char* fish[] = {"#ffffff", "#fff3d6", "#e8f6ff"};
     std::ostringstream svg;
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="68" height="68" viewBox="0 0 68 68">)"
-        << R"(<rect x="0" y="0" width="68" height="68" rx="14" ry="14" fill=")" << backs[h % 6]
-        << R"("/>)"
+        << R"(<rect x="0" y="0" width="68" height="68" rx="14" ry="14" fill=")" << backs[h % 6] << R"("/>)"
         << R"(<circle cx="14" cy="16" r="4" fill="#ffffff" fill-opacity="0.5"/>)"
         << "<g transform=\"translate(8 " << (14 + (h >> 8) % 12) << ") scale(1.1)\">"
-        << R"(<path d="M6 18 Q16 6 30 8 Q40 10 44 18 Q40 26 30 28 Q16 30 6 18 Z" fill=")"
-        << fish[(h >> 4) % 3] << R"("/><path d="M8 18 L0 8 L0 28 Z" fill=")" << fish[(h >> 4) % 3]
+        << R"(<path d="M6 18 Q16 6 30 8 Q40 10 44 18 Q40 26 30 28 Q16 30 6 18 Z" fill=")" << fish[(h >> 4) % 3]
+        << R"("/><path d="M8 18 L0 8 L0 28 Z" fill=")" << fish[(h >> 4) % 3]
         << R"("/><circle cx="36" cy="16" r="2.5" fill="#143a6b"/></g></svg>)";
     return svg.str();
 }
@@ -290,8 +276,8 @@ void LocalSocial::Graph(const std::string& path, std::function<void(const GraphR
             r.resultDictionary["first_name"] = p.firstName;
         } else if (path == "/me/picture?type=square&height=68&width=68") {
             std::string svg = PictureFor(p.firstName);
-            r.texture = SpriteFromBytes(std::vector<uint8_t>(svg.begin(), svg.end()), true, 68, 68,
-                                        "(profile picture)");
+            r.texture =
+                SpriteFromBytes(std::vector<uint8_t>(svg.begin(), svg.end()), true, 68, 68, "(profile picture)");
         } else {
             r.error = "unknown request " + path;
         }
@@ -299,8 +285,7 @@ void LocalSocial::Graph(const std::string& path, std::function<void(const GraphR
     });
 }
 
-void LocalSocial::ShareLink(const ShareRequest& request,
-                            std::function<void(ShareResult, const std::string&)> done) {
+void LocalSocial::ShareLink(const ShareRequest& request, std::function<void(ShareResult, const std::string&)> done) {
     auto fail = [&done](std::string why) {
         MainThread::Post([done = std::move(done), why] {
             if (done) done(ShareResult::Failed, why);
@@ -312,30 +297,25 @@ void LocalSocial::ShareLink(const ShareRequest& request,
     fs::create_directories(folder, ec);
     fs::path pending = folder / ".pending.png";
     // The card shows the screen as it is now, before the dialog covers it.
-    if (ec || !Graphics::SaveScreenshot(pending.string()))
-        return fail("the score card can not be written");
+    if (ec || !Graphics::SaveScreenshot(pending.string())) return fail("the score card can not be written");
     shareRequest_ = request;
     shareDone_ = std::move(done);
     Transform* panel = DialogPanel(kShareDialog, shareDialog_, {600, 800}, "Share your score");
     std::ifstream in(pending, std::ios::binary);
-    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Vec2 shot = Graphics::ScreenSize();
-    Image* preview =
-        Ui::CreateImage("Preview", panel,
-                        SpriteFromBytes(std::move(png), false, static_cast<int>(shot.x),
-                                        static_cast<int>(shot.y), "(score card)"),
-                        {300, 440}, {0, 60});
+    Image* preview = Ui::CreateImage(
+        "Preview", panel,
+        SpriteFromBytes(std::move(png), false, static_cast<int>(shot.x), static_cast<int>(shot.y), "(score card)"),
+        {300, 440}, {0, 60});
     preview->preserveAspect = true;
     preview->raycastTarget = false;
-    Text* line =
-        Ui::CreateText("Line", panel, request.title.empty() ? "My Pondara score" : request.title,
-                       30, {520, 50}, {0, -200});
+    Text* line = Ui::CreateText("Line", panel, request.title.empty() ? "My Pondara score" : request.title, 30,
+                                {520, 50}, {0, -200});
     line->color = kInk;
     DialogButton("ShareConfirmButton", panel, "Art/UI/button_share", {110, 110}, {80, -300},
                  [this] { ConfirmShare(); });
-    DialogButton("ShareCancelButton", panel, "Art/UI/button_close", {100, 100}, {-80, -300},
-                 [this] { CancelShare(); });
+    DialogButton("ShareCancelButton", panel, "Art/UI/button_close", {100, 100}, {-80, -300}, [this] { CancelShare(); });
 }
 
 void LocalSocial::ConfirmShare() {

@@ -10,7 +10,7 @@
 namespace pondara {
 
 class LocalSocial final : public SocialSdk {
-  public:
+public:
     static constexpr const char* kLoginDialog = "SocialLoginDialog";
     static constexpr const char* kShareDialog = "ShareDialog";
     static constexpr size_t kMaxNameLength = 24;
@@ -38,7 +38,7 @@ class LocalSocial final : public SocialSdk {
     // Forgets the session (not the profile file), as a fresh start of the client (tests).
     void Reset();
 
-  private:
+private:
     struct Profile {
         std::string firstName, userId;
         std::vector<std::string> permissions;

@@ -16,22 +16,16 @@ namespace pondara {
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available:
-            return "Available";
-        case DependencyStatus::UnavailableDisabled:
-            return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid:
-            return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing:
-            return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther:
-            return "UnavailableOther";
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
-void MobileServices::CheckAndFixDependenciesAsync(
-    std::function<void(DependencyStatus)> continuation) {
+void MobileServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     // Nothing to install here: the local services are always there.
     MainThread::Post([continuation = std::move(continuation)] {
         if (continuation) continuation(DependencyStatus::Available);
@@ -79,8 +73,7 @@ RemoteState& R() {
 
 int64_t Now() {
     if (R().clock) return R().clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -108,13 +101,10 @@ bool NestingWithin(const std::string& text, int limit) {
     return true;
 }
 
-std::string WithoutQuery(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
+std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 // The values of a configuration document, or an empty optional when it is not one.
-std::optional<std::map<std::string, ConfigValue>> ParseDocument(const std::string& body,
-                                                                std::string& why) {
+std::optional<std::map<std::string, ConfigValue>> ParseDocument(const std::string& body, std::string& why) {
     if (!NestingWithin(body, kMaxNesting)) {
         why = "the answer is nested too deeply";
         return std::nullopt;
@@ -144,17 +134,12 @@ void Finish(std::function<void(TaskStatus)>& continuation, TaskStatus status) {
 
 }  // namespace
 
-void RemoteConfig::SetDefaults(const std::map<std::string, ConfigValue>& defaults) {
-    R().defaults = defaults;
-}
+void RemoteConfig::SetDefaults(const std::map<std::string, ConfigValue>& defaults) { R().defaults = defaults; }
 
-void RemoteConfig::FetchAsync(int64_t cacheExpirationSeconds,
-                              std::function<void(TaskStatus)> continuation) {
+void RemoteConfig::FetchAsync(int64_t cacheExpirationSeconds, std::function<void(TaskStatus)> continuation) {
     RemoteState& r = R();
     auto post = [&continuation](TaskStatus status) {
-        MainThread::Post([continuation = std::move(continuation), status]() mutable {
-            Finish(continuation, status);
-        });
+        MainThread::Post([continuation = std::move(continuation), status]() mutable { Finish(continuation, status); });
     };
     if (r.pending) {
         r.info.lastFetchStatus = LastFetchStatus::Pending;
@@ -168,8 +153,7 @@ void RemoteConfig::FetchAsync(int64_t cacheExpirationSeconds,
         post(TaskStatus::Faulted);
         return;
     }
-    if (cacheExpirationSeconds > 0 && r.haveFetched &&
-        now - r.info.fetchTime < cacheExpirationSeconds) {
+    if (cacheExpirationSeconds > 0 && r.haveFetched && now - r.info.fetchTime < cacheExpirationSeconds) {
         r.info.lastFetchStatus = LastFetchStatus::Success;
         post(TaskStatus::Completed);
         return;
@@ -184,52 +168,48 @@ void RemoteConfig::FetchAsync(int64_t cacheExpirationSeconds,
     }
     HttpRequestOptions options;
     options.timeoutSeconds = std::max(1, ServiceSettings::Int("remote_config_timeout_seconds", 5));
-    options.maxBytes =
-        static_cast<size_t>(std::max(1024, ServiceSettings::Int("remote_config_max_bytes", 65536)));
+    options.maxBytes = static_cast<size_t>(std::max(1024, ServiceSettings::Int("remote_config_max_bytes", 65536)));
     r.pending = true;
     r.info.lastFetchStatus = LastFetchStatus::Pending;
-    HttpClient::Get(
-        url, options,
-        [url, continuation = std::move(continuation)](const HttpResponse& answer) mutable {
-            RemoteState& r = R();
-            r.pending = false;
-            int64_t now = Now();
-            if (answer.failure == HttpResponse::Failure::Cancelled) {
-                r.info.lastFetchStatus = LastFetchStatus::Failure;
-                r.info.lastFetchFailureReason = FetchFailureReason::Error;
-                Finish(continuation, TaskStatus::Canceled);
-                return;
+    HttpClient::Get(url, options, [url, continuation = std::move(continuation)](const HttpResponse& answer) mutable {
+        RemoteState& r = R();
+        r.pending = false;
+        int64_t now = Now();
+        if (answer.failure == HttpResponse::Failure::Cancelled) {
+            r.info.lastFetchStatus = LastFetchStatus::Failure;
+            r.info.lastFetchFailureReason = FetchFailureReason::Error;
+            Finish(continuation, TaskStatus::Canceled);
+            return;
+        }
+        if (answer.failure == HttpResponse::Failure::None && answer.status == 429) {
+            int64_t wait = kDefaultThrottleSeconds;
+            if (auto it = answer.headers.find("retry-after"); it != answer.headers.end()) {
+                int64_t asked = ConfigValue{it->second}.LongValue();
+                if (asked > 0) wait = std::min<int64_t>(asked, 24 * 3600);
             }
-            if (answer.failure == HttpResponse::Failure::None && answer.status == 429) {
-                int64_t wait = kDefaultThrottleSeconds;
-                if (auto it = answer.headers.find("retry-after"); it != answer.headers.end()) {
-                    int64_t asked = ConfigValue{it->second}.LongValue();
-                    if (asked > 0) wait = std::min<int64_t>(asked, 24 * 3600);
-                }
-                r.info.lastFetchStatus = LastFetchStatus::Failure;
-                r.info.lastFetchFailureReason = FetchFailureReason::Throttled;
-                r.info.throttledEndTime = now + wait;
-                Finish(continuation, TaskStatus::Faulted);
-                return;
-            }
-            std::string why = answer.error;
-            std::optional<std::map<std::string, ConfigValue>> values;
-            if (answer.ok()) values = ParseDocument(answer.body, why);
-            if (!values) {
-                r.info.lastFetchStatus = LastFetchStatus::Failure;
-                r.info.lastFetchFailureReason = FetchFailureReason::Error;
-                Debug::LogError("Remote configuration: " + WithoutQuery(url) + ": " + why +
-                                "; the defaults stay");
-                Finish(continuation, TaskStatus::Faulted);
-                return;
-            }
-            r.fetched = std::move(*values);
-            r.haveFetched = true;
-            r.info.lastFetchStatus = LastFetchStatus::Success;
-            r.info.fetchTime = now;
-            r.info.throttledEndTime = 0;
-            Finish(continuation, TaskStatus::Completed);
-        });
+            r.info.lastFetchStatus = LastFetchStatus::Failure;
+            r.info.lastFetchFailureReason = FetchFailureReason::Throttled;
+            r.info.throttledEndTime = now + wait;
+            Finish(continuation, TaskStatus::Faulted);
+            return;
+        }
+        std::string why = answer.error;
+        std::optional<std::map<std::string, ConfigValue>> values;
+        if (answer.ok()) values = ParseDocument(answer.body, why);
+        if (!values) {
+            r.info.lastFetchStatus = LastFetchStatus::Failure;
+            r.info.lastFetchFailureReason = FetchFailureReason::Error;
+            Debug::LogError("Remote configuration: " + WithoutQuery(url) + ": " + why + "; the defaults stay");
+            Finish(continuation, TaskStatus::Faulted);
+            return;
+        }
+        r.fetched = std::move(*values);
+        r.haveFetched = true;
+        r.info.lastFetchStatus = LastFetchStatus::Success;
+        r.info.fetchTime = now;
+        r.info.throttledEndTime = 0;
+        Finish(continuation, TaskStatus::Completed);
+    });
 }
 
 bool RemoteConfig::ActivateFetched() {
@@ -246,9 +226,7 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) {
     return {};
 }
 
-const ConfigInfo& RemoteConfig::Info() {
-    return R().info;
-}
+const ConfigInfo& RemoteConfig::Info() { return R().info; }
 
 void RemoteConfig::Reset() {
     auto clock = std::move(R().clock);
@@ -256,12 +234,8 @@ void RemoteConfig::Reset() {
     R().clock = std::move(clock);
 }
 
-void RemoteConfig::SetClock(std::function<int64_t()> now) {
-    R().clock = std::move(now);
-}
+void RemoteConfig::SetClock(std::function<int64_t()> now) { R().clock = std::move(now); }
 
-void Analytics::LogEvent(const std::string& name) {
-    Debug::Log("Analytics event: " + name);
-}
+void Analytics::LogEvent(const std::string& name) { Debug::Log("Analytics event: " + name); }
 
 }  // namespace pondara

@@ -66,10 +66,8 @@ struct PushMessage {
 
 namespace Messaging {
 // Subscriptions return an id for Unsubscribe. The token is delivered once per subscription.
-int SubscribeTokenReceived(
-    std::function<void(const std::string& sender, const std::string& token)> handler);
-int SubscribeMessageReceived(
-    std::function<void(const std::string& sender, const PushMessage&)> handler);
+int SubscribeTokenReceived(std::function<void(const std::string& sender, const std::string& token)> handler);
+int SubscribeMessageReceived(std::function<void(const std::string& sender, const PushMessage&)> handler);
 void Unsubscribe(int id);
 // Reads the inbox folder "<data folder>/push_inbox" now (the frame start does so once a second
 // while anyone listens): each "*.json" file {"from": "...", "data": {...}} is one message,

@@ -12,8 +12,7 @@ void NotificationManager::Start() {
 }
 
 void NotificationManager::CreateNotifiChannel() {
-    LocalNotifications::RegisterChannel(
-        {"channel_id", "Default Channel", Importance::High, "Generic notifications"});
+    LocalNotifications::RegisterChannel({"channel_id", "Default Channel", Importance::High, "Generic notifications"});
 }
 
 void NotificationManager::SendNotification() {

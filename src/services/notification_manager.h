@@ -10,7 +10,7 @@ namespace pondara {
 class Sprite;
 
 class NotificationManager : public Component {
-  public:
+public:
     std::shared_ptr<Sprite> icon;  // not used: the notification names its icons
     bool _checknotification = false;
 

@@ -26,10 +26,8 @@ constexpr int64_t kInboxIntervalMicros = 1000000;
 
 struct MessagingState {
     int nextId = 1;
-    std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>>
-        tokenHandlers;
-    std::vector<std::pair<int, std::function<void(const std::string&, const PushMessage&)>>>
-        messageHandlers;
+    std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>> tokenHandlers;
+    std::vector<std::pair<int, std::function<void(const std::string&, const PushMessage&)>>> messageHandlers;
     int64_t lastCheck = -1;
     bool systemInstalled = false;
 };
@@ -39,9 +37,7 @@ MessagingState& M() {
     return state;
 }
 
-fs::path InboxFolder() {
-    return fs::path(Application::persistentDataPath()) / "push_inbox";
-}
+fs::path InboxFolder() { return fs::path(Application::persistentDataPath()) / "push_inbox"; }
 
 std::string NewToken() {
     std::random_device device;
@@ -103,8 +99,7 @@ void InstallInboxCheck() {
         if (m.messageHandlers.empty()) return;
         int64_t now = Time::microseconds();
         // The clock starts again from zero when the engine is reset.
-        if (m.lastCheck >= 0 && now >= m.lastCheck && now - m.lastCheck < kInboxIntervalMicros)
-            return;
+        if (m.lastCheck >= 0 && now >= m.lastCheck && now - m.lastCheck < kInboxIntervalMicros) return;
         m.lastCheck = now;
         Messaging::CheckInbox();
     });
@@ -112,8 +107,7 @@ void InstallInboxCheck() {
 
 }  // namespace
 
-int Messaging::SubscribeTokenReceived(
-    std::function<void(const std::string&, const std::string&)> handler) {
+int Messaging::SubscribeTokenReceived(std::function<void(const std::string&, const std::string&)> handler) {
     MessagingState& m = M();
     int id = m.nextId++;
     m.tokenHandlers.emplace_back(id, std::move(handler));
@@ -124,8 +118,7 @@ int Messaging::SubscribeTokenReceived(
     return id;
 }
 
-int Messaging::SubscribeMessageReceived(
-    std::function<void(const std::string&, const PushMessage&)> handler) {
+int Messaging::SubscribeMessageReceived(std::function<void(const std::string&, const PushMessage&)> handler) {
     InstallInboxCheck();
     MessagingState& m = M();
     int id = m.nextId++;
@@ -147,8 +140,7 @@ void Messaging::CheckInbox() {
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(inbox, ec)) {
         // Only plain files: a link could point anywhere.
-        if (entry.symlink_status(ec).type() == fs::file_type::regular &&
-            entry.path().extension() == ".json")
+        if (entry.symlink_status(ec).type() == fs::file_type::regular && entry.path().extension() == ".json")
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());

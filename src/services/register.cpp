@@ -35,8 +35,7 @@ void RegisterServices() {
         std::string text;
         for (const std::string& word : ctx.args) text += (text.empty() ? "" : "_") + word;
         // Two frames a key: down, then up.
-        auto step =
-            static_cast<size_t>(std::llround((Time::timeAsDouble() - ctx.startedAt) * 60.0));
+        auto step = static_cast<size_t>(std::llround((Time::timeAsDouble() - ctx.startedAt) * 60.0));
         if (step >= text.size() * 2) return CommandStatus::Done;
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[step / 2])));
         int key = c == '_' ? ' ' : c;

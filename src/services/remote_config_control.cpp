@@ -25,15 +25,13 @@ std::string LocalTime(int64_t secondsSinceEpoch) {
 }  // namespace
 
 void RemoteConfigControl::Start() {
-    MobileServices::CheckAndFixDependenciesAsync([self = Ref<RemoteConfigControl>(this)](
-                                                     DependencyStatus status) {
+    MobileServices::CheckAndFixDependenciesAsync([self = Ref<RemoteConfigControl>(this)](DependencyStatus status) {
         RemoteConfigControl* c = self.get();
         if (!c) return;
         c->dependencyStatus = status;
         if (status == DependencyStatus::Available) {
             c->InitializeServices();
-            if (c->fetchAtStart && !ServiceSettings::Text("remote_config_url").empty())
-                c->FetchDataAsync();
+            if (c->fetchAtStart && !ServiceSettings::Text("remote_config_url").empty()) c->FetchDataAsync();
         } else {
             Debug::LogError(std::string("Could not resolve all mobile-services dependencies: ") +
                             DependencyStatusName(status));
@@ -41,14 +39,12 @@ void RemoteConfigControl::Start() {
     });
     Analytics::LogEvent("login");
     Ref<RemoteConfigControl> self(this);
-    tokenSubscription_ = Messaging::SubscribeTokenReceived(
-        [self](const std::string& sender, const std::string& token) {
-            if (RemoteConfigControl* c = self.get()) c->OnTokenReceived(sender, token);
-        });
-    messageSubscription_ = Messaging::SubscribeMessageReceived(
-        [self](const std::string& sender, const PushMessage& m) {
-            if (RemoteConfigControl* c = self.get()) c->OnMessageReceived(sender, m);
-        });
+    tokenSubscription_ = Messaging::SubscribeTokenReceived([self](const std::string& sender, const std::string& token) {
+        if (RemoteConfigControl* c = self.get()) c->OnTokenReceived(sender, token);
+    });
+    messageSubscription_ = Messaging::SubscribeMessageReceived([self](const std::string& sender, const PushMessage& m) {
+        if (RemoteConfigControl* c = self.get()) c->OnMessageReceived(sender, m);
+    });
 }
 
 void RemoteConfigControl::Update() {
@@ -97,11 +93,10 @@ void RemoteConfigControl::FetchComplete(TaskStatus fetchTask) {
     switch (info.lastFetchStatus) {
         case LastFetchStatus::Success: {
             RemoteConfig::ActivateFetched();
-            Debug::Log("Remote data loaded and ready (last fetch time " +
-                       LocalTime(info.fetchTime) + ").");
+            Debug::Log("Remote data loaded and ready (last fetch time " + LocalTime(info.fetchTime) + ").");
             // Only the low 32 bits, as the store keeps a 32-bit integer.
-            int32_t counter = static_cast<int32_t>(static_cast<uint32_t>(
-                RemoteConfig::GetValue("show_ads_gameover").LongValue() & 0xffffffffu));
+            int32_t counter = static_cast<int32_t>(
+                static_cast<uint32_t>(RemoteConfig::GetValue("show_ads_gameover").LongValue() & 0xffffffffu));
             PlayerPrefs::SetInt(kCounterResetKey, counter);
             Debug::Log("-----------CounterReset = " + std::to_string(counter));
             break;
@@ -112,19 +107,15 @@ void RemoteConfigControl::FetchComplete(TaskStatus fetchTask) {
             else if (info.lastFetchFailureReason == FetchFailureReason::Error)
                 Debug::Log("Fetch failed for unknown reason");
             break;
-        case LastFetchStatus::Pending:
-            Debug::Log("Latest Fetch call still pending.");
-            break;
+        case LastFetchStatus::Pending: Debug::Log("Latest Fetch call still pending."); break;
     }
 }
 
 void RemoteConfigControl::DisplayData() {
     Debug::Log("Current Data:");
     Debug::Log("config_test_string: " + RemoteConfig::GetValue("config_test_string").StringValue());
-    Debug::Log("config_test_int: " +
-               std::to_string(RemoteConfig::GetValue("config_test_int").LongValue()));
-    Debug::Log("config_test_float: " +
-               Format("%g", RemoteConfig::GetValue("config_test_float").DoubleValue()));
+    Debug::Log("config_test_int: " + std::to_string(RemoteConfig::GetValue("config_test_int").LongValue()));
+    Debug::Log("config_test_float: " + Format("%g", RemoteConfig::GetValue("config_test_float").DoubleValue()));
     Debug::Log(std::string("config_test_bool: ") +
                (RemoteConfig::GetValue("config_test_bool").BooleanValue() ? "True" : "False"));
 }

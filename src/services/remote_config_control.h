@@ -8,7 +8,7 @@
 namespace pondara {
 
 class RemoteConfigControl : public Component {
-  public:
+public:
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool isInitialized = false;
     // Fetch once when the services are ready, if "remote_config_url" names an address.
@@ -29,7 +29,7 @@ class RemoteConfigControl : public Component {
     // The key-value store key the fetched "show_ads_gameover" is copied to.
     static constexpr const char* kCounterResetKey = "CounterReset";
 
-  private:
+private:
     bool hasToken_ = false;
     int tokenSubscription_ = 0, messageSubscription_ = 0;
 };

@@ -71,9 +71,7 @@ int Int(const std::string& key, int fallback) {
     return *end == '\0' ? static_cast<int>(v) : fallback;
 }
 
-bool Flag(const std::string& key) {
-    return Int(key, 0) != 0;
-}
+bool Flag(const std::string& key) { return Int(key, 0) != 0; }
 
 void OverrideForRun(const std::string& key, const std::string& value) {
     if (value.empty())
@@ -82,8 +80,6 @@ void OverrideForRun(const std::string& key, const std::string& value) {
         S().overrides[key] = value;
 }
 
-void Reload() {
-    S() = State{};
-}
+void Reload() { S() = State{}; }
 
 }  // namespace pondara::ServiceSettings

@@ -7,9 +7,7 @@
 
 namespace pondara {
 
-void SettingPanel::Start() {
-    CheckNoticeSetting();
-}
+void SettingPanel::Start() { CheckNoticeSetting(); }
 
 void SettingPanel::Show(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get()) g->SetActive(shown);

@@ -8,7 +8,7 @@
 namespace pondara {
 
 class SettingPanel : public Component {
-  public:
+public:
     Ref<GameObject> _settingPanel;
     bool _checkOpenSetngPanel = false;
     Ref<GameObject> _noticeSetting;         // the dot on the settings button
@@ -21,7 +21,7 @@ class SettingPanel : public Component {
     // Leaves for the scene of the transition on this object (the aquarium).
     void PlayHoca();
 
-  private:
+private:
     static void ClickSound();
     static void Show(const Ref<GameObject>& go, bool shown);
 };

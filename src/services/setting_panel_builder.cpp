@@ -21,9 +21,8 @@ const Color kInk = Color::Rgb(32, 52, 92);
 
 constexpr float kRowWidth = 400, kRowHeight = 96, kRowPitch = 108;
 
-AnimatedButton* PressableImage(const std::string& name, Transform* parent,
-                               const std::string& picture, Vec2 size, Vec2 position,
-                               Vec2 anchor = {0.5f, 0.5f}) {
+AnimatedButton* PressableImage(const std::string& name, Transform* parent, const std::string& picture, Vec2 size,
+                               Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
     GameObject* go = Ui::CreateElement(name, parent, size, position, anchor);
     auto* image = go->AddComponent<Image>();
     image->sprite = Sprites::Load(picture);
@@ -33,8 +32,7 @@ AnimatedButton* PressableImage(const std::string& name, Transform* parent,
 }
 
 GameObject* NoticeMark(Transform* parent, Vec2 position, Vec2 anchor) {
-    Image* mark =
-        Ui::CreateImage("Notice", parent, "Art/UI/count_badge", {34, 34}, position, anchor);
+    Image* mark = Ui::CreateImage("Notice", parent, "Art/UI/count_badge", {34, 34}, position, anchor);
     mark->raycastTarget = false;
     Text* bang = Ui::CreateText("Text", &mark->transform(), "!", 24, {30, 30}, {0, 1});
     bang->bold = true;
@@ -46,8 +44,7 @@ GameObject* NoticeMark(Transform* parent, Vec2 position, Vec2 anchor) {
 Transform* Row(const std::string& name, Transform* panel, int index, const std::string& icon,
                const std::string& caption) {
     float y = -28 - kRowPitch * static_cast<float>(index);
-    Image* row = Ui::CreateImage(name, panel, "Art/UI/settings_row", {kRowWidth, kRowHeight},
-                                 {0, y}, {0.5f, 1});
+    Image* row = Ui::CreateImage(name, panel, "Art/UI/settings_row", {kRowWidth, kRowHeight}, {0, y}, {0.5f, 1});
     row->raycastTarget = false;
     Transform* r = &row->transform();
     float captionX = 30;
@@ -91,21 +88,21 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
         };
     };
 
-    AnimatedButton* button = PressableImage("SettingButton", &root->transform(),
-                                            "Art/UI/button_settings", {100, 100}, {0, 0});
+    AnimatedButton* button =
+        PressableImage("SettingButton", &root->transform(), "Art/UI/button_settings", {100, 100}, {0, 0});
     button->AddListener(call(&SettingPanel::OpenCloseSettingPanel));
     panel->_noticeSetting = NoticeMark(&button->transform(), {-2, -2}, {1, 1});
 
     // The panel hangs under the button, its right edge lined up with the screen's margin.
     const int rows = 6;
-    GameObject* box = Ui::CreateElement("Panel", &root->transform(),
-                                        {kRowWidth + 40, 44 + kRowPitch * rows}, {0, -10}, {1, 0});
+    GameObject* box =
+        Ui::CreateElement("Panel", &root->transform(), {kRowWidth + 40, 44 + kRowPitch * rows}, {0, -10}, {1, 0});
     RectTransform::Of(box)->pivot = {1, 1};
     auto* frame = box->AddComponent<Image>();
     frame->sprite = Sprites::Load("Art/UI/panel_small");
     Transform* p = &box->transform();
-    auto entry = [p](const std::string& name, int index, const std::string& icon,
-                     const std::string& caption, std::function<void()> press) {
+    auto entry = [p](const std::string& name, int index, const std::string& icon, const std::string& caption,
+                     std::function<void()> press) {
         Transform* row = Row(name, p, index, icon, caption);
         // The whole row takes the press.
         GameObject* go = row->gameObject();
@@ -117,21 +114,18 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     // An entry that opens a popup of the map closes the panel first.
     auto thenOpen = [self](const std::function<void()>& open) {
         return [self, open] {
-            if (SettingPanel* s = self.get(); s && s->_checkOpenSetngPanel)
-                s->OpenCloseSettingPanel();
+            if (SettingPanel* s = self.get(); s && s->_checkOpenSetngPanel) s->OpenCloseSettingPanel();
             if (open) open();
         };
     };
-    Transform* wheel =
-        entry("LuckySpinEntry", 0, "Art/UI/wheel", "Lucky wheel", thenOpen(entries.openLuckyWheel));
+    Transform* wheel = entry("LuckySpinEntry", 0, "Art/UI/wheel", "Lucky wheel", thenOpen(entries.openLuckyWheel));
     panel->_imageNoticeLuckySpin = NoticeMark(wheel, {-24, 0}, {1, 0.5f});
-    Transform* gift = entry("DailyGiftEntry", 1, "Art/UI/gift_box", "Daily gift",
-                            thenOpen(entries.openDailyGift));
+    Transform* gift = entry("DailyGiftEntry", 1, "Art/UI/gift_box", "Daily gift", thenOpen(entries.openDailyGift));
     panel->_imageNoticeDaily = NoticeMark(gift, {-24, 0}, {1, 0.5f});
-    AddSwitch<SoundButton>(Row("SoundRow", p, 2, "", "Sound"), "SoundButton",
-                           "Art/UI/button_sound_on", "Art/UI/button_sound_off");
-    AddSwitch<MusicButton>(Row("MusicRow", p, 3, "", "Music"), "MusicButton",
-                           "Art/UI/button_music_on", "Art/UI/button_music_off");
+    AddSwitch<SoundButton>(Row("SoundRow", p, 2, "", "Sound"), "SoundButton", "Art/UI/button_sound_on",
+                           "Art/UI/button_sound_off");
+    AddSwitch<MusicButton>(Row("MusicRow", p, 3, "", "Music"), "MusicButton", "Art/UI/button_music_on",
+                           "Art/UI/button_music_off");
     entry("AquariumEntry", 4, "Art/Aquarium/koi_1_icon", "Aquarium", call(&SettingPanel::PlayHoca));
     // The social login: the row's icon becomes the player's picture.
     Transform* social = entry("SocialLoginButton", 5, "Art/UI/button_play", "Log in", {});
@@ -143,8 +137,8 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     control->loginButton.get()->AddListener([login] {
         if (SocialControl* c = login.get()) c->SocialLogin();
     });
-    AnimatedButton* logout = PressableImage("LogoutButton", social, "Art/UI/button_close", {64, 64},
-                                            {-18, 0}, {1, 0.5f});
+    AnimatedButton* logout =
+        PressableImage("LogoutButton", social, "Art/UI/button_close", {64, 64}, {-18, 0}, {1, 0.5f});
     logout->AddListener([login] {
         if (SocialControl* c = login.get()) c->SocialLogout();
     });

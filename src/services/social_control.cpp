@@ -48,11 +48,9 @@ void SocialControl::OnHideApp(bool isGameShown) {
 
 void SocialControl::SocialLogin() {
     Ref<SocialControl> self(this);
-    SocialSdk::Get().LogInWithReadPermissions({"public_profile", "email"},
-                                              [self](const LoginResult& r) {
-                                                  if (SocialControl* c = self.get())
-                                                      c->AuthCallback(r);
-                                              });
+    SocialSdk::Get().LogInWithReadPermissions({"public_profile", "email"}, [self](const LoginResult& r) {
+        if (SocialControl* c = self.get()) c->AuthCallback(r);
+    });
 }
 
 void SocialControl::SocialLogout() {
@@ -66,14 +64,12 @@ void SocialControl::SocialLogout() {
 void SocialControl::AuthCallback(const LoginResult& result) {
     SocialSdk& sdk = SocialSdk::Get();
     if (!sdk.IsLoggedIn()) {
-        Debug::Log(result.error.empty() ? "User cancelled login"
-                                        : "Social: login failed: " + result.error);
+        Debug::Log(result.error.empty() ? "User cancelled login" : "Social: login failed: " + result.error);
         return;
     }
     AccessToken token = sdk.CurrentAccessToken();
     Debug::Log("Social: user id " + token.userId);
-    for (const std::string& permission : token.permissions)
-        Debug::Log("Social: granted " + permission);
+    for (const std::string& permission : token.permissions) Debug::Log("Social: granted " + permission);
     if (AnimatedButton* b = loginButton.get()) b->interactable = false;
     DealWithSocialMenus(true);
 }
@@ -95,10 +91,9 @@ void SocialControl::DealWithSocialMenus(bool isLoggedIn) {
     SocialSdk::Get().Graph("/me?fields=first_name", [self](const GraphResult& r) {
         if (SocialControl* c = self.get()) c->DisplayUsername(r);
     });
-    SocialSdk::Get().Graph("/me/picture?type=square&height=68&width=68",
-                           [self](const GraphResult& r) {
-                               if (SocialControl* c = self.get()) c->DisplayProfilePic(r);
-                           });
+    SocialSdk::Get().Graph("/me/picture?type=square&height=68&width=68", [self](const GraphResult& r) {
+        if (SocialControl* c = self.get()) c->DisplayProfilePic(r);
+    });
 }
 
 void SocialControl::DisplayUsername(const GraphResult& result) {
@@ -107,8 +102,7 @@ void SocialControl::DisplayUsername(const GraphResult& result) {
         return;
     }
     auto it = result.resultDictionary.find("first_name");
-    Debug::Log("Social: first name " +
-               (it != result.resultDictionary.end() ? it->second : std::string()));
+    Debug::Log("Social: first name " + (it != result.resultDictionary.end() ? it->second : std::string()));
 }
 
 void SocialControl::DisplayProfilePic(const GraphResult& result) {

@@ -12,7 +12,7 @@ class AnimatedButton;
 class Text;
 
 class SocialControl : public Component {
-  public:
+public:
     Ref<Image> userPicture;
     Ref<AnimatedButton> loginButton;
     Ref<GameObject> logoutButton;  // shown while logged in
@@ -31,7 +31,7 @@ class SocialControl : public Component {
     void DisplayUsername(const GraphResult& result);
     void DisplayProfilePic(const GraphResult& result);
 
-  private:
+private:
     std::shared_ptr<Sprite> defaultPicture_;
 };
 

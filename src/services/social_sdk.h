@@ -32,7 +32,7 @@ struct GraphResult {
 };
 
 class SocialSdk : public ShareService {
-  public:
+public:
     using InitCallback = std::function<void()>;
     using HideCallback = std::function<void(bool isGameShown)>;
 

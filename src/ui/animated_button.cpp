@@ -30,8 +30,7 @@ void AnimatedButton::ShowPressed() {
     restKnown_ = true;
     looksPressed_ = true;
     Tweens::Kill(TweenId());
-    Tweens::Scale(gameObject(),
-                  {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z}, 0.06f)
+    Tweens::Scale(gameObject(), {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z}, 0.06f)
         .SetEase(Ease::OutQuad)
         .SetId(TweenId());
 }
@@ -101,8 +100,7 @@ void AnimatedButton::CancelPendingClick() {
 }
 
 void AnimatedButton::OnPointerClick(PointerEventData& data) {
-    if (clickOnRelease && data.button == 0 && interactable && isActiveAndEnabled())
-        InvokeOnClickAction();
+    if (clickOnRelease && data.button == 0 && interactable && isActiveAndEnabled()) InvokeOnClickAction();
 }
 
 void AnimatedButton::Press() {
@@ -123,8 +121,7 @@ void AnimatedButton::Load(const nlohmann::json& params) {
 namespace {
 bool TryPress(GameObject& go) {
     if (!go.activeInHierarchy()) return false;
-    if (auto* animated = go.GetComponent<AnimatedButton>();
-        animated && animated->isActiveAndEnabled()) {
+    if (auto* animated = go.GetComponent<AnimatedButton>(); animated && animated->isActiveAndEnabled()) {
         // A script's press stands for a player's touch: the `interactable` switch still applies.
         if (!animated->interactable) return false;
         animated->Press();

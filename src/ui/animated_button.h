@@ -19,7 +19,7 @@ class AnimatedButton : public Component,
                        public IPointerDownHandler,
                        public IPointerUpHandler,
                        public IPointerClickHandler {
-  public:
+public:
     bool interactable = true;
     // Runs the handlers on release instead, and only when the press did not become a drag: a
     // button inside a scroll view lets a swipe that starts on it scroll.
@@ -50,7 +50,7 @@ class AnimatedButton : public Component,
     // {"interactable", "clickOnRelease"}
     void Load(const nlohmann::json& params) override;
 
-  private:
+private:
     void Pressed();
     void ShowPressed();
     void ShowReleased();

@@ -16,20 +16,55 @@ struct ClipName {
     AudioClip* AudioManager::*field;
 };
 
-#define POND_CLIP(n) ClipName{#n, &AudioManager::n}
+#define POND_CLIP(n) \
+    ClipName { #n, &AudioManager::n }
 constexpr ClipName kClips[] = {
-    POND_CLIP(swap), POND_CLIP(swapBack), POND_CLIP(cookieCrush), POND_CLIP(bomb), POND_CLIP(bombExplode),
-    POND_CLIP(colRowBreaker), POND_CLIP(colRowBreakerExplode), POND_CLIP(rainbow), POND_CLIP(rainbowExplode),
-    POND_CLIP(drop), POND_CLIP(coinPay), POND_CLIP(coinAdd), POND_CLIP(UIPopupLevelSkipped),
-    POND_CLIP(waffleExplode), POND_CLIP(collectTarget), POND_CLIP(cageExplode), POND_CLIP(gingerbreadExplode),
-    POND_CLIP(gingerbread), POND_CLIP(marshmallowExplode), POND_CLIP(collectibleExplode),
-    POND_CLIP(chocolateExplode), POND_CLIP(rockCandyExplode), POND_CLIP(SoundFish_1), POND_CLIP(SoundFish_2),
-    POND_CLIP(SoundFish_3), POND_CLIP(SoundFish_4), POND_CLIP(SoundFish_5), POND_CLIP(SoundFish_6),
-    POND_CLIP(GoodSound), POND_CLIP(GreatSound), POND_CLIP(ExcellentSound), POND_CLIP(AmazingSound),
-    POND_CLIP(BonusTime), POND_CLIP(StarOnPlay), POND_CLIP(SpinWheel), POND_CLIP(buttonClick),
-    POND_CLIP(UIPopupTarget), POND_CLIP(UIPopupCompleted), POND_CLIP(UIPopupWin), POND_CLIP(UIPopupLose),
-    POND_CLIP(UIPopupNoMatches), POND_CLIP(singleBooster), POND_CLIP(rowBooster), POND_CLIP(columnBooster),
-    POND_CLIP(rainbowBooster), POND_CLIP(ovenBooster),
+    POND_CLIP(swap),
+    POND_CLIP(swapBack),
+    POND_CLIP(cookieCrush),
+    POND_CLIP(bomb),
+    POND_CLIP(bombExplode),
+    POND_CLIP(colRowBreaker),
+    POND_CLIP(colRowBreakerExplode),
+    POND_CLIP(rainbow),
+    POND_CLIP(rainbowExplode),
+    POND_CLIP(drop),
+    POND_CLIP(coinPay),
+    POND_CLIP(coinAdd),
+    POND_CLIP(UIPopupLevelSkipped),
+    POND_CLIP(waffleExplode),
+    POND_CLIP(collectTarget),
+    POND_CLIP(cageExplode),
+    POND_CLIP(gingerbreadExplode),
+    POND_CLIP(gingerbread),
+    POND_CLIP(marshmallowExplode),
+    POND_CLIP(collectibleExplode),
+    POND_CLIP(chocolateExplode),
+    POND_CLIP(rockCandyExplode),
+    POND_CLIP(SoundFish_1),
+    POND_CLIP(SoundFish_2),
+    POND_CLIP(SoundFish_3),
+    POND_CLIP(SoundFish_4),
+    POND_CLIP(SoundFish_5),
+    POND_CLIP(SoundFish_6),
+    POND_CLIP(GoodSound),
+    POND_CLIP(GreatSound),
+    POND_CLIP(ExcellentSound),
+    POND_CLIP(AmazingSound),
+    POND_CLIP(BonusTime),
+    POND_CLIP(StarOnPlay),
+    POND_CLIP(SpinWheel),
+    POND_CLIP(buttonClick),
+    POND_CLIP(UIPopupTarget),
+    POND_CLIP(UIPopupCompleted),
+    POND_CLIP(UIPopupWin),
+    POND_CLIP(UIPopupLose),
+    POND_CLIP(UIPopupNoMatches),
+    POND_CLIP(singleBooster),
+    POND_CLIP(rowBooster),
+    POND_CLIP(columnBooster),
+    POND_CLIP(rainbowBooster),
+    POND_CLIP(ovenBooster),
 };
 #undef POND_CLIP
 
@@ -116,10 +151,10 @@ void AudioManager::PlayGuarded(bool& flag, AudioClip* clip, RoutineHandle& reset
     reset = StartCoroutine((this->*resetRoutine)());
 }
 
-#define POND_RESET(Name, flag)              \
-    Routine AudioManager::Name() {          \
-        co_await Wait(delay);               \
-        flag = false;                       \
+#define POND_RESET(Name, flag)     \
+    Routine AudioManager::Name() { \
+        co_await Wait(delay);      \
+        flag = false;              \
     }
 POND_RESET(ResetCookieCrushAudio, playingCookieCrush)
 POND_RESET(ResetBombAudio, playingBomb)

@@ -160,9 +160,9 @@ private:
     // Guarded play: nothing while `flag` is set; else set it, play, and clear it `delay` later.
     void PlayGuarded(bool& flag, AudioClip* clip, RoutineHandle& reset, Routine (AudioManager::*resetRoutine)());
 
-    RoutineHandle resetCookieCrush_, resetBomb_, resetBombExplode_, resetColRowBreaker_,
-        resetColRowBreakerExplode_, resetRainbow_, resetRainbowExplode_, resetDrop_, resetWaffleExplode_,
-        resetCageExplode_, resetMarshmallowExplode_, resetChocolateExplode_, resetRockCandyExplode_;
+    RoutineHandle resetCookieCrush_, resetBomb_, resetBombExplode_, resetColRowBreaker_, resetColRowBreakerExplode_,
+        resetRainbow_, resetRainbowExplode_, resetDrop_, resetWaffleExplode_, resetCageExplode_,
+        resetMarshmallowExplode_, resetChocolateExplode_, resetRockCandyExplode_;
 };
 
 }  // namespace pondara

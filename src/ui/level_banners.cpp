@@ -81,8 +81,8 @@ void TargetRow(Transform* parent, const std::vector<TargetEntry>& targets, float
     float x = -pitch * (static_cast<float>(targets.size()) - 1) * 0.5f;
     for (size_t k = 0; k < targets.size(); ++k, x += pitch) {
         std::string suffix = std::to_string(k + 1);
-        Image* icon = Ui::CreateImage("Target" + suffix, parent, BoardArt::TemplateSprite(targets[k].picture),
-                                      {96, 96}, {x, y + 24});
+        Image* icon = Ui::CreateImage("Target" + suffix, parent, BoardArt::TemplateSprite(targets[k].picture), {96, 96},
+                                      {x, y + 24});
         icon->preserveAspect = true;
         icon->raycastTarget = false;
         PopupKit::InkLabel("Target" + suffix + "Amount", parent, std::to_string(targets[k].amount), 40, {120, 50},

@@ -6,7 +6,7 @@
 namespace pondara {
 
 class LoadingCoverFit : public Component {
-  public:
+public:
     float logoShareOfWidth = 0.84f;  // of the visible width
     float logoMostWidth = 9.f;       // world units, on wide screens
     float logoAspect = 980.f / 340.f;

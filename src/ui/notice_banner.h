@@ -11,7 +11,7 @@ namespace pondara {
 class Text;
 
 class NoticeBanner : public Component {
-  public:
+public:
     // How long one notice stays, in real seconds.
     static constexpr float kShowSeconds = 6.0f;
 
@@ -26,7 +26,7 @@ class NoticeBanner : public Component {
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Show(const std::string& text);
     std::deque<std::string> queue_;
     std::string showing_;

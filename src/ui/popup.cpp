@@ -35,7 +35,8 @@ GameObject* PopupOpener::OpenPopup() {
 }
 
 void PopupOpener::Load(const nlohmann::json& params) {
-    if (params.contains("popup") && params["popup"].is_string()) popupPrefab = Templates::Load(params["popup"].get<std::string>());
+    if (params.contains("popup") && params["popup"].is_string())
+        popupPrefab = Templates::Load(params["popup"].get<std::string>());
 }
 
 void Popup::AddBackground() {

@@ -35,7 +35,8 @@ void PraiseBanner::OnDisable() {
 
 std::vector<std::shared_ptr<Sprite>> PraiseBanner::LoadSprites() {
     std::vector<std::shared_ptr<Sprite>> out;
-    for (const char* path : {"Art/UI/banner_good", "Art/UI/banner_great", "Art/UI/banner_excellent", "Art/UI/banner_amazing"})
+    for (const char* path :
+         {"Art/UI/banner_good", "Art/UI/banner_great", "Art/UI/banner_excellent", "Art/UI/banner_amazing"})
         out.push_back(Sprites::Load(path));
     return out;
 }

@@ -9,13 +9,13 @@
 namespace pondara {
 
 class ShownWhileHidden : public Component {
-  public:
+public:
     std::vector<Ref<GameObject>> others;
 
     void Start() override { Apply(); }
     void LateUpdate() override { Apply(); }
 
-  private:
+private:
     void Apply();
 };
 

@@ -15,7 +15,8 @@ void SpriteSwapper::SwapSprite() {
 }
 
 void SpriteSwapper::Load(const nlohmann::json& params) {
-    if (params.contains("enabled") && params["enabled"].is_string()) enabledSprite = Sprites::Load(params["enabled"].get<std::string>());
+    if (params.contains("enabled") && params["enabled"].is_string())
+        enabledSprite = Sprites::Load(params["enabled"].get<std::string>());
     if (params.contains("disabled") && params["disabled"].is_string())
         disabledSprite = Sprites::Load(params["disabled"].get<std::string>());
 }

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/enums.h"
 #include "level/configure.h"
+#include "level/enums.h"
 #include "level/level_loader.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
@@ -96,7 +96,10 @@ void UITarget::Start() {
         int color = 0;
         int count = 0;
         if (loader) {
-            type = k == 1 ? loader->target1Type : k == 2 ? loader->target2Type : k == 3 ? loader->target3Type : loader->target4Type;
+            type = k == 1   ? loader->target1Type
+                   : k == 2 ? loader->target2Type
+                   : k == 3 ? loader->target3Type
+                            : loader->target4Type;
             color = loader->TargetColor(k);
             count = loader->TargetAmount(k);
         }

@@ -15,9 +15,9 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
-#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_target.h"
@@ -133,13 +133,15 @@ void UITop::UpdateProgressBar(int score) {
     if (score < star1) {
         progress = s / static_cast<float>(star1) * progress1;
     } else if (score < star2) {
-        progress = progress1 + (s - static_cast<float>(star1)) / (static_cast<float>(star2) - static_cast<float>(star1)) * (progress2 - progress1);
+        progress = progress1 + (s - static_cast<float>(star1)) /
+                                   (static_cast<float>(star2) - static_cast<float>(star1)) * (progress2 - progress1);
         if (!greeting1) {
             greeting1 = true;
             LightStar(1);
         }
     } else if (score < star3) {
-        progress = progress2 + (s - static_cast<float>(star2)) / (static_cast<float>(star3) - static_cast<float>(star2)) * (progress3 - progress2);
+        progress = progress2 + (s - static_cast<float>(star2)) /
+                                   (static_cast<float>(star3) - static_cast<float>(star2)) * (progress3 - progress2);
         if (!greeting2) {
             greeting2 = true;
             LightStar(2);
@@ -221,22 +223,38 @@ void BuildTargetSlot(Transform* row, int k, UITarget* ui) {
     Transform* st = &slot->transform();
     Image* back = Ui::CreateImage("Slot", st, "Art/UI/target_slot", {60, 60}, {0, -6}, {0.5f, 1});
     back->raycastTarget = false;
-    Image* icon = Ui::CreateImage("target" + std::to_string(k), st, std::shared_ptr<Sprite>(), {48, 48}, {0, -12},
-                                  {0.5f, 1});
+    Image* icon =
+        Ui::CreateImage("target" + std::to_string(k), st, std::shared_ptr<Sprite>(), {48, 48}, {0, -12}, {0.5f, 1});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     Text* amount = Label("target" + std::to_string(k) + "Amount", st, "0", 30, {70, 38}, {0, 8}, {0.5f, 0}, true);
-    Image* tick = Ui::CreateImage("target" + std::to_string(k) + "Tick", st, "Art/UI/tick", {38, 38}, {0, 8},
-                                  {0.5f, 0});
+    Image* tick =
+        Ui::CreateImage("target" + std::to_string(k) + "Tick", st, "Art/UI/tick", {38, 38}, {0, 8}, {0.5f, 0});
     tick->raycastTarget = false;
     tick->gameObject()->SetActive(false);
     Ref<Image> iconRef(icon), tickRef(tick);
     Ref<Text> amountRef(amount);
     switch (k) {
-        case 1: ui->target1 = iconRef; ui->target1Amount = amountRef; ui->target1Tick = tickRef; break;
-        case 2: ui->target2 = iconRef; ui->target2Amount = amountRef; ui->target2Tick = tickRef; break;
-        case 3: ui->target3 = iconRef; ui->target3Amount = amountRef; ui->target3Tick = tickRef; break;
-        default: ui->target4 = iconRef; ui->target4Amount = amountRef; ui->target4Tick = tickRef; break;
+        case 1:
+            ui->target1 = iconRef;
+            ui->target1Amount = amountRef;
+            ui->target1Tick = tickRef;
+            break;
+        case 2:
+            ui->target2 = iconRef;
+            ui->target2Amount = amountRef;
+            ui->target2Tick = tickRef;
+            break;
+        case 3:
+            ui->target3 = iconRef;
+            ui->target3Amount = amountRef;
+            ui->target3Tick = tickRef;
+            break;
+        default:
+            ui->target4 = iconRef;
+            ui->target4Amount = amountRef;
+            ui->target4Tick = tickRef;
+            break;
     }
 }
 
@@ -273,8 +291,8 @@ GameObject* BuildLevelHud(Transform* canvas) {
     for (int k = 1; k <= 4; ++k) BuildTargetSlot(&targets->transform(), k, uiTarget);
 
     // Under the bar: the cake and the three-band progress bar with its star marks.
-    Image* panel = Ui::CreateImage("Progress Panel", root, "Art/UI/panel_dark", {600, 80}, {14, -kBarHeight - 6},
-                                   {0.5f, 1});
+    Image* panel =
+        Ui::CreateImage("Progress Panel", root, "Art/UI/panel_dark", {600, 80}, {14, -kBarHeight - 6}, {0.5f, 1});
     panel->raycastTarget = false;
     Transform* pt = &panel->transform();
     Image* barBack = Ui::CreateImage("Progress Back", pt, "Art/UI/progress_bg", {452, 36}, {46, 0});
@@ -291,8 +309,8 @@ GameObject* BuildLevelHud(Transform* canvas) {
         float x = -221 + 442 * thresholds[s];
         if (x > 200) x = 200;
         float size = s == 2 ? 58.f : 50.f;
-        Image* off = Ui::CreateImage("Star " + std::to_string(s + 1), bb, "Art/UI/progress_star_off", {size, size},
-                                     {x, 2});
+        Image* off =
+            Ui::CreateImage("Star " + std::to_string(s + 1), bb, "Art/UI/progress_star_off", {size, size}, {x, 2});
         Image* on = Ui::CreateImage("Star " + std::to_string(s + 1) + " On", &off->transform(),
                                     "Art/UI/progress_star_on", {size, size}, {0, 0});
         on->gameObject()->SetActive(false);

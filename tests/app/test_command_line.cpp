@@ -6,10 +6,34 @@ namespace pondara {
 namespace {
 
 TEST(CommandLine, UnderstandsEveryOption) {
-    auto r = ParseOptions({"--headless", "--frames", "30", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
-                           "--scene", "MainMenu", "--script", "s.txt", "--screenshot", "o.png", "--dump-state",
-                           "d.json", "--set-pref", "music_on=0", "--set-pref", "name=a=b", "--level", "4",
-                           "--level-file", "L.json", "--size", "540x960", "--remote-config",
+    auto r = ParseOptions({"--headless",
+                           "--frames",
+                           "30",
+                           "--seconds",
+                           "2.5",
+                           "--seed",
+                           "7",
+                           "--data-dir",
+                           "/tmp/x",
+                           "--scene",
+                           "MainMenu",
+                           "--script",
+                           "s.txt",
+                           "--screenshot",
+                           "o.png",
+                           "--dump-state",
+                           "d.json",
+                           "--set-pref",
+                           "music_on=0",
+                           "--set-pref",
+                           "name=a=b",
+                           "--level",
+                           "4",
+                           "--level-file",
+                           "L.json",
+                           "--size",
+                           "540x960",
+                           "--remote-config",
                            "http://127.0.0.1:8000/config.json"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;

@@ -9,9 +9,10 @@ namespace pondara {
 namespace {
 
 TEST(ScriptParse, CommentsBlankLinesAndEveryBuiltin) {
-    auto p = ParseScript("# a comment\n\nwait 0.5\ntap 0.5 0.25  # trailing\ndrag 0 0 1 1 0.3\npress StartButton\n"
-                         "screenshot a.png\ndump b.json\nquit\n",
-                         "s.txt");
+    auto p = ParseScript(
+        "# a comment\n\nwait 0.5\ntap 0.5 0.25  # trailing\ndrag 0 0 1 1 0.3\npress StartButton\n"
+        "screenshot a.png\ndump b.json\nquit\n",
+        "s.txt");
     ASSERT_EQ(p.error, "");
     ASSERT_EQ(p.lines.size(), 7u);
     EXPECT_EQ(p.lines[0].number, 3);

@@ -9,12 +9,12 @@
 #include "aquarium/labels.h"
 #include "aquarium/tutorial_hoca_control.h"
 #include "level/game_data.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
+#include "support/temp_dir.h"
 
 namespace pondara::test {
 
@@ -29,9 +29,7 @@ protected:
         ASSERT_EQ(GameData::instance, data);
         Debug::ClearLines();
     }
-    void TearDown() override {
-        Engine::Reset();
-    }
+    void TearDown() override { Engine::Reset(); }
 
     static Ref<GameObject> Make(const std::string& name, bool active, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
@@ -40,8 +38,8 @@ protected:
     }
 
     // `fish` fish (locks on fish 2 on, buttons of locked fish hidden), and `decor` of each decoration.
-    TutorialHoCaControl* Build(int fish, int decor, std::vector<int32_t> lockLevels, std::vector<int32_t> fishPrices = {},
-                               std::vector<int32_t> decorPrices = {}) {
+    TutorialHoCaControl* Build(int fish, int decor, std::vector<int32_t> lockLevels,
+                               std::vector<int32_t> fishPrices = {}, std::vector<int32_t> decorPrices = {}) {
         GameObject* go = GameObject::Create(TutorialHoCaControl::kObjectName);
         go->SetActive(false);  // Start runs when the test says so
         control = go->AddComponent<TutorialHoCaControl>();

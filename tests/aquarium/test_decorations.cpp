@@ -5,7 +5,6 @@
 #include "aquarium/constant_data.h"
 #include "aquarium/decorations.h"
 #include "aquarium/tall_screen_fit.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/player_prefs.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(Decorations, ZoomButtonsKeepToTheirLimits) {
         const char* button;
         float before, after;
     } steps[] = {
-        {"in", 20, 25},  {"in", 25, 30},  {"in", 30, 30},  // allowed while ≤ 25
+        {"in", 20, 25},  {"in", 25, 30},  {"in", 30, 30},                                     // allowed while ≤ 25
         {"out", 30, 25}, {"out", 25, 20}, {"out", 20, 15}, {"out", 15, 10}, {"out", 10, 10},  // while ≥ 15
         {"in", 10, 15},
     };

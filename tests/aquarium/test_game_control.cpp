@@ -4,13 +4,13 @@
 #include "aquarium/game_control.h"
 #include "aquarium/labels.h"
 #include "level/game_data.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
+#include "support/temp_dir.h"
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
 
@@ -33,13 +33,11 @@ protected:
         g->coinText = Ref<GameObject>(GameObject::Create("CoinText"));
         g->TextTutorial = Ref<GameObject>(GameObject::Create("TutorialText"));
     }
-    void TearDown() override {
-        Engine::Reset();
-    }
+    void TearDown() override { Engine::Reset(); }
     std::vector<bool> Tabs() const {
         std::vector<bool> out;
-        for (auto* r : {&g->tick_fish, &g->tick_cay, &g->tick_vooc, &g->PanelShopFish, &g->PanelShopTranTri,
-                        &g->PanelShopOc})
+        for (auto* r :
+             {&g->tick_fish, &g->tick_cay, &g->tick_vooc, &g->PanelShopFish, &g->PanelShopTranTri, &g->PanelShopOc})
             out.push_back((*r)->activeSelf());
         return out;
     }

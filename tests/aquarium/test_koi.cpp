@@ -35,9 +35,7 @@ protected:
         Templates::Register("Test/VonNuoc", [](GameObject& go) { go.name = "VonNuoc"; });
         fountain = Templates::Load("Test/VonNuoc");
     }
-    void TearDown() override {
-        Engine::Reset();
-    }
+    void TearDown() override { Engine::Reset(); }
 
     GameObject* Fish(const std::string& name, Vec3 at, std::vector<Vec3> points) {
         GameObject* f = GameObject::Create(name);

@@ -63,13 +63,13 @@ TEST(KoiSteeringMath, TurningTakesTheShortWayAndRestKeepsHeading) {
         float current, dt, speed;
         std::optional<float> expected;
     } cases[] = {
-        {{0, 0, 0}, 37, 0.02f, 20, std::nullopt},           // at rest: heading kept
+        {{0, 0, 0}, 37, 0.02f, 20, std::nullopt},                   // at rest: heading kept
         {{0.01f, 0.01f, 0}, 37, 0.02f, 20, 37 + (45 - 37) * 0.4f},  // slow but clear direction
-        {{0, 1, 0}, 0, 0.02f, 20, 36},                       // 90° × 0.4
-        {{-1, 0, 0}, 170, 0.02f, 20, 174},                   // 180 − 170 = 10 × 0.4
-        {{-1, -0.1f, 0}, 170, 0.02f, 20, 170 + 15.7106f * 0.4f},  // to −174.29° across ±180
-        {{1, 0, 0}, 350, 0.02f, 20, 354},                    // 350 → 360 the short way
-        {{0, -1, 0}, 0, 1, 20, -90},                         // fraction clamped at 1
+        {{0, 1, 0}, 0, 0.02f, 20, 36},                              // 90° × 0.4
+        {{-1, 0, 0}, 170, 0.02f, 20, 174},                          // 180 − 170 = 10 × 0.4
+        {{-1, -0.1f, 0}, 170, 0.02f, 20, 170 + 15.7106f * 0.4f},    // to −174.29° across ±180
+        {{1, 0, 0}, 350, 0.02f, 20, 354},                           // 350 → 360 the short way
+        {{0, -1, 0}, 0, 1, 20, -90},                                // fraction clamped at 1
     };
     for (const Case& c : cases) {
         auto got = Steering::TurnTowards(c.direction, c.current, c.dt, c.speed);
@@ -101,12 +101,10 @@ TEST(TallScreenFit, ThresholdsByAspect) {
         const char* log;
     } cases[] = {
         {{1080, 1920}, std::nullopt, std::nullopt, nullptr},  // 1.78
-        {{720, 1280}, std::nullopt, std::nullopt, nullptr},
-        {{1000, 1799}, std::nullopt, std::nullopt, nullptr},
-        {{1000, 1800}, 8.95f, 75.f, "Xiaomi mobile"},         // 1.8 counts
-        {{1080, 2160}, 8.95f, 75.f, "Xiaomi mobile"},         // exactly 2.0 counts
-        {{1080, 2161}, 9.8f, 88.01372f, "Oppo mobile"},
-        {{1080, 2340}, 9.8f, 88.01372f, "Oppo mobile"},       // 2.17
+        {{720, 1280}, std::nullopt, std::nullopt, nullptr},  {{1000, 1799}, std::nullopt, std::nullopt, nullptr},
+        {{1000, 1800}, 8.95f, 75.f, "Xiaomi mobile"},  // 1.8 counts
+        {{1080, 2160}, 8.95f, 75.f, "Xiaomi mobile"},  // exactly 2.0 counts
+        {{1080, 2161}, 9.8f, 88.01372f, "Oppo mobile"},      {{1080, 2340}, 9.8f, 88.01372f, "Oppo mobile"},  // 2.17
         {{1920, 1080}, std::nullopt, std::nullopt, nullptr},  // landscape
         {{0, 0}, std::nullopt, std::nullopt, nullptr},
     };

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "aquarium/constant_data.h"
-#include "support/temp_dir.h"
 #include "platform/random.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {
@@ -20,9 +20,19 @@ TEST(AquariumTexts, NumberFromTokenKeepsEveryDigit) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"fish12", 12}, {"oc3", 3},  {"a1b2", 12},        {"rong4", 4},           {"fish007", 7},
-        {"fish", -1},   {"", -1},    {"2147483647", INT32_MAX}, {"fish2147483648", -1}, {"x99999999999999", -1},
-        {"0", 0},       {"  5 ", 5}, {"fish-3", 3},
+        {"fish12", 12},
+        {"oc3", 3},
+        {"a1b2", 12},
+        {"rong4", 4},
+        {"fish007", 7},
+        {"fish", -1},
+        {"", -1},
+        {"2147483647", INT32_MAX},
+        {"fish2147483648", -1},
+        {"x99999999999999", -1},
+        {"0", 0},
+        {"  5 ", 5},
+        {"fish-3", 3},
     };
     for (const Case& c : cases) EXPECT_EQ(ConstantData::GetNumberFromString(c.text), c.expected) << c.text;
 }
@@ -40,10 +50,10 @@ TEST(AquariumTexts, OwnedListsReadInPurchaseOrder) {
         std::vector<int32_t> numbers;
     } cases[] = {
         {"", {}},
-        {"oc2", {2}},                               // one token, no separator
+        {"oc2", {2}},  // one token, no separator
         {"fish1|fish3|fish2", {1, 3, 2}},
         {"fish1||garbage|fish4|", {1, -1, -1, 4, -1}},  // empty and digit-less tokens stay visible as −1
-        {"rong12|oc3", {12, 3}},                    // the prefix is not tested
+        {"rong12|oc3", {12, 3}},                        // the prefix is not tested
     };
     for (const Case& c : cases) EXPECT_EQ(OwnedItemNumbers(c.value), c.numbers) << c.value;
 }
@@ -99,7 +109,7 @@ TEST(AquariumTexts, SavedPositionsRestoreOnlyTheirOwnItem) {
     } cases[] = {
         {"", "Rong3", false, {}, false},
         {"Rong3:1.25!-2.5!0", "Rong3", true, {1.25f, -2.5f, 0}, false},
-        {"Rong1:1!1!0", "Rong3", false, {}, false},              // a lone entry of another item
+        {"Rong1:1!1!0", "Rong3", false, {}, false},  // a lone entry of another item
         {"Rong1:1!1!0|Rong3:-1!2!0.5", "Rong3", true, {-1, 2, 0.5f}, false},
         {"Rong1:1!1!0|Oc3:4!4!0", "Rong3", false, {}, false},
         {"Rong3:1,25!-2,5!0", "Rong3", true, {1.25f, -2.5f, 0}, false},  // written under a comma language
@@ -130,9 +140,19 @@ TEST(AquariumTexts, FloatsUseShortestDotForm) {
         float value;
         const char* text;
     } cases[] = {
-        {0.f, "0"},         {-0.f, "-0"},         {1.25f, "1.25"},    {-2.5f, "-2.5"},   {0.1f, "0.1"},
-        {100.f, "100"},     {1e-7f, "1e-07"},     {3.4028235e38f, "3.4028235e+38"},   {1.f / 3, "0.33333334"},
-        {-4.8f, "-4.8"},    {1234567.f, "1234567"}, {16777216.f, "16777216"},         {2.25e-5f, "2.25e-05"},
+        {0.f, "0"},
+        {-0.f, "-0"},
+        {1.25f, "1.25"},
+        {-2.5f, "-2.5"},
+        {0.1f, "0.1"},
+        {100.f, "100"},
+        {1e-7f, "1e-07"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {1.f / 3, "0.33333334"},
+        {-4.8f, "-4.8"},
+        {1234567.f, "1234567"},
+        {16777216.f, "16777216"},
+        {2.25e-5f, "2.25e-05"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFloat(c.value), c.text);
@@ -160,8 +180,8 @@ TEST(AquariumTexts, FloatsReadBackExactly) {
 }
 
 TEST(AquariumTexts, NumbersThatAreNotFloatsAreRejected) {
-    for (const char* text : {"", "-", ".", "e5", "1e", "1e+", "0x10", "inf", "nan", "1.2.3", "1,2,3", "1 2", "--1",
-                             "1f", "١"})
+    for (const char* text :
+         {"", "-", ".", "e5", "1e", "1e+", "0x10", "inf", "nan", "1.2.3", "1,2,3", "1 2", "--1", "1f", "١"})
         EXPECT_FALSE(ParseFloat(text)) << text;
     EXPECT_EQ(*ParseFloat(" 2.5 "), 2.5f);
     EXPECT_EQ(*ParseFloat("+3"), 3.f);

@@ -32,11 +32,9 @@ TEST_F(AquariumTutorial, StartStates) {
         int stepAfter;
         std::string text;
     } cases[] = {
-        {-1, false, true, 1, kTexts[0]},  // first visit: greeting
-        {0, false, true, 1, kTexts[0]},
-        {3, true, true, 3, ""},   // resumed: the scene's own state is left alone
-        {3, false, false, 3, ""},
-        {6, true, true, 6, ""},
+        {-1, false, true, 1, kTexts[0]},                          // first visit: greeting
+        {0, false, true, 1, kTexts[0]},  {3, true, true, 3, ""},  // resumed: the scene's own state is left alone
+        {3, false, false, 3, ""},        {6, true, true, 6, ""},
         {7, true, false, 7, ""},  // finished: the guide is hidden
     };
     for (const Case& c : cases) {

@@ -31,8 +31,8 @@ using nlohmann::json;
 
 const char* const kColours[] = {"blue", "green", "orange", "purple", "red", "yellow"};
 const char* const kCapColours[] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
-const std::set<std::string> kLayers = {"Background", "Default", "Tile", "Border", "Waffle",
-                                       "Item", "Cage", "Effect", "UI", "UILayer"};
+const std::set<std::string> kLayers = {"Background", "Default", "Tile",   "Border", "Waffle",
+                                       "Item",       "Cage",    "Effect", "UI",     "UILayer"};
 // Engine components that templates may name.
 const std::set<std::string> kComponentTypes = {"SkeletonAnimation", "ParticleSystem", "AutoTween"};
 
@@ -46,15 +46,27 @@ std::optional<json> LoadTemplate(const std::string& path) {
 
 // The catalogue as the game's rules name it, written out here independently of Configure.
 std::vector<std::string> SpecCatalogue() {
-    std::vector<std::string> p = {"Prefabs/PlayScene/Node", "Prefabs/PlayScene/TileLayer/LightTile",
-                                  "Prefabs/PlayScene/TileLayer/DarkTile", "Prefabs/PlayScene/TileLayer/NoneTile",
-                                  "Prefabs/Fish/rainbow", "Prefabs/Items/marshmallow",
-                                  "Prefabs/Items/gingerbread_generic", "Prefabs/Items/rock_candy_generic",
-                                  "Prefabs/Items/collectible_box", "Prefabs/Items/waffle_1", "Prefabs/Items/waffle_2",
-                                  "Prefabs/Items/waffle_3", "Prefabs/Items/cage_1", "Prefabs/Items/column_row_breaker",
-                                  "Effects/Rainbow", "Effects/Moves Ring", "Effects/Marshmallow Explosion",
-                                  "Effects/Chocolate Explosion", "Effects/Booster Active",
-                                  "Prefabs/PlayScene/UI/StarGold", "Prefabs/PlayScene/Mask"};
+    std::vector<std::string> p = {"Prefabs/PlayScene/Node",
+                                  "Prefabs/PlayScene/TileLayer/LightTile",
+                                  "Prefabs/PlayScene/TileLayer/DarkTile",
+                                  "Prefabs/PlayScene/TileLayer/NoneTile",
+                                  "Prefabs/Fish/rainbow",
+                                  "Prefabs/Items/marshmallow",
+                                  "Prefabs/Items/gingerbread_generic",
+                                  "Prefabs/Items/rock_candy_generic",
+                                  "Prefabs/Items/collectible_box",
+                                  "Prefabs/Items/waffle_1",
+                                  "Prefabs/Items/waffle_2",
+                                  "Prefabs/Items/waffle_3",
+                                  "Prefabs/Items/cage_1",
+                                  "Prefabs/Items/column_row_breaker",
+                                  "Effects/Rainbow",
+                                  "Effects/Moves Ring",
+                                  "Effects/Marshmallow Explosion",
+                                  "Effects/Chocolate Explosion",
+                                  "Effects/Booster Active",
+                                  "Prefabs/PlayScene/UI/StarGold",
+                                  "Prefabs/PlayScene/Mask"};
     for (int n = 1; n <= 6; ++n) {
         std::string c = kColours[n - 1], C = kCapColours[n - 1], k = std::to_string(n);
         for (const char* suffix : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker"})
@@ -70,12 +82,13 @@ std::vector<std::string> SpecCatalogue() {
     }
     for (int n = 1; n <= 20; ++n) p.push_back("Prefabs/Items/collectible_" + std::to_string(n));
     for (const char* help :
-         {"Level1Step1", "Level1Step2", "Level1Step3", "Level2Step1", "Level2Step2", "Level2Step3", "Level3Step1",
-          "Level3Step2", "Level3Step3", "Level3Step4", "Level3Step5", "Level4Step1", "Level4Step2", "Level4Step3",
-          "Level5Step1", "Level5Step2", "Level6Step1", "Level7Step1", "Level7Step2", "Level9Step1",
-          "Level10BeginStep1", "Level12Step1", "Level12Step2", "Level13Step1", "Level13Step2", "Level15Step1",
-          "Level15Step2", "Level16Step1", "Level18Step1", "Level18Step2", "Level20BeginStep1", "Level23BeginStep1",
-          "Level25Step1", "Level25Step2", "Level31Step1", "Level61Step1", "Level76Step1"})
+         {"Level1Step1",       "Level1Step2",       "Level1Step3",       "Level2Step1",  "Level2Step2",  "Level2Step3",
+          "Level3Step1",       "Level3Step2",       "Level3Step3",       "Level3Step4",  "Level3Step5",  "Level4Step1",
+          "Level4Step2",       "Level4Step3",       "Level5Step1",       "Level5Step2",  "Level6Step1",  "Level7Step1",
+          "Level7Step2",       "Level9Step1",       "Level10BeginStep1", "Level12Step1", "Level12Step2", "Level13Step1",
+          "Level13Step2",      "Level15Step1",      "Level15Step2",      "Level16Step1", "Level18Step1", "Level18Step2",
+          "Level20BeginStep1", "Level23BeginStep1", "Level25Step1",      "Level25Step2", "Level31Step1", "Level61Step1",
+          "Level76Step1"})
         p.push_back(std::string("Prefabs/PlayScene/Help/") + help);
     return p;
 }
@@ -88,17 +101,37 @@ std::map<std::string, std::set<std::string>> AllBorderNames() {
         auto is = [&](int bit) { return (mask >> bit) & 1; };
         bool t = is(0), b = is(1), l = is(2), r = is(3), tl = is(4), tr = is(5), bl = is(6), br = is(7);
         if (!t)
-            out["Top"].insert(std::string("top_") + (tl ? "left_bevel_" : l ? "top_" : "left_corner_") +
-                              (tr ? "right_bevel" : r ? "top" : "right_corner"));
+            out["Top"].insert(std::string("top_") +
+                              (tl  ? "left_bevel_"
+                               : l ? "top_"
+                                   : "left_corner_") +
+                              (tr  ? "right_bevel"
+                               : r ? "top"
+                                   : "right_corner"));
         if (!b)
-            out["Bottom"].insert(std::string("bottom_") + (bl ? "left_bevel_" : l ? "bottom_" : "left_corner_") +
-                                 (br ? "right_bevel" : r ? "bottom" : "right_corner"));
+            out["Bottom"].insert(std::string("bottom_") +
+                                 (bl  ? "left_bevel_"
+                                  : l ? "bottom_"
+                                      : "left_corner_") +
+                                 (br  ? "right_bevel"
+                                  : r ? "bottom"
+                                      : "right_corner"));
         if (!l)
-            out["Left"].insert(std::string("left_") + (tl ? "top_bevel_" : t ? "left_" : "top_corner_") +
-                               (bl ? "bottom_bevel" : b ? "left" : "bottom_corner"));
+            out["Left"].insert(std::string("left_") +
+                               (tl  ? "top_bevel_"
+                                : t ? "left_"
+                                    : "top_corner_") +
+                               (bl  ? "bottom_bevel"
+                                : b ? "left"
+                                    : "bottom_corner"));
         if (!r)
-            out["Right"].insert(std::string("right_") + (tr ? "top_bevel_" : t ? "right_" : "top_corner_") +
-                                (br ? "bottom_bevel" : b ? "right" : "bottom_corner"));
+            out["Right"].insert(std::string("right_") +
+                                (tr  ? "top_bevel_"
+                                 : t ? "right_"
+                                     : "top_corner_") +
+                                (br  ? "bottom_bevel"
+                                 : b ? "right"
+                                     : "bottom_corner"));
     }
     return out;
 }
@@ -336,14 +369,52 @@ TEST_F(Assets, PieceArtIsSquareAndFillsItsCell) {
 
 // ---- sounds ------------------------------------------------------------------------------------
 
-const std::vector<std::string> kClips = {
-    "swap", "swapBack", "cookieCrush", "bomb", "bombExplode", "colRowBreaker", "colRowBreakerExplode", "rainbow",
-    "rainbowExplode", "drop", "coinPay", "coinAdd", "UIPopupLevelSkipped", "waffleExplode", "collectTarget",
-    "cageExplode", "gingerbreadExplode", "gingerbread", "marshmallowExplode", "collectibleExplode",
-    "chocolateExplode", "rockCandyExplode", "SoundFish_1", "SoundFish_2", "SoundFish_3", "SoundFish_4",
-    "SoundFish_5", "SoundFish_6", "GoodSound", "GreatSound", "ExcellentSound", "AmazingSound", "BonusTime",
-    "StarOnPlay", "SpinWheel", "buttonClick", "UIPopupTarget", "UIPopupCompleted", "UIPopupWin", "UIPopupLose",
-    "UIPopupNoMatches", "singleBooster", "rowBooster", "columnBooster", "rainbowBooster", "ovenBooster"};
+const std::vector<std::string> kClips = {"swap",
+                                         "swapBack",
+                                         "cookieCrush",
+                                         "bomb",
+                                         "bombExplode",
+                                         "colRowBreaker",
+                                         "colRowBreakerExplode",
+                                         "rainbow",
+                                         "rainbowExplode",
+                                         "drop",
+                                         "coinPay",
+                                         "coinAdd",
+                                         "UIPopupLevelSkipped",
+                                         "waffleExplode",
+                                         "collectTarget",
+                                         "cageExplode",
+                                         "gingerbreadExplode",
+                                         "gingerbread",
+                                         "marshmallowExplode",
+                                         "collectibleExplode",
+                                         "chocolateExplode",
+                                         "rockCandyExplode",
+                                         "SoundFish_1",
+                                         "SoundFish_2",
+                                         "SoundFish_3",
+                                         "SoundFish_4",
+                                         "SoundFish_5",
+                                         "SoundFish_6",
+                                         "GoodSound",
+                                         "GreatSound",
+                                         "ExcellentSound",
+                                         "AmazingSound",
+                                         "BonusTime",
+                                         "StarOnPlay",
+                                         "SpinWheel",
+                                         "buttonClick",
+                                         "UIPopupTarget",
+                                         "UIPopupCompleted",
+                                         "UIPopupWin",
+                                         "UIPopupLose",
+                                         "UIPopupNoMatches",
+                                         "singleBooster",
+                                         "rowBooster",
+                                         "columnBooster",
+                                         "rainbowBooster",
+                                         "ovenBooster"};
 
 struct Clip {
     SDL_AudioSpec spec{};

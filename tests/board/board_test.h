@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "board/board.h"
 #include "board/board_extensions.h"
@@ -19,9 +19,8 @@
 #include "level/configure.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
-#include "level/register.h"
 #include "level/level_select.h"
-#include "support/temp_dir.h"
+#include "level/register.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -33,6 +32,7 @@
 #include "platform/register.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/temp_dir.h"
 
 namespace pondara::test {
 
@@ -52,13 +52,15 @@ protected:
         int rows = loader ? loader->row : 9;
         GameObject* cameraObject = GameObject::Create("Main Camera");
         cameraObject->tag = "MainCamera";
-        cameraObject->AddComponent<Camera>()->orthographicSize = std::max(8.53f, rows * Board::NodeSize() * 0.5f + 3.6f);
+        cameraObject->AddComponent<Camera>()->orthographicSize =
+            std::max(8.53f, rows * Board::NodeSize() * 0.5f + 3.6f);
         GameObject* boardObject = GameObject::Create("Board");
         boardObject->SetActive(false);
         auto* b = boardObject->AddComponent<Board>();
-        BoardPopup* popups[] = {&b->targetPopup, &b->completedPopup, &b->winPopup, &b->losePopup, &b->noMatchesPopup,
-                                &b->plus5MovesPopup};
-        const char* names[] = {"TargetPopup", "CompletedPopup", "WinPopup", "LosePopup", "NoMatchesdPopup", "Plus5MovesPopup"};
+        BoardPopup* popups[] = {&b->targetPopup, &b->completedPopup, &b->winPopup,
+                                &b->losePopup,   &b->noMatchesPopup, &b->plus5MovesPopup};
+        const char* names[] = {"TargetPopup", "CompletedPopup",  "WinPopup",
+                               "LosePopup",   "NoMatchesdPopup", "Plus5MovesPopup"};
         for (size_t k = 0; k < std::size(popups); ++k) popups[k]->name = names[k];
         boardObject->SetActive(true);
     }
@@ -94,7 +96,8 @@ protected:
     // `level` is the number it plays as (100 when 0, like a level file on the command line).
     Board* Load(const std::string& fixture, uint64_t seed = 7, const std::function<void()>& beforeStart = {},
                 int level = 0) {
-        if (const char* env = std::getenv("PONDARA_TEST_SEED"); env && seed == 7) seed = std::strtoull(env, nullptr, 10);
+        if (const char* env = std::getenv("PONDARA_TEST_SEED"); env && seed == 7)
+            seed = std::strtoull(env, nullptr, 10);
         Random::InitState(seed);
         if (!SelectLevel(level, Fixture(fixture))) {
             ADD_FAILURE() << "fixture " << fixture << " does not load";
@@ -131,7 +134,9 @@ protected:
         return true;
     }
 
-    bool Settle(double seconds = 60.0) { return RunUntil([this] { return BoardSettled(*board); }, seconds); }
+    bool Settle(double seconds = 60.0) {
+        return RunUntil([this] { return BoardSettled(*board); }, seconds);
+    }
 
     // Ticks through the next wave of destructions: until some piece is being destroyed, then until
     // none is. Right after it the cells hold what the wave left (nothing has fallen yet).

@@ -29,7 +29,9 @@ protected:
     bool UntilFallStarts() {
         return NextDestructionWave() && RunUntil([this] { return board->droppingItems > 0; }, 2.0);
     }
-    bool UntilLanded() { return RunUntil([this] { return board->droppingItems == 0; }, 5.0); }
+    bool UntilLanded() {
+        return RunUntil([this] { return board->droppingItems == 0; }, 5.0);
+    }
     std::vector<std::pair<Ref<Item>, std::pair<int, int>>> origin;
 };
 
@@ -114,7 +116,8 @@ TEST_F(FallTest, EmptiedTopCellsAreRefilledByAStackThatLandsTogether) {
     double took = Time::timeAsDouble() - start;
     float dropTime = Configure::instance->dropTime;
     EXPECT_NEAR(took, 3 * dropTime, 2 * kFrame) << "each falls three cells at dropTime a cell";
-    for (int r = 0; r < 3; ++r) EXPECT_NEAR(fresh[r]->transform().localPosition.y, board->NodeLocalPosition(r, 2).y, 1e-4);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_NEAR(fresh[r]->transform().localPosition.y, board->NodeLocalPosition(r, 2).y, 1e-4);
 }
 
 TEST_F(FallTest, APieceDestroyedWhileFallingGivesItsFallBack) {

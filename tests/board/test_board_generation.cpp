@@ -70,7 +70,8 @@ TEST_F(BoardTest, HolesPassThroughCellsAndBorders) {
     ASSERT_NE(Load("island"), nullptr);
     auto childNames = [](GameObject* go) {
         std::set<std::string> names;
-        for (int k = 0; k < go->transform().childCount(); ++k) names.insert(go->transform().GetChild(k)->gameObject()->name);
+        for (int k = 0; k < go->transform().childCount(); ++k)
+            names.insert(go->transform().GetChild(k)->gameObject()->name);
         return names;
     };
     // Every position has a cell and a floor, also the holes.

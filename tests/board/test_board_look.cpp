@@ -63,8 +63,7 @@ TEST_F(BoardTest, AColumnBlastReachesNearPiecesBeforeFarOnes) {
     ASSERT_TRUE(RunUntil(
         [&] {
             for (auto& [i, ref] : column)
-                if (Item* p = ref.get(); p && !faded.count(i) && Alpha(p) < 0.5f)
-                    faded[i] = Time::timeAsDouble();
+                if (Item* p = ref.get(); p && !faded.count(i) && Alpha(p) < 0.5f) faded[i] = Time::timeAsDouble();
             return faded.size() == column.size();
         },
         3.0));

@@ -51,10 +51,8 @@ TEST_F(ScriptTest, BadSwapsAreRejectedWithAReason) {
         std::vector<std::string> args;
         const char* says;
     } const cases[] = {
-        {{"3", "2"}, "needs a row, a column"},
-        {{"3", "2", "UP"}, "TOP, RIGHT, BOTTOM or LEFT"},
-        {{"x", "2", "TOP"}, "needs a row, a column"},
-        {{"9", "2", "TOP"}, "no cell (9, 2)"},
+        {{"3", "2"}, "needs a row, a column"},        {{"3", "2", "UP"}, "TOP, RIGHT, BOTTOM or LEFT"},
+        {{"x", "2", "TOP"}, "needs a row, a column"}, {{"9", "2", "TOP"}, "no cell (9, 2)"},
         {{"3", "2", "NONE"}, "must be TOP"},
     };
     for (const Case& c : cases) {

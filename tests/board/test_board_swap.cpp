@@ -14,10 +14,10 @@ struct LineCase {
     const char* fixture;
     int i, j;
     D direction;
-    int waves;            // destruction waves until the special piece stands
-    int ci, cj;           // where it stands
-    T made;               // NONE: no special piece
-    int firstWaveSize;    // pieces destroyed by the swap's own lines
+    int waves;          // destruction waves until the special piece stands
+    int ci, cj;         // where it stands
+    T made;             // NONE: no special piece
+    int firstWaveSize;  // pieces destroyed by the swap's own lines
 };
 // Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
 // differ between builds and end up in the test names.
@@ -33,7 +33,8 @@ TEST_P(LinesBySwap, LeaveTheirSpecialPieceInTheMarkedCell) {
     for (int w = 1; w <= c.waves; ++w) {
         ASSERT_TRUE(NextDestructionWave()) << "wave " << w;
         if (w == 1) {
-            EXPECT_EQ(board->score, c.firstWaveSize * ScoreItem()) << "each piece of the first pass is worth one scoreItem";
+            EXPECT_EQ(board->score, c.firstWaveSize * ScoreItem())
+                << "each piece of the first pass is worth one scoreItem";
             EXPECT_EQ(board->moveLeft, moves - 1);
         }
     }
@@ -45,21 +46,20 @@ TEST_P(LinesBySwap, LeaveTheirSpecialPieceInTheMarkedCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LinesBySwap,
-    ::testing::Values(
-        LineCase{"three", 3, 2, D::TOP, 1, 2, 2, T::NONE, 3},
-        // A vertical swap completing a line across makes a column breaker of the moved piece...
-        LineCase{"four_vertical_swap", 3, 2, D::TOP, 1, 2, 2, T::COOKIE_1_COLUMN_BREAKER, 4},
-        // ...a horizontal swap completing an upright line a row breaker.
-        LineCase{"four_horizontal_swap", 2, 3, D::LEFT, 1, 2, 2, T::COOKIE_1_ROW_BREAKER, 4},
-        LineCase{"five", 3, 2, D::TOP, 1, 2, 2, T::COOKIE_RAINBOW, 5},
-        LineCase{"l_shape", 1, 2, D::BOTTOM, 1, 2, 2, T::COOKIE_1_BOMB_BREAKER, 5},
-        LineCase{"t_stem", 1, 2, D::BOTTOM, 1, 2, 2, T::COOKIE_1_X_BREAKER, 5},
-        LineCase{"t_bar", 2, 1, D::RIGHT, 1, 2, 2, T::COOKIE_1_X_BREAKER, 5},
-        // Lines made by falling pieces: across → column breaker at the leftmost, down → row
-        // breaker at the topmost, a plus → X breaker at the crossing.
-        LineCase{"four_across_by_fall", 3, 2, D::RIGHT, 2, 5, 2, T::COOKIE_1_COLUMN_BREAKER, 3},
-        LineCase{"four_down_by_fall", 4, 3, D::TOP, 2, 2, 2, T::COOKIE_1_ROW_BREAKER, 3},
-        LineCase{"plus_by_fall", 4, 3, D::LEFT, 2, 4, 2, T::COOKIE_1_X_BREAKER, 3}),
+    ::testing::Values(LineCase{"three", 3, 2, D::TOP, 1, 2, 2, T::NONE, 3},
+                      // A vertical swap completing a line across makes a column breaker of the moved piece...
+                      LineCase{"four_vertical_swap", 3, 2, D::TOP, 1, 2, 2, T::COOKIE_1_COLUMN_BREAKER, 4},
+                      // ...a horizontal swap completing an upright line a row breaker.
+                      LineCase{"four_horizontal_swap", 2, 3, D::LEFT, 1, 2, 2, T::COOKIE_1_ROW_BREAKER, 4},
+                      LineCase{"five", 3, 2, D::TOP, 1, 2, 2, T::COOKIE_RAINBOW, 5},
+                      LineCase{"l_shape", 1, 2, D::BOTTOM, 1, 2, 2, T::COOKIE_1_BOMB_BREAKER, 5},
+                      LineCase{"t_stem", 1, 2, D::BOTTOM, 1, 2, 2, T::COOKIE_1_X_BREAKER, 5},
+                      LineCase{"t_bar", 2, 1, D::RIGHT, 1, 2, 2, T::COOKIE_1_X_BREAKER, 5},
+                      // Lines made by falling pieces: across → column breaker at the leftmost, down → row
+                      // breaker at the topmost, a plus → X breaker at the crossing.
+                      LineCase{"four_across_by_fall", 3, 2, D::RIGHT, 2, 5, 2, T::COOKIE_1_COLUMN_BREAKER, 3},
+                      LineCase{"four_down_by_fall", 4, 3, D::TOP, 2, 2, 2, T::COOKIE_1_ROW_BREAKER, 3},
+                      LineCase{"plus_by_fall", 4, 3, D::LEFT, 2, 4, 2, T::COOKIE_1_X_BREAKER, 3}),
     [](const auto& info) { return std::string(info.param.fixture); });
 
 TEST_F(BoardTest, ASecondPassIsWorthTwiceAsMuch) {
@@ -113,12 +113,9 @@ TEST_F(BoardTest, DragsThatMustNotSwap) {
         Vec3 offset;
     };
     const Case cases[] = {
-        {"a drag of 0.1 or less", 0, 0, {0.09f, 0, 0}},
-        {"toward the edge of the board", 0, 0, {-0.6f, 0, 0}},
-        {"toward a rock candy", 3, 4, {-0.6f, 0, 0}},
-        {"toward a caged piece", 2, 2, {0, -0.6f, 0}},
-        {"a caged piece itself", 3, 2, {0.6f, 0, 0}},
-        {"a rock candy itself", 3, 3, {0, 0.6f, 0}},
+        {"a drag of 0.1 or less", 0, 0, {0.09f, 0, 0}}, {"toward the edge of the board", 0, 0, {-0.6f, 0, 0}},
+        {"toward a rock candy", 3, 4, {-0.6f, 0, 0}},   {"toward a caged piece", 2, 2, {0, -0.6f, 0}},
+        {"a caged piece itself", 3, 2, {0.6f, 0, 0}},   {"a rock candy itself", 3, 3, {0, 0.6f, 0}},
     };
     for (const Case& c : cases) {
         Item* before = At(c.i, c.j);
@@ -154,7 +151,8 @@ TEST_F(BoardTest, TapsThatClearTheChoice) {
     struct Case {
         const char* what;
         int i, j;
-    } const cases[] = {{"the same piece again", 3, 2}, {"a cell that is no neighbour", 0, 5}, {"a diagonal cell", 2, 3}};
+    } const cases[] = {
+        {"the same piece again", 3, 2}, {"a cell that is no neighbour", 0, 5}, {"a diagonal cell", 2, 3}};
     for (const auto& c : cases) {
         Item* before = At(3, 2);
         Tap(3, 2);
@@ -206,7 +204,9 @@ TEST_F(BoardTest, ATutorialStepAcceptsOnlyTheSwapItTeaches) {
     FakeTutorial tutorial;
     // Level 1, step 2 teaches cells 5 and 14 of a nine-wide board: (0, 5) and (1, 5). The fake
     // stands in for the scene's own tutorial.
-    ASSERT_NE(Load("nine", 7, [&] { TutorialLink::current = &tutorial; }, 1), nullptr);
+    ASSERT_NE(Load(
+                  "nine", 7, [&] { TutorialLink::current = &tutorial; }, 1),
+              nullptr);
     ASSERT_TRUE(Settle(10));
     EXPECT_EQ(tutorial.shown, 1) << "the level start shows the tutorial instead of a hint";
     EXPECT_TRUE(board->hintItems.empty());
@@ -215,8 +215,10 @@ TEST_F(BoardTest, ATutorialStepAcceptsOnlyTheSwapItTeaches) {
         SWAP_DIRECTION direction;
         bool accepted;
     } const cases[] = {
-        {0, 4, SWAP_DIRECTION::BOTTOM, false}, {0, 5, SWAP_DIRECTION::RIGHT, false},
-        {0, 5, SWAP_DIRECTION::BOTTOM, true},  {1, 5, SWAP_DIRECTION::TOP, true},
+        {0, 4, SWAP_DIRECTION::BOTTOM, false},
+        {0, 5, SWAP_DIRECTION::RIGHT, false},
+        {0, 5, SWAP_DIRECTION::BOTTOM, true},
+        {1, 5, SWAP_DIRECTION::TOP, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Settle(30));

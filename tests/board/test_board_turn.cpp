@@ -1,7 +1,7 @@
 // The turn cycle: the level start, routines that overlap, the end of a turn and of a level.
-#include "platform/animator.h"
 #include "board/board_test.h"
 #include "level/game_data.h"
+#include "platform/animator.h"
 
 namespace pondara::test {
 namespace {
@@ -34,7 +34,8 @@ TEST_F(BoardTest, TheLevelOpensWithTheTargetPopup) {
     // A popup closes with its animation and is removed 0.5 s after the close began.
     GameObject* closing = GameObject::Find("TargetPopup(Clone)");
     EXPECT_TRUE(closing == nullptr || !closing->GetComponent<Animator>() ||
-                closing->GetComponent<Animator>()->IsInState("Close") || closing->GetComponent<Animator>()->IsInState("Closed"))
+                closing->GetComponent<Animator>()->IsInState("Close") ||
+                closing->GetComponent<Animator>()->IsInState("Closed"))
         << "closing after a second";
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
     ASSERT_TRUE(RunUntil([this] { return board->state == GAME_STATE::WAITING_USER_SWAP; }, 0.6));

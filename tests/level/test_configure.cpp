@@ -31,10 +31,14 @@ TEST(Configure, ShippedTuningFileSetsEveryFieldWithSensibleValues) {
     EXPECT_LT(c.bonus1Star, c.bonus2Star);
     EXPECT_LT(c.bonus2Star, c.bonus3Star);
     EXPECT_LT(c.package1Amount, c.package2Amount);
-    for (auto [small, large] : {std::pair{c.singleBreakerCost1, c.singleBreakerCost2}, {c.rowBreakerCost1, c.rowBreakerCost2},
-                                {c.columnBreakerCost1, c.columnBreakerCost2}, {c.rainbowBreakerCost1, c.rainbowBreakerCost2},
-                                {c.ovenBreakerCost1, c.ovenBreakerCost2}, {c.beginFiveMovesCost1, c.beginFiveMovesCost2},
-                                {c.beginRainbowCost1, c.beginRainbowCost2}, {c.beginBombBreakerCost1, c.beginBombBreakerCost2}}) {
+    for (auto [small, large] : {std::pair{c.singleBreakerCost1, c.singleBreakerCost2},
+                                {c.rowBreakerCost1, c.rowBreakerCost2},
+                                {c.columnBreakerCost1, c.columnBreakerCost2},
+                                {c.rainbowBreakerCost1, c.rainbowBreakerCost2},
+                                {c.ovenBreakerCost1, c.ovenBreakerCost2},
+                                {c.beginFiveMovesCost1, c.beginFiveMovesCost2},
+                                {c.beginRainbowCost1, c.beginRainbowCost2},
+                                {c.beginBombBreakerCost1, c.beginBombBreakerCost2}}) {
         EXPECT_GT(small, 0);
         EXPECT_LT(small, large);
     }
@@ -52,13 +56,15 @@ TEST(Configure, MissingOrWrongValuesKeepTheCodeDefaultAndAreLogged) {
     Configure c;
     Debug::ClearLines();
     int fallbacks = c.ApplyTuning(nlohmann::json::parse(R"({"swapTime":0.25,"scoreItem":"20","showHint":1,
-        "dropTime":0.1,"maxLevel":40,"plusMoves":"x","hintDelay":"slow"})", nullptr, false), "test");
+        "dropTime":0.1,"maxLevel":40,"plusMoves":"x","hintDelay":"slow"})",
+                                                        nullptr, false),
+                                  "test");
     EXPECT_FLOAT_EQ(c.swapTime, 0.25f);
     EXPECT_FLOAT_EQ(c.dropTime, 0.1f);
-    EXPECT_EQ(c.scoreItem, 0);     // text is not an integer
-    EXPECT_FALSE(c.showHint);      // 1 is not a boolean
-    EXPECT_EQ(c.maxLevel, 40);     // optional override
-    EXPECT_EQ(c.plusMoves, 5);     // bad override ignored
+    EXPECT_EQ(c.scoreItem, 0);  // text is not an integer
+    EXPECT_FALSE(c.showHint);   // 1 is not a boolean
+    EXPECT_EQ(c.maxLevel, 40);  // optional override
+    EXPECT_EQ(c.plusMoves, 5);  // bad override ignored
     EXPECT_EQ(fallbacks, 44);
     EXPECT_TRUE(Debug::HasLine("Configure: \"scoreItem\" in test has the wrong type; using the code default"));
     EXPECT_TRUE(Debug::HasLine("Configure: test has no \"checkSwap\"; using the code default"));
@@ -78,7 +84,9 @@ TEST(Configure, StaticNamesAndCataloguePaths) {
     EXPECT_EQ(Configure::maxCookies, 6);
     EXPECT_EQ(Configure::game_data, "cookie.dat");
     EXPECT_EQ(Configure::begin_bomb_breaker, "begin_bomb_breaker");
-    struct { std::string got, expected; } cases[] = {
+    struct {
+        std::string got, expected;
+    } cases[] = {
         {Configure::NodePrefab(), "Prefabs/PlayScene/Node"},
         {Configure::NoneTilePrefab(), "Prefabs/PlayScene/TileLayer/NoneTile"},
         {Configure::TileBorderLeft(), "Prefabs/PlayScene/TileLayer/Left/"},

@@ -25,11 +25,20 @@ TEST(Enums, NumbersOfThePieceFamilies) {
         EXPECT_EQ(ColorOfItemType(static_cast<ITEM_TYPE>(34 + c)), 0);  // chocolate has none
     }
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(ColorOfItemType(static_cast<ITEM_TYPE>(53 + n)), n);
-    struct { ITEM_TYPE t; int v; } fixed[] = {
-        {ITEM_TYPE::NONE, 0}, {ITEM_TYPE::COOKIE_RAMDOM, 1}, {ITEM_TYPE::COOKIE_RAINBOW, 2},
-        {ITEM_TYPE::COOKIE_6_BOMB_BREAKER, 26}, {ITEM_TYPE::MARSHMALLOW, 27}, {ITEM_TYPE::GINGERBREAD_RANDOM, 28},
-        {ITEM_TYPE::CHOCOLATE_6_LAYER, 40}, {ITEM_TYPE::ROCK_CANDY_RANDOM, 41}, {ITEM_TYPE::COOKIE_1_X_BREAKER, 48},
-        {ITEM_TYPE::COLLECTIBLE_1, 54}, {ITEM_TYPE::COLLECTIBLE_20, 73}};
+    struct {
+        ITEM_TYPE t;
+        int v;
+    } fixed[] = {{ITEM_TYPE::NONE, 0},
+                 {ITEM_TYPE::COOKIE_RAMDOM, 1},
+                 {ITEM_TYPE::COOKIE_RAINBOW, 2},
+                 {ITEM_TYPE::COOKIE_6_BOMB_BREAKER, 26},
+                 {ITEM_TYPE::MARSHMALLOW, 27},
+                 {ITEM_TYPE::GINGERBREAD_RANDOM, 28},
+                 {ITEM_TYPE::CHOCOLATE_6_LAYER, 40},
+                 {ITEM_TYPE::ROCK_CANDY_RANDOM, 41},
+                 {ITEM_TYPE::COOKIE_1_X_BREAKER, 48},
+                 {ITEM_TYPE::COLLECTIBLE_1, 54},
+                 {ITEM_TYPE::COLLECTIBLE_20, 73}};
     for (auto f : fixed) EXPECT_EQ(ToInt(f.t), f.v) << ToString(f.t);
     EXPECT_EQ(PlainCookieOfColor(0), ITEM_TYPE::NONE);
     EXPECT_EQ(PlainCookieOfColor(7), ITEM_TYPE::NONE);

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -40,9 +40,7 @@ std::string ReadAll(const std::string& path) {
 std::string ProgressFixture(const std::string& name) {
     return ReadAll(std::string(PONDARA_TEST_FIXTURES) + "/levels/progress/" + name);
 }
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class GameDataTest : public ::testing::Test {
 protected:
@@ -111,7 +109,8 @@ TEST_F(GameDataTest, HandMadeFilesWithAnyPrefixLengthAndNumbersAsText) {
         // Records keep the key order they were read with when written back.
         gd.SaveGameData(gd.PrepareGameData());
         std::string written = *ProgressFile::Unwrap(ReadAll(path), *std::make_unique<std::string>());
-        EXPECT_NE(written.find(R"({"level_star":2,"level_number":3,"level_score":"5000"})"), std::string::npos) << written;
+        EXPECT_NE(written.find(R"({"level_star":2,"level_number":3,"level_score":"5000"})"), std::string::npos)
+            << written;
         EXPECT_EQ(written.rfind(R"({"player_coin":1250,"opened_level":4,"single_breaker":1,)", 0), 0u) << written;
     }
 }
@@ -130,11 +129,15 @@ TEST_F(GameDataTest, WrapperRoundTripsEveryPrefixLength) {
 }
 
 TEST_F(GameDataTest, OpenedLevelIsAtLeastOne) {
-    struct { const char* stored; int loaded; } cases[] = {{"0", 1}, {"-5", 1}, {"1", 1}, {"2", 2}, {"\"7\"", 7}};
+    struct {
+        const char* stored;
+        int loaded;
+    } cases[] = {{"0", 1}, {"-5", 1}, {"1", 1}, {"2", 2}, {"\"7\"", 7}};
     for (auto c : cases) {
-        std::string json = std::string(R"({"player_coin":0,"opened_level":)") + c.stored +
-                           R"(,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,)"
-                           R"("begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[]})";
+        std::string json =
+            std::string(R"({"player_coin":0,"opened_level":)") + c.stored +
+            R"(,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,)"
+            R"("begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[]})";
         WriteAll(path, ProgressFile::Wrap(json));
         GameData gd;
         gd.LoadGameData();
@@ -167,12 +170,20 @@ TEST_F(GameDataTest, LevelStatisticsKeepBestScoreAndStarsApart) {
 TEST_F(GameDataTest, EverySaveRewritesTheWholeRecord) {
     auto gd = CreateWithCodeDefaults();
     gd->playerCoin = 42;  // changed directly, as callers do, not saved yet
-    struct { void (GameData::*save)(int); int32_t GameData::*field; } saves[] = {
-        {&GameData::SavePlayerCoin, &GameData::playerCoin}, {&GameData::SaveOpendedLevel, &GameData::openedLevel},
-        {&GameData::SaveSingleBreaker, &GameData::singleBreaker}, {&GameData::SaveRowBreaker, &GameData::rowBreaker},
-        {&GameData::SaveColumnBreaker, &GameData::columnBreaker}, {&GameData::SaveRainbowBreaker, &GameData::rainbowBreaker},
-        {&GameData::SaveOvenBreaker, &GameData::ovenBreaker}, {&GameData::SaveBeginFiveMoves, &GameData::beginFiveMoves},
-        {&GameData::SaveBeginRainbow, &GameData::beginRainbow}, {&GameData::SaveBeginBombBreaker, &GameData::beginBombBreaker},
+    struct {
+        void (GameData::*save)(int);
+        int32_t GameData::*field;
+    } saves[] = {
+        {&GameData::SavePlayerCoin, &GameData::playerCoin},
+        {&GameData::SaveOpendedLevel, &GameData::openedLevel},
+        {&GameData::SaveSingleBreaker, &GameData::singleBreaker},
+        {&GameData::SaveRowBreaker, &GameData::rowBreaker},
+        {&GameData::SaveColumnBreaker, &GameData::columnBreaker},
+        {&GameData::SaveRainbowBreaker, &GameData::rainbowBreaker},
+        {&GameData::SaveOvenBreaker, &GameData::ovenBreaker},
+        {&GameData::SaveBeginFiveMoves, &GameData::beginFiveMoves},
+        {&GameData::SaveBeginRainbow, &GameData::beginRainbow},
+        {&GameData::SaveBeginBombBreaker, &GameData::beginBombBreaker},
     };
     int value = 10;
     for (auto s : saves) {
@@ -192,10 +203,13 @@ TEST_F(GameDataTest, EverySaveRewritesTheWholeRecord) {
 }
 
 TEST_F(GameDataTest, UnusableFilesFailCleanlyAndAreMovedAsideBeforeTheNextSave) {
-    auto valid = [](const std::string& tail) {
-        return std::string(R"({"player_coin":77,)") + tail;
+    auto valid = [](const std::string& tail) { return std::string(R"({"player_coin":77,)") + tail; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* fault;
+        int32_t coin;
     };
-    struct Case { const char* what; std::string bytes; const char* fault; int32_t coin; };
     const Case cases[] = {
         {"empty file", "", "too short", 0},
         {"plain JSON without the wrapper", R"({"player_coin":1})", "too short", 0},
@@ -203,29 +217,42 @@ TEST_F(GameDataTest, UnusableFilesFailCleanlyAndAreMovedAsideBeforeTheNextSave) 
         {"length past the end", ProgressFixture("length_too_long.dat"), "runs past the end", 0},
         {"six-byte prefix", ProgressFixture("six_byte_prefix.dat"), "longer than 5 bytes", 0},
         {"length above the 32-bit range",
-         [] { auto b = ProgressFixture("new_player.dat"); b.replace(22, 2, "\xff\xff\xff\xff\x0f"); return b; }(),
+         [] {
+             auto b = ProgressFixture("new_player.dat");
+             b.replace(22, 2, "\xff\xff\xff\xff\x0f");
+             return b;
+         }(),
          "the string length is out of range", 0},
         {"trailing bytes", ProgressFixture("new_player.dat") + "x", "unexpected bytes after the message end", 0},
-        {"not a string record", [] { auto b = ProgressFixture("new_player.dat"); b[17] = 0x05; return b; }(),
+        {"not a string record",
+         [] {
+             auto b = ProgressFixture("new_player.dat");
+             b[17] = 0x05;
+             return b;
+         }(),
          "not a string", 0},
         {"not JSON", ProgressFile::Wrap("{\"player_coin\":"), "not JSON", 0},
         {"not an object", ProgressFile::Wrap("[1,2]"), "not an object", 0},
         {"key missing", ProgressFile::Wrap(valid("\"opened_level\":2}")), "missing \"single_breaker\"", 77},
-        {"fraction", ProgressFile::Wrap(valid("\"opened_level\":2.5}")), "\"opened_level\" is not a 32-bit integer", 77},
+        {"fraction", ProgressFile::Wrap(valid("\"opened_level\":2.5}")), "\"opened_level\" is not a 32-bit integer",
+         77},
         {"out of range", ProgressFile::Wrap(valid("\"opened_level\":2147483648}")), "not a 32-bit integer", 77},
         {"text that is no number", ProgressFile::Wrap(valid("\"opened_level\":\"two\"}")), "not a 32-bit integer", 77},
         {"boolean", ProgressFile::Wrap(valid("\"opened_level\":true}")), "not a 32-bit integer", 77},
         {"statistics not an array",
-         ProgressFile::Wrap(valid(R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":{}})")),
+         ProgressFile::Wrap(valid(
+             R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":{}})")),
          "\"level_statistics\" is not an array", 77},
         {"statistics holding numbers",
-         ProgressFile::Wrap(valid(R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[1]})")),
+         ProgressFile::Wrap(valid(
+             R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[1]})")),
          "holds something other than objects", 77},
         {"invalid UTF-8", ProgressFile::Wrap("{\"player_coin\":\"\xff\"}"), "not JSON", 0},
         // Copying a record this deep used to overflow the stack before the file could be moved aside.
         {"80,000 nested arrays in a record",
-         ProgressFile::Wrap(valid(R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[{"level_number":)" +
-                                  std::string(80000, '[') + std::string(80000, ']') + "}]}")),
+         ProgressFile::Wrap(valid(
+             R"("opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":0,"rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,"level_statistics":[{"level_number":)" +
+             std::string(80000, '[') + std::string(80000, ']') + "}]}")),
          "nested more than", 0},
     };
     for (const auto& c : cases) {

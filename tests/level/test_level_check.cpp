@@ -70,11 +70,13 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
          "ready-made run at cells 38, 46, 54, 62"},
         {"bomb breaker target", 7, [](json& d) { d["properties"]["target_2"] = "7,3"; },
          "target_2: BOMB_BREAKER targets are never counted; amount 3 can never be met"},
-        {"x breaker target", 7, [](json& d) { d["properties"]["target_3"] = "8,1"; }, "X_BREAKER targets are never counted"},
+        {"x breaker target", 7, [](json& d) { d["properties"]["target_3"] = "8,1"; },
+         "X_BREAKER targets are never counted"},
         {"score target", 7, [](json& d) { d["properties"]["target_3"] = "1,5000"; }, "SCORE targets are never counted"},
         {"type out of range with an amount", 7, [](json& d) { d["properties"]["target_4"] = "14,3"; },
          "target_4: no valid target type, but amount 3"},
-        {"negative amount", 7, [](json& d) { d["properties"]["target_1"] = "2,-4,3"; }, "amount -4 can never be reached"},
+        {"negative amount", 7, [](json& d) { d["properties"]["target_1"] = "2,-4,3"; },
+         "amount -4 can never be reached"},
         {"colour not in play", 7, [](json& d) { d["properties"]["target_1"] = "2,10,6"; },
          "target_1: colour 6 is not in play"},
         {"star scores equal", 7, [](json& d) { d["properties"]["score_3_star"] = d["properties"]["score_2_star"]; },
@@ -83,7 +85,10 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
         {"collectibles without collection point", 7, [](json& d) { d["properties"]["target_3"] = "5,3,2"; },
          "target_3: collectibles but no collection point"},
         {"collection column off the floor", 8,
-         [](json& d) { d["properties"]["target_3"] = "5,3,2"; d["properties"]["collectible_collect_marker"] = "0,7"; },
+         [](json& d) {
+             d["properties"]["target_3"] = "5,3,2";
+             d["properties"]["collectible_collect_marker"] = "0,7";
+         },
          "collectibles but no collection point"},
         {"more cages wanted than there are", 13, [](json& d) { d["properties"]["target_1"] = "9,15"; },
          "15 cages wanted, the board has 14"},
@@ -91,7 +96,11 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
          "25 waffle layers wanted, the board has 24"},
         {"more chocolate wanted", 16, [](json& d) { d["properties"]["target_1"] = "12,17"; },
          "17 chocolate layers wanted, the board has 16"},
-        {"no target at all", 7, [](json& d) { d["properties"]["target_1"] = "0"; d["properties"]["target_2"] = "0"; },
+        {"no target at all", 7,
+         [](json& d) {
+             d["properties"]["target_1"] = "0";
+             d["properties"]["target_2"] = "0";
+         },
          "no target has an amount above 0"},
         {"no moves", 7, [](json& d) { d["properties"]["moves"] = "0"; }, "\"moves\" is 0"},
         // Refills of these colours make new runs nearly every time: a cascade would never end.
@@ -155,8 +164,8 @@ TEST(LevelCheck, BrokenCopiesOfShippedLevelsFailNamingTheFault) {
          "taught move (cell 60 BOTTOM): cell 60 holds no piece that can be moved"},
         {"crab lesson without the crab in the match", 31, [](json& d) { SetCell(d, "item_layer", 67, "blue"); },
          "does not show the crab"},
-        {"crystal of another colour than the match", 61, [](json& d) { SetCell(d, "item_layer", 51, "blue_rock_candy"); },
-         "does not show the crystal"},
+        {"crystal of another colour than the match", 61,
+         [](json& d) { SetCell(d, "item_layer", 51, "blue_rock_candy"); }, "does not show the crystal"},
         {"thin coral over the thick coral lesson", 76,
          [](json& d) {
              SetCell(d, "item_layer", 51, "chocolate_1");
@@ -197,8 +206,8 @@ TEST(LevelCheck, TutorialRulesApplyOnlyToTheirLevels) {
     for (const auto& s : TutorialSwaps()) {
         if (s.level == lastLevel) {
             EXPECT_GT(s.step, lastStep);
-        }
-        else EXPECT_GT(s.level, lastLevel);
+        } else
+            EXPECT_GT(s.level, lastLevel);
         lastLevel = s.level;
         lastStep = s.step;
     }

@@ -51,8 +51,8 @@ void ExpectSmallLevel(const LevelLoader& l) {
                                                   WF::NONE, WF::NONE, WF::WAFFLE_1, WF::NONE, WF::NONE, WF::WAFFLE_3}));
     EXPECT_EQ(l.itemLayerData,
               (std::vector<I>{I::COOKIE_RAMDOM, I::COOKIE_RAMDOM, I::COOKIE_RAMDOM, I::COOKIE_2_BOMB_BREAKER, I::NONE,
-                              I::NONE, I::MARSHMALLOW, I::COLLECTIBLE_3, I::COOKIE_5_X_BREAKER,
-                              I::GINGERBREAD_RANDOM, I::CHOCOLATE_2_LAYER, I::COOKIE_RAMDOM}));
+                              I::NONE, I::MARSHMALLOW, I::COLLECTIBLE_3, I::COOKIE_5_X_BREAKER, I::GINGERBREAD_RANDOM,
+                              I::CHOCOLATE_2_LAYER, I::COOKIE_RAMDOM}));
     std::vector<CAGE_TYPE> cages(12, CAGE_TYPE::NONE);
     cages[9] = CAGE_TYPE::CAGE_1;
     EXPECT_EQ(l.cageLayerData, cages);
@@ -159,9 +159,11 @@ TEST(LevelLoader, DataConversionsAndTargetTypes) {
     EXPECT_EQ(ll.DataToCageType(8), CAGE_TYPE::CAGE_1);
     EXPECT_EQ(ll.DataToItemType(24), ITEM_TYPE::COOKIE_2_BOMB_BREAKER);
     EXPECT_EQ(ll.DataToItemType(9999), ITEM_TYPE::NONE);
-    struct { int32_t data; TARGET_TYPE type; } cases[] = {
-        {0, TARGET_TYPE::NONE}, {1, TARGET_TYPE::SCORE}, {7, TARGET_TYPE::BOMB_BREAKER},
-        {13, TARGET_TYPE::ROCK_CANDY}, {14, TARGET_TYPE::NONE}, {-1, TARGET_TYPE::NONE}};
+    struct {
+        int32_t data;
+        TARGET_TYPE type;
+    } cases[] = {{0, TARGET_TYPE::NONE},        {1, TARGET_TYPE::SCORE}, {7, TARGET_TYPE::BOMB_BREAKER},
+                 {13, TARGET_TYPE::ROCK_CANDY}, {14, TARGET_TYPE::NONE}, {-1, TARGET_TYPE::NONE}};
     for (auto c : cases) EXPECT_EQ(LevelLoader::DataToTargetType(c.data), c.type) << c.data;
 }
 
@@ -182,16 +184,28 @@ TEST(LevelNames, EveryKindHasOneNameAndBaseNamesAreCut) {
     EXPECT_EQ(ItemTypeFromName("light_tile"), ITEM_TYPE::NONE);
     EXPECT_EQ(TileTypeFromName("dark_tile"), TILE_TYPE::DARD_TILE);
 
-    struct { const char* path; const char* base; } cases[] = {
-        {"../tiles/blue_bomb_breaker.png", "blue_bomb_breaker"}, {"tiles/light_tile.png", "light_tile"},
-        {"light_tile.png", "light_tile"}, {"a/b.c.png", "b"}, {"noext", "noext"}, {"dir.x/file", "file"}, {"", ""}};
+    struct {
+        const char* path;
+        const char* base;
+    } cases[] = {{"../tiles/blue_bomb_breaker.png", "blue_bomb_breaker"},
+                 {"tiles/light_tile.png", "light_tile"},
+                 {"light_tile.png", "light_tile"},
+                 {"a/b.c.png", "b"},
+                 {"noext", "noext"},
+                 {"dir.x/file", "file"},
+                 {"", ""}};
     for (auto c : cases) EXPECT_EQ(ImageBaseName(c.path), c.base) << c.path;
 }
 
 TEST(LevelLoader, WeightedDrawsFollowTheWeightsAndNeverDrawAColourOutOfPlay) {
-    struct Case { const char* cookies; const char* weights; std::map<ITEM_TYPE, int> expectedShare; };
+    struct Case {
+        const char* cookies;
+        const char* weights;
+        std::map<ITEM_TYPE, int> expectedShare;
+    };
     const Case cases[] = {
-        {"1,1,1,1,0,0", "10,10,10,10,0,0",
+        {"1,1,1,1,0,0",
+         "10,10,10,10,0,0",
          {{ITEM_TYPE::COOKIE_1, 1}, {ITEM_TYPE::COOKIE_2, 1}, {ITEM_TYPE::COOKIE_3, 1}, {ITEM_TYPE::COOKIE_4, 1}}},
         {"1,0,1", "5,9,1", {{ITEM_TYPE::COOKIE_1, 5}, {ITEM_TYPE::COOKIE_3, 1}}},
         {"1,1,1", "2,0,1", {{ITEM_TYPE::COOKIE_1, 2}, {ITEM_TYPE::COOKIE_3, 1}}},
@@ -242,18 +256,19 @@ TEST(LevelLoader, OptionalPropertiesAndEdgeValues) {
         std::function<void(const LevelLoader&)> check;
     };
     const Case cases[] = {
-        {"gingerbread present but empty",
-         [](json& p) { p["gingerbread"] = ""; },
-         [](const LevelLoader& l) { EXPECT_TRUE(l.usingGingerbreads.empty()); EXPECT_TRUE(l.gingerbreadWeight.empty()); }},
-        {"gingerbread weights empty",
-         [](json& p) { p["gingerbread_weight"] = ""; },
+        {"gingerbread present but empty", [](json& p) { p["gingerbread"] = ""; },
+         [](const LevelLoader& l) {
+             EXPECT_TRUE(l.usingGingerbreads.empty());
+             EXPECT_TRUE(l.gingerbreadWeight.empty());
+         }},
+        {"gingerbread weights empty", [](json& p) { p["gingerbread_weight"] = ""; },
          [](const LevelLoader& l) { EXPECT_TRUE(l.usingGingerbreads.empty()); }},
         {"optional properties absent",
          [](json& p) {
-             for (const char* k : {"gingerbread", "gingerbread_weight", "gingerbread_max_on_board",
-                                   "gingerbread_generate_marker", "collectible_collect_marker",
-                                   "collectible_collect_node_marker", "collectible_generate_marker",
-                                   "collectible_max_on_board", "marshmallow_more_than_target"})
+             for (const char* k :
+                  {"gingerbread", "gingerbread_weight", "gingerbread_max_on_board", "gingerbread_generate_marker",
+                   "collectible_collect_marker", "collectible_collect_node_marker", "collectible_generate_marker",
+                   "collectible_max_on_board", "marshmallow_more_than_target"})
                  p.erase(k);
          },
          [](const LevelLoader& l) {
@@ -262,17 +277,29 @@ TEST(LevelLoader, OptionalPropertiesAndEdgeValues) {
              EXPECT_TRUE(l.gingerbreadMarkers.empty());
              EXPECT_TRUE(l.collectibleGenerateMarkers.empty());
          }},
-        {"empty target text gives an empty slot",
-         [](json& p) { p["target_1"] = ""; },
-         [](const LevelLoader& l) { EXPECT_EQ(l.target1Type, TARGET_TYPE::NONE); EXPECT_EQ(l.target1Amount, 0); }},
-        {"four entries: no colour",
-         [](json& p) { p["target_1"] = "2,5,3,9"; },
-         [](const LevelLoader& l) { EXPECT_EQ(l.target1Amount, 5); EXPECT_EQ(l.target1Color, 0); }},
+        {"empty target text gives an empty slot", [](json& p) { p["target_1"] = ""; },
+         [](const LevelLoader& l) {
+             EXPECT_EQ(l.target1Type, TARGET_TYPE::NONE);
+             EXPECT_EQ(l.target1Amount, 0);
+         }},
+        {"four entries: no colour", [](json& p) { p["target_1"] = "2,5,3,9"; },
+         [](const LevelLoader& l) {
+             EXPECT_EQ(l.target1Amount, 5);
+             EXPECT_EQ(l.target1Color, 0);
+         }},
         {"spaces in lists",
-         [](json& p) { p["cookies"] = "1, 0, 1"; p["cookies_weight"] = " 4 ,0, 6"; },
-         [](const LevelLoader& l) { EXPECT_EQ(l.cookieWeight, (std::vector<int32_t>{4, 6})); }},
+         [](json& p) {
+             p["cookies"] = "1, 0, 1";
+             p["cookies_weight"] = " 4 ,0, 6";
+         },
+         [](const LevelLoader& l) {
+             EXPECT_EQ(l.cookieWeight, (std::vector<int32_t>{4, 6}));
+         }},
         {"a seventh flag adds only its weight",
-         [](json& p) { p["cookies"] = "1,0,0,0,0,0,1"; p["cookies_weight"] = "1,0,0,0,0,0,9"; },
+         [](json& p) {
+             p["cookies"] = "1,0,0,0,0,0,1";
+             p["cookies_weight"] = "1,0,0,0,0,0,9";
+         },
          [](const LevelLoader& l) {
              EXPECT_EQ(l.usingCookies, (std::vector<ITEM_TYPE>{ITEM_TYPE::COOKIE_1}));
              EXPECT_EQ(l.cookieWeight, (std::vector<int32_t>{1, 9}));
@@ -319,7 +346,8 @@ TEST(LevelLoader, BrokenDocumentsFailWithOneLineNamingTheFileAndTheFault) {
         {"missing width", edited([](json& d) { d.erase("width"); }), "missing \"width\""},
         {"width not a number", edited([](json& d) { d["width"] = "four"; }), "\"width\" is not a decimal integer"},
         {"fractional height", edited([](json& d) { d["height"] = 3.5; }), "\"height\" is not a decimal integer"},
-        {"absurd width", edited([](json& d) { d["width"] = 100000; }), "\"width\" is 100000; it must be between 1 and 40"},
+        {"absurd width", edited([](json& d) { d["width"] = 100000; }),
+         "\"width\" is 100000; it must be between 1 and 40"},
         {"zero height", edited([](json& d) { d["height"] = 0; }), "\"height\" is 0"},
         {"missing property", edited([](json& d) { d["properties"].erase("moves"); }), "missing property \"moves\""},
         {"missing properties", edited([](json& d) { d.erase("properties"); }), "missing \"properties\""},
@@ -342,18 +370,26 @@ TEST(LevelLoader, BrokenDocumentsFailWithOneLineNamingTheFileAndTheFault) {
         {"absurd weight", edited([](json& d) { d["properties"]["cookies_weight"] = "2000000000,1,1,1,0,0"; }),
          "weights must be 0 to"},
         {"missing layer", edited([](json& d) { d["layers"].erase(3); }), "missing layer cage_layer"},
-        {"layer twice", edited([](json& d) { d["layers"].push_back(d["layers"][0]); }), "layer tile_layer appears twice"},
+        {"layer twice", edited([](json& d) { d["layers"].push_back(d["layers"][0]); }),
+         "layer tile_layer appears twice"},
         {"data not numbers", edited([](json& d) { d["layers"][0]["data"][2] = "3"; }),
          "layer tile_layer, cell 2: \"3\" is not a tile number"},
-        {"base64 data", edited([](json& d) { d["layers"][0]["data"] = "AAAA"; d["layers"][0]["encoding"] = "base64"; }),
+        {"base64 data", edited([](json& d) {
+             d["layers"][0]["data"] = "AAAA";
+             d["layers"][0]["encoding"] = "base64";
+         }),
          "Tile Layer Format: CSV"},
         {"flipped tile", edited([](json& d) { d["layers"][0]["data"][0] = 2147483651u; }), "flipped or rotated"},
-        {"negative tile", edited([](json& d) { d["layers"][0]["data"][0] = -3; }), "tile number -3 is not in the tileset"},
-        {"no tilesets", edited([](json& d) { d["tilesets"] = json::array(); }), "\"tilesets\" must be a non-empty array"},
+        {"negative tile", edited([](json& d) { d["layers"][0]["data"][0] = -3; }),
+         "tile number -3 is not in the tileset"},
+        {"no tilesets", edited([](json& d) { d["tilesets"] = json::array(); }),
+         "\"tilesets\" must be a non-empty array"},
         {"tile without image", edited([](json& d) { d["tilesets"][0]["tiles"]["2"].erase("image"); }),
          "tile 2 has no \"image\" text"},
-        {"single-image tileset",
-         edited([](json& d) { d["tilesets"][0].erase("tiles"); d["tilesets"][0]["image"] = "sheet.png"; }),
+        {"single-image tileset", edited([](json& d) {
+             d["tilesets"][0].erase("tiles");
+             d["tilesets"][0]["image"] = "sheet.png";
+         }),
          "must be a collection of images"},
         {"properties neither object nor array", edited([](json& d) { d["properties"] = "x"; }),
          "\"properties\" must be an object or an array"},
@@ -364,10 +400,9 @@ TEST(LevelLoader, BrokenDocumentsFailWithOneLineNamingTheFileAndTheFault) {
         // What the checker refuses the game refuses too: it would show "MOVES -3" or divide by 0.
         {"no moves", edited([](json& d) { d["properties"]["moves"] = "0"; }), "\"moves\" is 0"},
         {"negative moves", edited([](json& d) { d["properties"]["moves"] = "-3"; }), "\"moves\" is -3"},
-        {"star scores equal", edited([](json& d) { d["properties"]["score_2_star"] = d["properties"]["score_1_star"]; }),
-         "do not increase"},
-        {"star scores at the ends of the range",
-         edited([](json& d) {
+        {"star scores equal",
+         edited([](json& d) { d["properties"]["score_2_star"] = d["properties"]["score_1_star"]; }), "do not increase"},
+        {"star scores at the ends of the range", edited([](json& d) {
              d["properties"]["score_1_star"] = "-2147483648";
              d["properties"]["score_2_star"] = "0";
              d["properties"]["score_3_star"] = "2147483647";
@@ -400,7 +435,8 @@ TEST(LevelLoader, ClearLeavesSizeMovesStarsTextCakeAndNames) {
     l->loader.level = 5;
     l->loader.Clear();
     const LevelLoader& c = l->loader;
-    EXPECT_TRUE(c.tileLayerData.empty() && c.waffleLayerData.empty() && c.itemLayerData.empty() && c.cageLayerData.empty());
+    EXPECT_TRUE(c.tileLayerData.empty() && c.waffleLayerData.empty() && c.itemLayerData.empty() &&
+                c.cageLayerData.empty());
     EXPECT_TRUE(c.usingCookies.empty() && c.usingColors.empty() && c.cookieWeight.empty());
     EXPECT_TRUE(c.usingGingerbreads.empty() && c.gingerbreadWeight.empty() && c.gingerbreadMarkers.empty());
     EXPECT_TRUE(c.collectibleCollectColumnMarkers.empty() && c.collectibleGenerateMarkers.empty());

@@ -33,12 +33,15 @@ TEST(TiledRoundTrip, ShippedLevelsSurviveSavingInTiled) {
     for (int n : {1, 3, 13, 19, 20}) {
         SCOPED_TRACE(n);
         std::string original = dir.file("Levels/" + std::to_string(n) + ".json");
-        std::filesystem::copy_file(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels/" + std::to_string(n) + ".json", original);
+        std::filesystem::copy_file(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels/" + std::to_string(n) + ".json",
+                                   original);
         std::string tmx = dir.file("Levels/" + std::to_string(n) + ".tmx");
         std::string back = dir.file("Levels/" + std::to_string(n) + ".back.json");
         std::string env = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + dir.file("xdg") + "' ";
-        ASSERT_EQ(std::system((env + "tiled --export-map tmx '" + original + "' '" + tmx + "' > /dev/null 2>&1").c_str()), 0);
-        ASSERT_EQ(std::system((env + "tiled --export-map json '" + tmx + "' '" + back + "' > /dev/null 2>&1").c_str()), 0);
+        ASSERT_EQ(
+            std::system((env + "tiled --export-map tmx '" + original + "' '" + tmx + "' > /dev/null 2>&1").c_str()), 0);
+        ASSERT_EQ(std::system((env + "tiled --export-map json '" + tmx + "' '" + back + "' > /dev/null 2>&1").c_str()),
+                  0);
         std::string exported = ReadText(back);
         ASSERT_NE(exported.find("\"name\":\"cookies\""), std::string::npos) << "not the array form";
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
-#include "platform/register.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/register.h"
 #include "platform/resources.h"
 #include "platform/templates.h"
 #include "platform/time.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {

@@ -119,9 +119,9 @@ TEST_F(GraphicsTest, RegisteredLayerOrderDecidesPlacesAndDefault) {
         int defaultPlace;
     } cases[] = {
         {{"Back", "Default", "Front"}, "Front", 2, 1},
-        {{"Back", "Front"}, "Front", 2, 0},            // "Default" is put at the back
-        {{"Default", "A", "A", "B"}, "B", 2, 0},        // a repeated name keeps its first place
-        {{"Front", "Back"}, "Back", 2, 0},               // the order given, not alphabetical
+        {{"Back", "Front"}, "Front", 2, 0},       // "Default" is put at the back
+        {{"Default", "A", "A", "B"}, "B", 2, 0},  // a repeated name keeps its first place
+        {{"Front", "Back"}, "Back", 2, 0},        // the order given, not alphabetical
         {{}, "Anything", 0, 0},
     };
     for (const Case& c : cases) {
@@ -149,9 +149,8 @@ TEST_F(GraphicsTest, DrawListSortsByLayerThenOrderThenSubmission) {
     };
     // Submitted in this order; expected back-to-front order in `want`.
     const Case cases[] = {
-        {TestLayers::Item, 0, "item0-first"}, {TestLayers::Background, 5, "bg5"},
-        {TestLayers::Item, -1, "item-1"},     {TestLayers::UI, -100, "ui-100"},
-        {TestLayers::Item, 0, "item0-second"}, {TestLayers::Tile, 99, "tile99"},
+        {TestLayers::Item, 0, "item0-first"}, {TestLayers::Background, 5, "bg5"},    {TestLayers::Item, -1, "item-1"},
+        {TestLayers::UI, -100, "ui-100"},     {TestLayers::Item, 0, "item0-second"}, {TestLayers::Tile, 99, "tile99"},
         {TestLayers::Background, 0, "bg0"},
     };
     const char* want[] = {"bg0", "bg5", "tile99", "item-1", "item0-first", "item0-second", "ui-100"};
@@ -201,8 +200,10 @@ TEST_F(GraphicsTest, CameraConvertsBetweenScreenAndWorld) {
         float ortho;
         int w, h;
     };
-    const Case cases[] = {{{0, 0, -10}, 6.4f, 720, 1280}, {{3.5f, -2, -10}, 6.4f, 720, 1280},
-                          {{-1, 7, -10}, 8.95f, 540, 960}, {{0.25f, 0.5f, 0}, 3.f, 1080, 1920}};
+    const Case cases[] = {{{0, 0, -10}, 6.4f, 720, 1280},
+                          {{3.5f, -2, -10}, 6.4f, 720, 1280},
+                          {{-1, 7, -10}, 8.95f, 540, 960},
+                          {{0.25f, 0.5f, 0}, 3.f, 1080, 1920}};
     for (const auto& c : cases) {
         Graphics::SetHeadlessSize(c.w, c.h);
         Engine::Reset();
@@ -367,9 +368,9 @@ TEST_F(GraphicsTest, FillGeometryCoversTheFilledShareOfThePicture) {
         double share;
     };
     const Case cases[] = {
-        {FillMethod::None, 0.3f, 1.0},        {FillMethod::Horizontal, 0.5f, 0.5}, {FillMethod::Horizontal, 0.f, 0.0},
-        {FillMethod::Horizontal, 1.5f, 1.0},  {FillMethod::Vertical, 0.25f, 0.25}, {FillMethod::Radial360, 0.25f, 0.25},
-        {FillMethod::Radial360, 0.5f, 0.5},   {FillMethod::Radial360, 1.f, 1.0},   {FillMethod::Radial360, 0.75f, 0.75},
+        {FillMethod::None, 0.3f, 1.0},       {FillMethod::Horizontal, 0.5f, 0.5}, {FillMethod::Horizontal, 0.f, 0.0},
+        {FillMethod::Horizontal, 1.5f, 1.0}, {FillMethod::Vertical, 0.25f, 0.25}, {FillMethod::Radial360, 0.25f, 0.25},
+        {FillMethod::Radial360, 0.5f, 0.5},  {FillMethod::Radial360, 1.f, 1.0},   {FillMethod::Radial360, 0.75f, 0.75},
         {FillMethod::Radial360, -1.f, 0.0},
     };
     for (const auto& c : cases) {
@@ -477,7 +478,9 @@ TEST_F(GraphicsTest, UnchangedFramesAreNotDrawnAgain) {
     sr->color.g = 0.5f;
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 2);
-    int hook = Graphics::AddRenderHook([] { Graphics::SubmitText("7", {0, 0, 100, 50}, TextStyle{}, TestLayers::UI, 0); });
+    int hook = Graphics::AddRenderHook([] {
+        Graphics::SubmitText("7", {0, 0, 100, 50}, TextStyle{}, TestLayers::UI, 0);
+    });
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().framesDrawn, drawn + 3);
     Engine::Tick(1.0 / 60);
@@ -503,8 +506,9 @@ TEST_F(GraphicsTest, TextDrawsInsideItsBoxAndMeasuresByLength) {
     style.outline = Color::Black();
     style.outlinePx = 3;
     style.align = TextStyle::Align::Left;
-    int hook = Graphics::AddRenderHook(
-        [&] { Graphics::SubmitText("HHHH", {50, 400, 600, 100}, style, TestLayers::UI, 0); });
+    int hook = Graphics::AddRenderHook([&] {
+        Graphics::SubmitText("HHHH", {50, 400, 600, 100}, style, TestLayers::UI, 0);
+    });
     SDL_Surface* s = Shoot();
     int red = 0, dark = 0, outside = 0;
     for (int y = 0; y < 1280; y += 2)
@@ -538,9 +542,17 @@ TEST_F(GraphicsTest, SpriteRendererReadsTemplateSpriteData) {
     const Case cases[] = {
         {{{"image", "wide"}}, {1, 0.5f}, TestLayers::Default, 0, true, Color::White()},
         {{{"image", "red_square"}, {"size", {0.86, 0.86}}, {"layer", "Item"}, {"order", 3}},
-         {0.86f, 0.86f}, TestLayers::Item, 3, true, Color::White()},
+         {0.86f, 0.86f},
+         TestLayers::Item,
+         3,
+         true,
+         Color::White()},
         {{{"image", "red_square"}, {"enabled", false}, {"color", {1, 0.5, 0.25}}, {"layer", "Bogus"}},
-         {1, 1}, TestLayers::Default, 0, false, {1, 0.5f, 0.25f, 1}},
+         {1, 1},
+         TestLayers::Default,
+         0,
+         false,
+         {1, 0.5f, 0.25f, 1}},
     };
     for (const auto& c : cases) {
         GameObject* go = GameObject::Create("T");
@@ -599,8 +611,8 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     const char* pictures[] = {"red_square", "white_square", "wide", "green_bar"};
     for (int i = 0; i < 24; ++i) {
         // Packed tight so that a change often cuts through its unchanged neighbours.
-        auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0}, {0.7f + 0.1f * (i % 3), 0.6f},
-                              TestLayers::Item, i % 3);
+        auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0},
+                              {0.7f + 0.1f * (i % 3), 0.6f}, TestLayers::Item, i % 3);
         sprites.push_back(sr);
     }
     auto solid = Sprite::Solid(Color::Rgb(250, 200, 0, 0.8f));

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
 #include "platform/json_limits.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {
@@ -46,8 +46,7 @@ TEST(ReadWholeFile, RefusesWhatIsNoSmallRegularFile) {
          },
          FileReadStatus::Failed, "larger than 100 bytes"},
         // Endless: only the size check or the capped read stops it.
-        {"/dev/zero", [] { return std::string("/dev/zero"); }, FileReadStatus::Failed,
-         "not a regular file"},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }, FileReadStatus::Failed, "not a regular file"},
         {"a link to /dev/zero",
          [&] {
              std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
@@ -86,8 +85,7 @@ TEST(JsonLimits, DeepNestingIsRefusedBeforeAnythingIsBuilt) {
     };
     const Case cases[] = {
         {"arrays at the limit", nested(kMaxJsonDepth, "[", "]"), ""},
-        {"arrays one past the limit", nested(kMaxJsonDepth + 1, "[", "]"),
-         "nested more than 64 levels deep"},
+        {"arrays one past the limit", nested(kMaxJsonDepth + 1, "[", "]"), "nested more than 64 levels deep"},
         {"80,000 arrays", nested(80000, "[", "]"), "nested more than"},
         {"objects past the limit", nested(kMaxJsonDepth, "{\"a\":[", "]}"), "nested more than"},
         {"deep and unterminated", std::string(200000, '['), "nested more than"},
@@ -119,8 +117,7 @@ TEST(FolderLock, ASecondHolderIsToldAndTheLockEndsWithItsHolder) {
     EXPECT_EQ(FolderLock::Acquire(file, second, error), FolderLock::Result::Locked) << error;
 
     std::unique_ptr<FolderLock> nowhere;
-    EXPECT_EQ(FolderLock::Acquire(dir.file("no/such/folder/game.lock"), nowhere, error),
-              FolderLock::Result::Failed);
+    EXPECT_EQ(FolderLock::Acquire(dir.file("no/such/folder/game.lock"), nowhere, error), FolderLock::Result::Failed);
     EXPECT_NE(error.find("game.lock"), std::string::npos) << error;
 }
 

@@ -31,11 +31,11 @@ public:
         Touch t = Input::GetTouch(0);
         deltas.push_back(t.deltaPosition);
         switch (t.phase) {
-        case TouchPhase::Began: phases += 'B'; break;
-        case TouchPhase::Moved: phases += 'M'; break;
-        case TouchPhase::Stationary: phases += 'S'; break;
-        case TouchPhase::Ended: phases += 'E'; break;
-        case TouchPhase::Canceled: phases += 'C'; break;
+            case TouchPhase::Began: phases += 'B'; break;
+            case TouchPhase::Moved: phases += 'M'; break;
+            case TouchPhase::Stationary: phases += 'S'; break;
+            case TouchPhase::Ended: phases += 'E'; break;
+            case TouchPhase::Canceled: phases += 'C'; break;
         }
     }
 };
@@ -47,9 +47,7 @@ protected:
         Engine::Init();
         watcher = GameObject::Create("Watcher")->AddComponent<PointerWatcher>();
     }
-    void TearDown() override {
-        Engine::Reset();
-    }
+    void TearDown() override { Engine::Reset(); }
     PointerWatcher* watcher = nullptr;
 };
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace pondara {
 namespace {
@@ -20,7 +20,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         Debug::CloseLogFile();
         Debug::SetVerbose(false);

@@ -47,8 +47,8 @@ TEST_F(ObjectTest, LifecycleOrderFromActivationToDestruction) {
     Object::Destroy(go);
     EXPECT_EQ(log.back(), "a:Update") << "destruction waits for the end of the frame";
     Engine::Tick(1 / 60.0);
-    std::vector<std::string> expected = {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update",
-                                         "a:Update", "a:OnDisable", "a:OnDestroy"};
+    std::vector<std::string> expected = {"a:Awake",  "a:OnEnable", "a:Start",     "a:Update",
+                                         "a:Update", "a:Update",   "a:OnDisable", "a:OnDestroy"};
     EXPECT_EQ(log, expected);
 }
 

@@ -14,8 +14,8 @@
 #include "platform/skeleton_animation.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
-#include "platform/tween.h"
 #include "platform/test_layers.h"
+#include "platform/tween.h"
 
 namespace pondara {
 namespace {
@@ -217,8 +217,9 @@ TEST_F(EffectsTest, AutoTweenAnimatesScaleAndAlphaThenDestroys) {
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->sprite = Sprite::Solid(Color::White());
         auto* at = go->AddComponent<AutoTween>();
-        nlohmann::json p = {{"scaleFrom", {0, 0}}, {"scaleTo", {2, 4}}, {"alphaFrom", 1}, {"alphaTo", 0},
-                            {"duration", 0.5}, {"delay", c.delay}, {"ease", "Linear"}, {"destroyAfter", c.destroyAfter}};
+        nlohmann::json p = {
+            {"scaleFrom", {0, 0}}, {"scaleTo", {2, 4}}, {"alphaFrom", 1},   {"alphaTo", 0},
+            {"duration", 0.5},     {"delay", c.delay},  {"ease", "Linear"}, {"destroyAfter", c.destroyAfter}};
         at->Load(p);
         go->SetActive(true);
         Ref<GameObject> ref(go);

@@ -7,13 +7,13 @@
 #include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/register.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/physics2d.h"
+#include "platform/register.h"
 #include "platform/templates.h"
 #include "platform/time.h"
 
@@ -44,12 +44,8 @@ public:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-    }
-    void TearDown() override {
-        Engine::Reset();
-    }
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
 
     GameObject* Object(const char* name, Vec3 at) {
         GameObject* go = GameObject::Create(name);
@@ -170,8 +166,8 @@ TEST_F(PhysicsTest, PointQueriesSeeShapesAsTheyStandNow) {
         const char* hit;  // "" for none
     };
     const Case cases[] = {
-        {{1.9f, 0}, "Circle"}, {{-0.5f, 0}, ""},      {{0, 5.9f}, "Box"}, {{0.9f, 5}, ""},
-        {{10.2f, 0}, "Trigger"}, {{50, 50}, ""},
+        {{1.9f, 0}, "Circle"}, {{-0.5f, 0}, ""},        {{0, 5.9f}, "Box"},
+        {{0.9f, 5}, ""},       {{10.2f, 0}, "Trigger"}, {{50, 50}, ""},
     };
     for (const Case& c : cases) {
         Collider2D* hit = Physics2D::OverlapPoint(c.point);

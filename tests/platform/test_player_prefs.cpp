@@ -31,7 +31,9 @@ TEST_F(PlayerPrefsTest, ValuesKeepTheirKindAndSurviveReopening) {
     PlayerPrefs::SetFloat("volume", 0.75f);
     PlayerPrefs::SetString("DateDaily", "12/23/2026 04:00:00");
     PlayerPrefs::SetString("weird key ' ; DROP TABLE prefs; --", "value with 'quotes' and \"more\"");
-    PlayerPrefs::SetString("utf8", "gr\xC3\xBC\xC3\x9F" "e");
+    PlayerPrefs::SetString("utf8",
+                           "gr\xC3\xBC\xC3\x9F"
+                           "e");
 
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir.file("prefs.sqlite")));
@@ -40,7 +42,9 @@ TEST_F(PlayerPrefsTest, ValuesKeepTheirKindAndSurviveReopening) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
     EXPECT_EQ(PlayerPrefs::GetString("DateDaily"), "12/23/2026 04:00:00");
     EXPECT_EQ(PlayerPrefs::GetString("weird key ' ; DROP TABLE prefs; --"), "value with 'quotes' and \"more\"");
-    EXPECT_EQ(PlayerPrefs::GetString("utf8"), "gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(PlayerPrefs::GetString("utf8"),
+              "gr\xC3\xBC\xC3\x9F"
+              "e");
 }
 
 TEST_F(PlayerPrefsTest, MissingKeysAndOtherKindsGiveTheDefault) {
@@ -86,7 +90,8 @@ TEST_F(PlayerPrefsTest, EachWriteIsVisibleToAnotherConnectionAtOnce) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(dir.file("prefs.sqlite").c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'numbershowAdsWin'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'numbershowAdsWin'", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);
     sqlite3_finalize(st);
@@ -108,12 +113,14 @@ TEST_F(PlayerPrefsTest, EveryCompletedWriteIsReportedAsASaveAndReadsAreNot) {
         {"SetString", [] { PlayerPrefs::SetString("c", "x"); }, 1},
         {"DeleteKey", [] { PlayerPrefs::DeleteKey("a"); }, 1},
         {"DeleteAll", [] { PlayerPrefs::DeleteAll(); }, 1},
-        {"reads", [] {
+        {"reads",
+         [] {
              PlayerPrefs::GetInt("seed");
              PlayerPrefs::GetString("c");
              PlayerPrefs::HasKey("b");
              PlayerPrefs::All();
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         int64_t before = PersistentStorage::SavesReported();

@@ -11,9 +11,7 @@
 namespace pondara {
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class RemoteSettingsTest : public ::testing::Test {
 protected:
@@ -41,7 +39,12 @@ TEST_F(RemoteSettingsTest, ShippedValuesOverriddenKeyByKeyByTheDataFolderFile) {
 }
 
 TEST_F(RemoteSettingsTest, BadFilesAndBadValuesAreIgnoredWithADiagnostic) {
-    struct Case { const char* shipped; const char* key; int expected; const char* logged; };
+    struct Case {
+        const char* shipped;
+        const char* key;
+        int expected;
+        const char* logged;
+    };
     const Case cases[] = {
         {"not json", "a", 0, "not a JSON object"},
         {"[1,2]", "a", 0, "not a JSON object"},

@@ -51,7 +51,12 @@ TEST_F(RoutineTest, UntilGoesOnAtOnceOrPollsAtItsInterval) {
     bool ready = true;
     int checks = 0;
     auto poll = [&]() -> Routine {
-        co_await Until([&] { ++checks; return ready; }, 0.1);
+        co_await Until(
+            [&] {
+                ++checks;
+                return ready;
+            },
+            0.1);
         log.push_back(Format("%.3f", Time::time()));
     };
     host->StartCoroutine(poll());

@@ -19,11 +19,9 @@ protected:
 
 TEST_F(TweenTest, MoveReachesTargetAndFiresCallbacksOnce) {
     int starts = 0, completes = 0;
-    Tweens::Move(go, {2, 0, 0}, 0.5f)
-        .SetEase(Ease::Linear)
-        .SetDelay(0.1f)
-        .OnStart([&] { ++starts; })
-        .OnComplete([&] { ++completes; });
+    Tweens::Move(go, {2, 0, 0}, 0.5f).SetEase(Ease::Linear).SetDelay(0.1f).OnStart([&] { ++starts; }).OnComplete([&] {
+        ++completes;
+    });
     Engine::Advance(0.1 + 0.25, 0.01);
     EXPECT_EQ(starts, 1);
     EXPECT_NEAR(go->transform().position().x, 1.0f, 0.03f);
@@ -65,7 +63,9 @@ TEST_F(TweenTest, KillByTargetAndByIdWithAndWithoutCompletion) {
 
 TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
     int completes = 0;
-    Tweens::MoveLocal(go, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    Tweens::MoveLocal(go, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+        ++completes;
+    });
     Engine::Advance(0.5, 0.01);
     EXPECT_NEAR(go->transform().localPosition.x, 1.f, 0.03f);
     Engine::Advance(0.25, 0.01);
@@ -105,7 +105,8 @@ TEST_F(TweenTest, PathVisitsEveryPoint) {
 TEST_F(TweenTest, DelayedCallAndOwnerDeath) {
     int calls = 0;
     Tweens::DelayedCall(0.3f, [&] { ++calls; });
-    Tweens::DelayedCall(0.3f, [&] { ++calls; }, go);
+    Tweens::DelayedCall(
+        0.3f, [&] { ++calls; }, go);
     Object::Destroy(go);
     Engine::Advance(0.5);
     EXPECT_EQ(calls, 1) << "the owned call dies with its owner";

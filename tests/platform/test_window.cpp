@@ -23,18 +23,18 @@ TEST(FramePacerTest, StepsFollowRealTimeWithinLimitsAndKeepTheGrid) {
     FramePacer p(60, 0.1);
     const double T = 1.0 / 60;
     struct Step {
-        double start;     // frame start time
-        double dt;        // expected game step
-        double sleepAt;   // asked at this time after the frame's work...
-        double sleep;     // ...expected sleep
+        double start;    // frame start time
+        double dt;       // expected game step
+        double sleepAt;  // asked at this time after the frame's work...
+        double sleep;    // ...expected sleep
     };
     const Step steps[] = {
-        {10.0, T, 10.004, T - 0.004},               // first frame: one period
-        {10.0 + T, T, 10.0 + T + 0.010, T - 0.010},  // on time
+        {10.0, T, 10.004, T - 0.004},                                        // first frame: one period
+        {10.0 + T, T, 10.0 + T + 0.010, T - 0.010},                          // on time
         {10.0 + 2 * T + 0.002, T + 0.002, 10.0 + 2 * T + 0.003, T - 0.003},  // overslept 2 ms: grid kept
         {10.0 + 3 * T - 0.0005, T - 0.0025, 10.0 + 3 * T, T},                // woke a little early
-        {11.0, 0.1, 11.001, T - 0.001},             // a stall: step clamped, new grid
-        {11.0 + T, T, 11.0 + T + 0.05, 0.0},        // a slow frame: no sleep
+        {11.0, 0.1, 11.001, T - 0.001},                                      // a stall: step clamped, new grid
+        {11.0 + T, T, 11.0 + T + 0.05, 0.0},                                 // a slow frame: no sleep
     };
     for (const auto& s : steps) {
         EXPECT_NEAR(p.BeginFrame(s.start), s.dt, 1e-9) << s.start;
@@ -123,7 +123,8 @@ TEST_F(GameWindowTest, OpensPortraitAndLetterboxesOnResize) {
         Vec2 view;
         Vec2 offset;  // where the game view's top-left sits in the window
     };
-    const Case cases[] = {{1000, 960, {540, 960}, {230, 0}}, {540, 1200, {540, 960}, {0, 120}}, {360, 640, {360, 640}, {0, 0}}};
+    const Case cases[] = {
+        {1000, 960, {540, 960}, {230, 0}}, {540, 1200, {540, 960}, {0, 120}}, {360, 640, {360, 640}, {0, 0}}};
     for (const auto& c : cases) {
         SDL_SetWindowSize(window_->sdlWindow(), c.w, c.h);
         window_->PumpEvents();
@@ -267,14 +268,15 @@ TEST(FramePacerTest, AnIdleWindowTicksTenTimesASecondUnlessSomethingIsDue) {
         double wait;
     };
     const Case cases[] = {
-        {0, 1e9, T},      // just drew: full rate
-        {29, 1e9, T},     // not quiet for long enough yet
-        {30, 1e9, 0.1},   // idle, nothing pending
-        {30, 0.04, 0.04}, // idle, a routine wakes in 40 ms
-        {30, 0.0, T},     // idle but something is due now
-        {500, -3.0, T},   // overdue
+        {0, 1e9, T},       // just drew: full rate
+        {29, 1e9, T},      // not quiet for long enough yet
+        {30, 1e9, 0.1},    // idle, nothing pending
+        {30, 0.04, 0.04},  // idle, a routine wakes in 40 ms
+        {30, 0.0, T},      // idle but something is due now
+        {500, -3.0, T},    // overdue
     };
-    for (const auto& c : cases) EXPECT_NEAR(IdleWait(c.quietFrames, c.untilDue, T), c.wait, 1e-9) << c.quietFrames << " " << c.untilDue;
+    for (const auto& c : cases)
+        EXPECT_NEAR(IdleWait(c.quietFrames, c.untilDue, T), c.wait, 1e-9) << c.quietFrames << " " << c.untilDue;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "aquarium/tutorial_hoca_control.h"
 #include "level/game_data.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -21,6 +20,7 @@
 #include "platform/scene.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
+#include "support/temp_dir.h"
 #include "ui/animated_button.h"
 
 namespace pondara::test {

@@ -2,24 +2,24 @@
 // handler in each situation, the cards' countdowns, and the failure paths.
 #include "board/board_test.h"
 #include "level/game_data.h"
-#include "scenes/register.h"
-#include "scenes/scenes.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
+#include "scenes/register.h"
+#include "scenes/scenes.h"
 #include "services/ads_manager.h"
 #include "services/house_ads.h"
 #include "services/main_thread.h"
 #include "services/service_settings.h"
 #include "ui/animated_button.h"
 #include "ui/rewarded_video_events.h"
-#include "ui/ui_win_popup.h"
 #include "ui/ui_top.h"
+#include "ui/ui_win_popup.h"
 
 namespace pondara {
 namespace {
 
 class AdsTest : public test::BoardTest {
-  protected:
+protected:
     void SetUp() override {
         ServiceSettings::Reload();
         TheHouseAds().Reset();
@@ -130,8 +130,7 @@ TEST_F(AdsTest, WithoutAnAdNothingShowsAndEachFailureIsOneLogLine) {
     const Case cases[] = {
         {"switched off", "ads_off", "1", "code 510: ads are switched off"},
         {"no fill", "ads_no_fill", "1", "code 509: no fill"},
-        {"bad application key", "ads_app_key", "NOT-HEX!",
-         "code 508: the ad client is not initialized"},
+        {"bad application key", "ads_app_key", "NOT-HEX!", "code 508: the ad client is not initialized"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

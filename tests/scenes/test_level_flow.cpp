@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -26,9 +26,9 @@
 #include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
+#include "support/temp_dir.h"
 #include "ui/animated_button.h"
 #include "ui/popup.h"
-#include "level/draw_layers.h"
 
 namespace pondara {
 namespace {
@@ -74,8 +74,8 @@ protected:
 struct ButtonCase {
     const char* popup;
     const char* button;
-    const char* scene;      // where the press leads
-    int autoPopupAfter;     // with level 4 played and autoPopup 0 before
+    const char* scene;   // where the press leads
+    int autoPopupAfter;  // with level 4 played and autoPopup 0 before
 };
 // Printed by meaning: the default printout shows the raw bytes of the pointers inside, which
 // differ between builds and end up in the test names.

@@ -229,9 +229,9 @@ TEST(KoiLook, TiltsWithinItsRangeFacingTheWayItSwims) {
         bool mirrored;
         float tilt;
     };
-    const Case cases[] = {{0, false, 0},     {20, false, 20},   {90, false, 28},  {-90, false, -28},
-                          {180, true, 0},    {200, true, 20},   {160, true, -20}, {270, true, 28},
-                          {-170, true, 10},  {350, false, -10}, {540, true, 0}};
+    const Case cases[] = {{0, false, 0},    {20, false, 20},   {90, false, 28},  {-90, false, -28},
+                          {180, true, 0},   {200, true, 20},   {160, true, -20}, {270, true, 28},
+                          {-170, true, 10}, {350, false, -10}, {540, true, 0}};
     for (const Case& c : cases)
         EXPECT_NEAR(KoiSwimAnimation::TiltFor(c.heading, c.mirrored, 28), c.tilt, 1e-3) << c.heading;
 }

@@ -25,7 +25,7 @@ struct CannedAnswer {
 };
 
 class HttpTestServer {
-  public:
+public:
     HttpTestServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
@@ -50,12 +50,10 @@ class HttpTestServer {
         std::lock_guard<std::mutex> lock(mutex_);
         answers_[path] = std::move(answer);
     }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
 
-  private:
+private:
     void Serve() {
         while (!stop_) {
             pollfd p{listener_, POLLIN, 0};
@@ -87,8 +85,8 @@ class HttpTestServer {
         // A late answer waits in small steps so the server still stops promptly.
         for (int waited = 0; waited < a.delayMs && !stop_; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string head = "HTTP/1.0 " + std::to_string(a.status) +
-                           " X\r\nContent-Type: application/json\r\n" + a.extraHeaders;
+        std::string head =
+            "HTTP/1.0 " + std::to_string(a.status) + " X\r\nContent-Type: application/json\r\n" + a.extraHeaders;
         if (a.sendLength) head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
         std::string out = head + "\r\n" + a.body;
         size_t sent = 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -22,11 +21,12 @@
 #include "services/main_thread.h"
 #include "services/mobile_services.h"
 #include "services/service_settings.h"
+#include "support/temp_dir.h"
 
 namespace pondara::test {
 
 class ServicesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::Reset();
         Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);

@@ -17,7 +17,7 @@ using test::CannedAnswer;
 using test::HttpTestServer;
 
 class RemoteConfigTest : public test::ServicesTest {
-  protected:
+protected:
     RemoteConfigControl* AddControl() {
         auto* c = GameObject::Create("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
         c->fetchAtStart = false;
@@ -49,8 +49,8 @@ TEST_F(RemoteConfigTest, EachServedAnswerEitherStoresTheCounterOrKeepsTheDefault
          {200, R"({"show_ads_gameover": 3, "config_test_string": "served", "config_test_int": 9})"},
          3,
          "served",
-         {"Fetching data...", "Fetch completed successfully!",
-          "Remote data loaded and ready (last fetch time", "-----------CounterReset = 3"},
+         {"Fetching data...", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time",
+          "-----------CounterReset = 3"},
          0},
         {"low 32 bits",
          {200, R"({"show_ads_gameover": 4294967299})"},
@@ -58,12 +58,7 @@ TEST_F(RemoteConfigTest, EachServedAnswerEitherStoresTheCounterOrKeepsTheDefault
          "default local string",
          {"-----------CounterReset = 3"},
          0},
-        {"no counter served",
-         {200, R"({"config_test_string": "x"})"},
-         0,
-         "x",
-         {"-----------CounterReset = 0"},
-         0},
+        {"no counter served", {200, R"({"config_test_string": "x"})"}, 0, "x", {"-----------CounterReset = 0"}, 0},
         {"not found",
          {404, "missing"},
          7,
@@ -71,44 +66,18 @@ TEST_F(RemoteConfigTest, EachServedAnswerEitherStoresTheCounterOrKeepsTheDefault
          {"Fetch encountered an error.", "Fetch failed for unknown reason", "HTTP status 404"},
          1},
         {"garbage", {200, "<html>surprise"}, 7, "default local string", {"not a JSON object"}, 1},
-        {"a list, not an object",
-         {200, "[1, 2, 3]"},
-         7,
-         "default local string",
-         {"not a JSON object"},
-         1},
+        {"a list, not an object", {200, "[1, 2, 3]"}, 7, "default local string", {"not a JSON object"}, 1},
         {"nested deeply",
          {200, "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}"},
          7,
          "default local string",
          {"nested too deeply"},
          1},
-        {"slow",
-         {200, R"({"show_ads_gameover": 4})", "", 2500},
-         7,
-         "default local string",
-         {"timed out"},
-         1},
+        {"slow", {200, R"({"show_ads_gameover": 4})", "", 2500}, 7, "default local string", {"timed out"}, 1},
         {"oversized", {200, big}, 7, "default local string", {"larger than"}, 1},
-        {"oversized, no length",
-         {200, big, "", 0, false},
-         7,
-         "default local string",
-         {"larger than"},
-         1},
-        {"throttled",
-         {429, "", "Retry-After: 120\r\n"},
-         7,
-         "default local string",
-         {"Fetch throttled until"},
-         0},
-        {"not a web address",
-         {},
-         7,
-         "default local string",
-         {"not an http or https address"},
-         1,
-         "file:///etc/passwd"},
+        {"oversized, no length", {200, big, "", 0, false}, 7, "default local string", {"larger than"}, 1},
+        {"throttled", {429, "", "Retry-After: 120\r\n"}, 7, "default local string", {"Fetch throttled until"}, 0},
+        {"not a web address", {}, 7, "default local string", {"not an http or https address"}, 1, "file:///etc/passwd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +86,7 @@ TEST_F(RemoteConfigTest, EachServedAnswerEitherStoresTheCounterOrKeepsTheDefault
         HttpTestServer server;
         server.Set("/config.json", c.answer);
         PlayerPrefs::SetInt("CounterReset", 7);
-        ServiceSettings::OverrideForRun("remote_config_url",
-                                        c.url ? c.url : server.Url("/config.json"));
+        ServiceSettings::OverrideForRun("remote_config_url", c.url ? c.url : server.Url("/config.json"));
         ServiceSettings::OverrideForRun("remote_config_timeout_seconds", "1");
         ServiceSettings::OverrideForRun("remote_config_max_bytes", "4096");
         RemoteConfigControl* control = AddControl();
@@ -139,9 +107,8 @@ TEST_F(RemoteConfigTest, TheDefaultsAreTheTestValuesUntilAFetchSucceeds) {
     EXPECT_TRUE(LogHas("RemoteConfig configured and ready!"));
     EXPECT_TRUE(LogHas("Analytics event: login"));
     c->DisplayData();
-    for (const char* line :
-         {"Current Data:", "config_test_string: default local string", "config_test_int: 1",
-          "config_test_float: 1", "config_test_bool: False"})
+    for (const char* line : {"Current Data:", "config_test_string: default local string", "config_test_int: 1",
+                             "config_test_float: 1", "config_test_bool: False"})
         EXPECT_TRUE(LogHas(line)) << line;
     EXPECT_FALSE(PlayerPrefs::HasKey("CounterReset")) << "only a successful fetch writes it";
 }

@@ -21,7 +21,7 @@ namespace {
 const LocalDateTime kNow{2026, 3, 6, 23, 59, 0};
 
 class SettingPanelTest : public test::ServicesTest {
-  protected:
+protected:
     void SetUp() override {
         test::ServicesTest::SetUp();
         RegisterLevel();
@@ -39,8 +39,7 @@ class SettingPanelTest : public test::ServicesTest {
     SettingPanel* Build() {
         GameObject* canvas = Ui::CreateCanvas("Canvas");
         SettingPanel* panel =
-            BuildSettingPanel(&canvas->transform(),
-                              {[this] { ++wheelOpened; }, [this] { ++giftOpened; }, "StubHome"});
+            BuildSettingPanel(&canvas->transform(), {[this] { ++wheelOpened; }, [this] { ++giftOpened; }, "StubHome"});
         Frames(1);
         return panel;
     }
@@ -64,10 +63,8 @@ TEST_F(SettingPanelTest, NoticeMarksFollowWheelTurnsAndGiftDays) {
         {"nothing waits", 0, 1, 1, Ago(3600), false, false, false, 1},
         {"a day taken exactly 24 hours ago", 0, 1, 1, Ago(24 * 3600), true, false, true, 2},
         {"a second short of 24 hours", 0, 2, 2, Ago(24 * 3600 - 1), false, false, false, 2},
-        {"away for a week after day 1: day 2, not day 3", 0, 1, 1, Ago(7 * 24 * 3600), true, false,
-         true, 2},
-        {"the last day taken long ago ends the gift", 0, 4, 4, Ago(30 * 3600), true, false, true,
-         5},
+        {"away for a week after day 1: day 2, not day 3", 0, 1, 1, Ago(7 * 24 * 3600), true, false, true, 2},
+        {"the last day taken long ago ends the gift", 0, 4, 4, Ago(30 * 3600), true, false, true, 5},
         {"after the end nothing moves", 0, 5, 4, Ago(100 * 3600), false, false, false, 5},
         {"turns below zero leave the marks alone", -1, 2, 1, Ago(3600), false, false, false, 2},
         {"a time not in the stored form", 1, 1, 1, "yesterday", true, true, false, 1},
@@ -142,8 +139,7 @@ TEST_F(SettingPanelTest, EntriesOpenTheirPopupsSwitchSoundAndLeaveForTheAquarium
 // ---- the reminder
 
 TEST_F(SettingPanelTest, EachStartSchedulesOneReminderFourHoursAhead) {
-    for (int start = 0; start < 2; ++start)
-        GameObject::Create("N")->AddComponent<NotificationManager>();
+    for (int start = 0; start < 2; ++start) GameObject::Create("N")->AddComponent<NotificationManager>();
     Frames(1);
     std::vector<LocalNotification> scheduled = LocalNotifications::Scheduled();
     ASSERT_EQ(scheduled.size(), 2u);
@@ -189,13 +185,10 @@ TEST_F(SettingPanelTest, AReminderDueWhileTheGameWasClosedShowsAtTheNextRun) {
          R"({"scheduled": [{"title": "T", "text": "X", "fireTime": ")" + Ago(60) +
              R"(", "largeIcon": "icon_large", "channel": "channel_id"}]})",
          true, 0},
-        {"not yet",
-         R"({"scheduled": [{"title": "T", "fireTime": ")" + kNow.PlusSeconds(60).Format24() +
-             R"("}]})",
+        {"not yet", R"({"scheduled": [{"title": "T", "fireTime": ")" + kNow.PlusSeconds(60).Format24() + R"("}]})",
          false, 0},
         {"a broken file", "{\"scheduled\": [", false, 1},
-        {"a bad time is skipped", R"({"scheduled": [{"title": "T", "fireTime": "soon"}]})", false,
-         0},
+        {"a bad time is skipped", R"({"scheduled": [{"title": "T", "fireTime": "soon"}]})", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SocialTest : public test::ServicesTest {
-  protected:
+protected:
     void SetUp() override {
         test::ServicesTest::SetUp();
         RegisterLevel();
@@ -80,8 +80,7 @@ TEST_F(SocialTest, LoginTakesAFirstNameOnceAndCancellingChangesNothing) {
         Press("SocialLoginButton");
         ASSERT_NE(GameObject::Find(LocalSocial::kLoginDialog), nullptr);
         EXPECT_TRUE(Debug::HasLine("Social: the game is hidden"));
-        for (char ch : std::string(c.typed))
-            Type(ch == ' ' ? std::string(1, ' ') : std::string(1, ch));
+        for (char ch : std::string(c.typed)) Type(ch == ' ' ? std::string(1, ' ') : std::string(1, ch));
         Press(c.answer);
         EXPECT_EQ(SocialSdk::Get().IsLoggedIn(), c.loggedIn);
         EXPECT_EQ(fs::exists(Profile()), c.loggedIn);
@@ -92,8 +91,7 @@ TEST_F(SocialTest, LoginTakesAFirstNameOnceAndCancellingChangesNothing) {
             EXPECT_EQ(GameObject::Find(LocalSocial::kLoginDialog), nullptr);
         }
         if (c.loggedIn) {
-            EXPECT_TRUE(Debug::HasLine("Social: first name Ana Maria"))
-                << "each word starts with a capital";
+            EXPECT_TRUE(Debug::HasLine("Social: first name Ana Maria")) << "each word starts with a capital";
             EXPECT_TRUE(Debug::HasLine("Social: granted public_profile"));
             EXPECT_TRUE(Debug::HasLine("Social: granted email"));
             EXPECT_TRUE(Debug::HasLine("Profile Pic"));
@@ -107,8 +105,7 @@ TEST_F(SocialTest, LoginTakesAFirstNameOnceAndCancellingChangesNothing) {
 }
 
 TEST_F(SocialTest, AReturningPlayerIsLoggedInWithoutTheDialogAndLogoutForgetsTheProfile) {
-    std::ofstream(Profile())
-        << R"({"first_name": "Ida", "user_id": "42", "permissions": ["public_profile"]})";
+    std::ofstream(Profile()) << R"({"first_name": "Ida", "user_id": "42", "permissions": ["public_profile"]})";
     SocialControl* control = Build();
     Frames(3);
     EXPECT_TRUE(Debug::HasLine("Social: a user is logged in"));
@@ -175,8 +172,7 @@ TEST_F(SocialTest, AShareWritesAScoreCardOnlyWhenThePlayerConfirms) {
         SetUp();
         if (c.drawnFrame) {
             ASSERT_TRUE(Graphics::CreateHeadless(360, 640));
-            Ui::CreateImage("Something", &Ui::CreateCanvas("Canvas")->transform(), nullptr,
-                            {100, 100});
+            Ui::CreateImage("Something", &Ui::CreateCanvas("Canvas")->transform(), nullptr, {100, 100});
             Frames(2);
         }
         fs::path shares = fs::path(dir.path()) / "shares";

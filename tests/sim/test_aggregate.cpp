@@ -6,7 +6,7 @@ namespace pondara::sim {
 namespace {
 
 RunResult MakeRun(int level, const char* bot, RunOutcome outcome, int moves, int score, int stars, int turns,
-              int cascades, int deepest) {
+                  int cascades, int deepest) {
     RunResult r;
     r.level = level;
     r.bot = bot;
@@ -80,8 +80,8 @@ TEST(Aggregate, WinRateMarginShrinksWithMoreRuns) {
         double lo, hi;
     };
     // Wilson 95 % half-widths.
-    const Case cases[] = {{0.5, 100, 0.095, 0.097}, {0.5, 1000, 0.030, 0.0315}, {0.9, 200, 0.040, 0.044},
-                          {0.0, 50, 0.035, 0.037}};
+    const Case cases[] = {
+        {0.5, 100, 0.095, 0.097}, {0.5, 1000, 0.030, 0.0315}, {0.9, 200, 0.040, 0.044}, {0.0, 50, 0.035, 0.037}};
     for (const auto& c : cases) {
         double m = WinRateMargin(c.p, c.n);
         EXPECT_GT(m, c.lo) << c.p << " " << c.n;

@@ -66,13 +66,13 @@ TEST_F(JumpClock, NeverJumpsMoreThanASecond) {
 
 TEST_F(JumpClock, AFrameWaitGetsAtLeastAFrameAndAtMostUpToTheNextTimedMoment) {
     struct Case {
-        double timed;   // a timed wait pending beside a routine that waits for every frame
-        int64_t step;   // the tick the clock takes
+        double timed;  // a timed wait pending beside a routine that waits for every frame
+        int64_t step;  // the tick the clock takes
     };
     const Case cases[] = {
-        {0.3, 300000},                                   // up to the timed moment
-        {0.005, Time::ToMicroseconds(kFrameSeconds)},    // never less than a frame
-        {9.0, Time::ToMicroseconds(kMaxJumpSeconds)},    // never more than the cap
+        {0.3, 300000},                                 // up to the timed moment
+        {0.005, Time::ToMicroseconds(kFrameSeconds)},  // never less than a frame
+        {9.0, Time::ToMicroseconds(kMaxJumpSeconds)},  // never more than the cap
     };
     for (const auto& c : cases) {
         Engine::Reset();

@@ -48,8 +48,7 @@ TEST(HumanBot, DefaultStyleTakesTheBestSwapMostOftenButOftenMissesIt) {
     RandomStream rng(5);
     std::vector<int> picked(values.size(), 0);
     const int draws = 6000;
-    for (int k = 0; k < draws; ++k)
-        ++picked[HumanChoice(values, plain, obvious, DefaultHumanStyle(), rng)];
+    for (int k = 0; k < draws; ++k) ++picked[HumanChoice(values, plain, obvious, DefaultHumanStyle(), rng)];
     // The better a swap, the more often it is taken; the best well above one in six (random), yet
     // far from always (greedy).
     for (size_t k = 1; k < picked.size(); ++k) EXPECT_GT(picked[k - 1], picked[k]) << "swap " << k;

@@ -48,10 +48,10 @@ TEST(PinnedHashes, KnownRunsGiveTheirKnownBoards) {
         RunResult r = PlayRun(t);
         ASSERT_FALSE(r.failed()) << pin.bot << " " << pin.seed << ": " << r.error;
         ASSERT_GE(r.moveHashes.size(), 3u);
-        std::string now = Format("{\"%s\", %llu, RunOutcome::%s, %d, %d, \"%s\", \"%s\", \"%s\"}", pin.bot,
-                                 static_cast<unsigned long long>(pin.seed), r.won() ? "Won" : "Lost", r.movesUsed,
-                                 r.score, Hex(r.moveHashes[0]).c_str(), Hex(r.moveHashes[2]).c_str(),
-                                 Hex(r.finalHash).c_str());
+        std::string now =
+            Format("{\"%s\", %llu, RunOutcome::%s, %d, %d, \"%s\", \"%s\", \"%s\"}", pin.bot,
+                   static_cast<unsigned long long>(pin.seed), r.won() ? "Won" : "Lost", r.movesUsed, r.score,
+                   Hex(r.moveHashes[0]).c_str(), Hex(r.moveHashes[2]).c_str(), Hex(r.finalHash).c_str());
         EXPECT_EQ(r.outcome, pin.outcome) << now;
         EXPECT_EQ(r.movesUsed, pin.moves) << now;
         EXPECT_EQ(r.score, pin.score) << now;

@@ -2,12 +2,12 @@
 // board against what the board really does, and the tool end to end.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "board/board.h"
 #include "board/board_extensions.h"
@@ -149,15 +149,17 @@ TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
         {"a counter left raised", [](Board& b) { b.droppingItems = 1; }, "droppingItems is 1"},
         {"a counter below zero", [](Board& b) { b.flyingItems = -1; }, "flyingItems"},
         {"a negative target", [](Board& b) { b.target1Left = -2; }, "target 1 is below zero"},
-        {"a cell that forgot its piece",
-         [](Board& b) { b.GetNode(4, 4)->item = nullptr; }, "names cell (4, 4)"},
-        {"a piece that names the wrong cell",
-         [](Board& b) { b.GetNode(4, 4)->item->node = b.GetNode(0, 0); }, "whose node is (0, 0)"},
-        {"a piece resting on no floor",
-         [](Board& b) { b.GetNode(4, 4)->tile->type = TILE_TYPE::PASS_THROUGH; }, "PASS_THROUGH"},
+        {"a cell that forgot its piece", [](Board& b) { b.GetNode(4, 4)->item = nullptr; }, "names cell (4, 4)"},
+        {"a piece that names the wrong cell", [](Board& b) { b.GetNode(4, 4)->item->node = b.GetNode(0, 0); },
+         "whose node is (0, 0)"},
+        {"a piece resting on no floor", [](Board& b) { b.GetNode(4, 4)->tile->type = TILE_TYPE::PASS_THROUGH; },
+         "PASS_THROUGH"},
         {"a piece still marked falling", [](Board& b) { b.GetNode(4, 4)->item->dropping = true; }, "still falling"},
         {"a piece left mid-swap",
-         [](Board& b) { b.GetNode(4, 4)->item->swapDirection = {0, 1, 0}; }, "still in a swap"},
+         [](Board& b) {
+             b.GetNode(4, 4)->item->swapDirection = {0, 1, 0};
+         },
+         "still in a swap"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(game.Start(setup, error)) << error;
@@ -223,8 +225,8 @@ TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
     std::string one = Shell(base + "--json " + (dir / "one.jsonl").string() + " 2>&1", status);
     EXPECT_EQ(status, 0) << one;
     std::string many = Shell(base + "--jobs 3 --json " + (dir / "many.jsonl").string() + " --csv " +
-                               (dir / "t.csv").string() + " --chart " + (dir / "c.svg").string() + " 2>&1",
-                           status);
+                                 (dir / "t.csv").string() + " --chart " + (dir / "c.svg").string() + " 2>&1",
+                             status);
     EXPECT_EQ(status, 0) << many;
     std::string a = ReadAll(dir / "one.jsonl"), b = ReadAll(dir / "many.jsonl");
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 8);
@@ -245,8 +247,8 @@ TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
     std::string error;
     ASSERT_TRUE(ResultFromJson(firstLine, first, error)) << error;
     Shell(std::string(PONDARA_SIM_BINARY) + " --levels 1 --bot random --replay-seed " + std::to_string(first.seed) +
-            " --json " + (dir / "replay.jsonl").string(),
-        status);
+              " --json " + (dir / "replay.jsonl").string(),
+          status);
     EXPECT_EQ(status, 0);
     RunResult again;
     ASSERT_TRUE(ResultFromJson(ReadAll(dir / "replay.jsonl"), again, error)) << error;

@@ -2,7 +2,6 @@
 
 #include <set>
 
-
 #include "sim/run_plan.h"
 #include "sim/run_result.h"
 

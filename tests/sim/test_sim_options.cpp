@@ -31,9 +31,9 @@ TEST(SimOptions, DefaultsPlayTheFirstTwentyLevelsWithGreedy) {
 }
 
 TEST(SimOptions, UnderstandsEveryOptionInBothForms) {
-    SimParse p = ParseSimOptions(Words(
-        "--levels 3,5-7 --runs 40 --seed 18446744073709551615 --jobs=4 --bot random,all --csv out.csv "
-        "--chart=c.svg --json r.jsonl --clock frames --run-limit 300 --hashes --no-progress --data /tmp/d"));
+    SimParse p = ParseSimOptions(
+        Words("--levels 3,5-7 --runs 40 --seed 18446744073709551615 --jobs=4 --bot random,all --csv out.csv "
+              "--chart=c.svg --json r.jsonl --clock frames --run-limit 300 --hashes --no-progress --data /tmp/d"));
     ASSERT_EQ(p.error, "");
     const SimOptions& o = p.options;
     EXPECT_EQ(o.levels, (std::vector<int>{3, 5, 6, 7}));

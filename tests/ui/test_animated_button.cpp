@@ -3,11 +3,11 @@
 
 #include "platform/animator.h"
 #include "platform/sprite_renderer.h"
-#include "platform/widgets/widgets_fixture.h"
 #include "platform/time.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "ui/animated_button.h"
 #include "ui/scale_to_screen_size.h"
 #include "ui/sprite_swapper.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "level/game_data.h"
-#include "support/temp_dir.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -12,6 +11,7 @@
 #include "platform/player_prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/temp_dir.h"
 #include "ui/animated_button.h"
 #include "ui/audio_manager.h"
 #include "ui/background_music.h"
@@ -81,16 +81,52 @@ protected:
 
 TEST_F(SoundTest, EveryClipFieldLoadsFromTheShippedSounds) {
     AudioManager* m = MakeManager();
-    const char* names[] = {"swap", "swapBack", "cookieCrush", "bomb", "bombExplode", "colRowBreaker",
-                           "colRowBreakerExplode", "rainbow", "rainbowExplode", "drop", "coinPay", "coinAdd",
-                           "UIPopupLevelSkipped", "waffleExplode", "collectTarget", "cageExplode",
-                           "gingerbreadExplode", "gingerbread", "marshmallowExplode", "collectibleExplode",
-                           "chocolateExplode", "rockCandyExplode", "SoundFish_1", "SoundFish_2", "SoundFish_3",
-                           "SoundFish_4", "SoundFish_5", "SoundFish_6", "GoodSound", "GreatSound",
-                           "ExcellentSound", "AmazingSound", "BonusTime", "StarOnPlay", "SpinWheel",
-                           "buttonClick", "UIPopupTarget", "UIPopupCompleted", "UIPopupWin", "UIPopupLose",
-                           "UIPopupNoMatches", "singleBooster", "rowBooster", "columnBooster",
-                           "rainbowBooster", "ovenBooster"};
+    const char* names[] = {"swap",
+                           "swapBack",
+                           "cookieCrush",
+                           "bomb",
+                           "bombExplode",
+                           "colRowBreaker",
+                           "colRowBreakerExplode",
+                           "rainbow",
+                           "rainbowExplode",
+                           "drop",
+                           "coinPay",
+                           "coinAdd",
+                           "UIPopupLevelSkipped",
+                           "waffleExplode",
+                           "collectTarget",
+                           "cageExplode",
+                           "gingerbreadExplode",
+                           "gingerbread",
+                           "marshmallowExplode",
+                           "collectibleExplode",
+                           "chocolateExplode",
+                           "rockCandyExplode",
+                           "SoundFish_1",
+                           "SoundFish_2",
+                           "SoundFish_3",
+                           "SoundFish_4",
+                           "SoundFish_5",
+                           "SoundFish_6",
+                           "GoodSound",
+                           "GreatSound",
+                           "ExcellentSound",
+                           "AmazingSound",
+                           "BonusTime",
+                           "StarOnPlay",
+                           "SpinWheel",
+                           "buttonClick",
+                           "UIPopupTarget",
+                           "UIPopupCompleted",
+                           "UIPopupWin",
+                           "UIPopupLose",
+                           "UIPopupNoMatches",
+                           "singleBooster",
+                           "rowBooster",
+                           "columnBooster",
+                           "rainbowBooster",
+                           "ovenBooster"};
     for (const char* name : names) {
         AudioClip** field = m->ClipField(name);
         ASSERT_NE(field, nullptr) << name;
@@ -123,8 +159,7 @@ TEST_F(SoundTest, GuardedEventsPlayOncePerWindowAndOthersEveryTime) {
         {&AudioManager::DropAudio, &AudioManager::playingDrop, "Sounds/drop"},
         {&AudioManager::WaffleExplodeAudio, &AudioManager::playingWaffleExplode, "Sounds/waffleExplode"},
         {&AudioManager::CageExplodeAudio, &AudioManager::playingCageExplode, "Sounds/cageExplode"},
-        {&AudioManager::MarshmallowExplodeAudio, &AudioManager::playingMarshmallowExplode,
-         "Sounds/marshmallowExplode"},
+        {&AudioManager::MarshmallowExplodeAudio, &AudioManager::playingMarshmallowExplode, "Sounds/marshmallowExplode"},
         {&AudioManager::ChocolateExplodeAudio, &AudioManager::playingChocolateExplode, "Sounds/chocolateExplode"},
         {&AudioManager::RockCandyExplodeAudio, &AudioManager::playingRockCandyExplode, "Sounds/rockCandyExplode"},
         {&AudioManager::SwapAudio, nullptr, "Sounds/swap"},

@@ -39,8 +39,7 @@ TEST_F(LoadingCoverFitTest, WaterFillsTheViewAndTheLogoStaysInsideIt) {
         EXPECT_LE(picture->size.x, viewW * 0.9f) << "the logo is never cut at the edges";
         EXPECT_LE(picture->size.y, viewH * 0.5f);
         EXPECT_NEAR(picture->size.x / picture->size.y, fit->logoAspect, 1e-3) << "nor squashed";
-        EXPECT_GE(picture->size.x, std::min(viewW * 0.6f, fit->logoMostWidth * 0.99f))
-            << "and still big";
+        EXPECT_GE(picture->size.x, std::min(viewW * 0.6f, fit->logoMostWidth * 0.99f)) << "and still big";
         Object::DestroyImmediate(cover);
     }
 }

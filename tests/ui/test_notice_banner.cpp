@@ -2,8 +2,8 @@
 
 #include "platform/player_notice.h"
 #include "platform/scene.h"
-#include "platform/widgets/widgets_fixture.h"
 #include "platform/widgets/text.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "ui/notice_banner.h"
 
 namespace pondara {
@@ -12,7 +12,7 @@ namespace {
 using testing::UiTest;
 
 class NoticeBannerTest : public UiTest {
-  protected:
+protected:
     void SetUp() override {
         UiTest::SetUp();
         PlayerNotice::ResetForTest();
@@ -36,8 +36,7 @@ TEST_F(NoticeBannerTest, ShowsEachNoticeOnceInTurnThenHides) {
     EXPECT_EQ(GameObject::Find("Notice"), nullptr) << "nothing to say, nothing shown";
 
     PlayerNotice::Post("Progress can not be saved: no space left on device.");
-    PlayerNotice::Post(
-        "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
+    PlayerNotice::Post("Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
     // A failure that repeats on every save is told once.
     PlayerNotice::Post("Progress can not be saved: no space left on device.");
     Frame();
@@ -45,8 +44,7 @@ TEST_F(NoticeBannerTest, ShowsEachNoticeOnceInTurnThenHides) {
     Seconds(NoticeBanner::kShowSeconds - 0.5f);
     EXPECT_EQ(OnScreen(), "Progress can not be saved: no space left on device.");
     Seconds(1);
-    EXPECT_EQ(OnScreen(),
-              "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
+    EXPECT_EQ(OnScreen(), "Your saved progress could not be read; it was kept as cookie.dat.unreadable-1.");
     Seconds(NoticeBanner::kShowSeconds + 0.5f);
     EXPECT_EQ(GameObject::Find("Notice"), nullptr);
     EXPECT_EQ(banner->showing(), "");

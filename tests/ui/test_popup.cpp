@@ -6,9 +6,9 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/templates.h"
-#include "platform/widgets/widgets_fixture.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "ui/popup.h"
 #include "ui/register.h"
 
@@ -134,7 +134,7 @@ TEST_F(PopupTest, EveryOpenPopupHasItsOwnBackgroundRightBehindIt) {
     std::vector<std::string> names;
     for (const auto& child : canvas->children()) names.push_back(child->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Hud", "PopupBackground", "LosePopup(Clone)", "PopupBackground",
-                                                "LosePopup(Clone)"}));
+                                               "LosePopup(Clone)"}));
     for (GameObject* p : {first, other}) {
         GameObject* bg = p->GetComponent<Popup>()->m_background.get();
         ASSERT_NE(bg, nullptr);

@@ -20,11 +20,8 @@ TEST_F(ShownWhileHiddenTest, ShowsOnlyWhileEveryOtherIsHidden) {
     struct Case {
         bool button, lock, shown;
     };
-    const Case cases[] = {{true, true, false},
-                          {false, true, false},
-                          {true, false, false},
-                          {false, false, true},
-                          {true, false, false}};
+    const Case cases[] = {
+        {true, true, false}, {false, true, false}, {true, false, false}, {false, false, true}, {true, false, false}};
     for (const Case& c : cases) {
         button->SetActive(c.button);
         lock->SetActive(c.lock);

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "level/draw_layers.h"
 #include "platform/scene.h"
-#include "platform/widgets/widgets_fixture.h"
 #include "platform/time.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/widgets_fixture.h"
 #include "ui/reload_scene_on_key_down.h"
 #include "ui/scene_transition.h"
-#include "level/draw_layers.h"
 
 namespace pondara {
 namespace {
@@ -40,8 +40,7 @@ protected:
     static int CountNamed(const std::string& name) {
         int n = 0;
         for (Scene* s : {SceneManager::activeScene(), SceneManager::persistentScene()})
-            for (auto& root : s->roots)
-                root->Visit([&](GameObject& go) { n += go.name == name; });
+            for (auto& root : s->roots) root->Visit([&](GameObject& go) { n += go.name == name; });
         return n;
     }
     struct Load {
@@ -136,7 +135,8 @@ TEST_F(TransitionTest, SceneTransitionCarriesItsSceneValues) {
     Engine::Advance(1.0);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_NEAR(loads[0].at - start, 0.2, 2.0 / 60);
-    EXPECT_FALSE(GameObject::FindWithTagIncludingInactive("Splash")->activeSelf()) << "the new scene's cover is untouched";
+    EXPECT_FALSE(GameObject::FindWithTagIncludingInactive("Splash")->activeSelf())
+        << "the new scene's cover is untouched";
 }
 
 TEST_F(TransitionTest, ReloadKeyLoadsTheActiveSceneAgain) {

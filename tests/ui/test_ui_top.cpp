@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "test_ui_top_fixture.h"
 #include "platform/tween.h"
+#include "test_ui_top_fixture.h"
 
 namespace pondara::test {
 namespace {
@@ -92,9 +92,9 @@ TEST_F(HudTest, ProgressBarBandsStarMarksSoundsAndCake) {
         int cakeStage;
         int starSounds;  // total so far
     } steps[] = {
-        {500, 0.165f, 0, 1, 0},  {999, 0.32967f, 0, 1, 0}, {1000, 0.33f, 1, 2, 1}, {1500, 0.495f, 1, 2, 1},
-        {1900, 0.627f, 1, 2, 1}, {2000, 0.66f, 2, 3, 2},   {2500, 0.83f, 2, 3, 2},  {3000, 1.0f, 3, 4, 3},
-        {4500, 1.0f, 3, 4, 3},
+        {500, 0.165f, 0, 1, 0},  {999, 0.32967f, 0, 1, 0}, {1000, 0.33f, 1, 2, 1},
+        {1500, 0.495f, 1, 2, 1}, {1900, 0.627f, 1, 2, 1},  {2000, 0.66f, 2, 3, 2},
+        {2500, 0.83f, 2, 3, 2},  {3000, 1.0f, 3, 4, 3},    {4500, 1.0f, 3, 4, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.score);

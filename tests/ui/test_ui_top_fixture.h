@@ -7,9 +7,9 @@
 #include <string>
 
 #include "level/configure.h"
+#include "level/draw_layers.h"
 #include "level/level_loader.h"
 #include "level/register.h"
-#include "support/temp_dir.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -22,11 +22,11 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/text.h"
+#include "support/temp_dir.h"
 #include "ui/audio_manager.h"
 #include "ui/register.h"
 #include "ui/ui_target.h"
 #include "ui/ui_top.h"
-#include "level/draw_layers.h"
 
 namespace pondara::test {
 

@@ -2,8 +2,8 @@
 // it is shown, and keeps each word's proportions when the board swaps its picture.
 #include <gtest/gtest.h>
 
-#include "test_ui_top_fixture.h"
 #include "platform/sprite_renderer.h"
+#include "test_ui_top_fixture.h"
 #include "ui/praise_banner.h"
 
 namespace pondara::test {

@@ -16,7 +16,10 @@ bool HasInk(SDL_Surface* s) {
     for (int y = 0; y < rgba->h && !ink; ++y) {
         const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] > 0) { ink = true; break; }
+            if (row[x * 4 + 3] > 0) {
+                ink = true;
+                break;
+            }
     }
     SDL_FreeSurface(rgba);
     return ink;
@@ -37,11 +40,22 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         std::string file = argv[i];
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-        if (!rw) { std::printf("unreadable: %s\n", file.c_str()); ++bad; continue; }
+        if (!rw) {
+            std::printf("unreadable: %s\n", file.c_str());
+            ++bad;
+            continue;
+        }
         SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, size, size);
         SDL_RWclose(rw);
-        if (!s) { std::printf("no image: %s (%s)\n", file.c_str(), IMG_GetError()); ++bad; continue; }
-        if (!HasInk(s)) { std::printf("empty: %s\n", file.c_str()); ++bad; }
+        if (!s) {
+            std::printf("no image: %s (%s)\n", file.c_str(), IMG_GetError());
+            ++bad;
+            continue;
+        }
+        if (!HasInk(s)) {
+            std::printf("empty: %s\n", file.c_str());
+            ++bad;
+        }
         std::string name = file.substr(file.find_last_of('/') + 1);
         name = name.substr(0, name.find_last_of('.'));
         IMG_SavePNG(s, (out + "/" + name + ".png").c_str());

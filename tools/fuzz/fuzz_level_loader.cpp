@@ -20,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t cells = static_cast<size_t>(level.row) * static_cast<size_t>(level.column);
         if (level.tileLayerData.size() != cells || level.itemLayerData.size() != cells ||
             level.waffleLayerData.size() != cells || level.cageLayerData.size() != cells ||
-            level.usingCookies.size() != level.usingColors.size() || level.cookieWeight.size() < level.usingCookies.size())
+            level.usingCookies.size() != level.usingColors.size() ||
+            level.cookieWeight.size() < level.usingCookies.size())
             __builtin_trap();
         int calls = 0;
-        ITEM_TYPE drawn = WeightedPick(level.usingCookies, level.cookieWeight, [&](int32_t n) { return (++calls * 7919) % n; });
+        ITEM_TYPE drawn =
+            WeightedPick(level.usingCookies, level.cookieWeight, [&](int32_t n) { return (++calls * 7919) % n; });
         if (!IsPlainCookieType(drawn)) __builtin_trap();
         (void)CheckLevelRules(level, 3);
     } else if (error.empty() || error.find('\n') != std::string::npos) {

@@ -28,7 +28,8 @@ int Usage() {
 // "12.json" -> 12: the number decides which tutorial the level has.
 std::optional<int> LevelNumberOf(const fs::path& file) {
     std::string stem = file.stem().string();
-    if (stem.empty() || stem.size() > 6 || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (stem.empty() || stem.size() > 6 ||
+        !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoi(stem);
 }

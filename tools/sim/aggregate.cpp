@@ -37,7 +37,8 @@ std::vector<LevelStats> Aggregate(const std::vector<RunResult>& results) {
         if (r.failed()) {
             ++s.failures;
             if (s.failureNotes.size() < kNotes)
-                s.failureNotes.push_back(r.error + " (seed " + std::to_string(r.seed) + "; " + ReproduceCommand(r) + ")");
+                s.failureNotes.push_back(r.error + " (seed " + std::to_string(r.seed) + "; " + ReproduceCommand(r) +
+                                         ")");
             continue;
         }
         if (r.won()) {

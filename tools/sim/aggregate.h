@@ -25,7 +25,7 @@ struct LevelStats {
     int level = 0;
     std::string levelFile;
     std::string bot;
-    int runs = 0;      // every run, failed ones included
+    int runs = 0;  // every run, failed ones included
     int wins = 0;
     int failures = 0;  // broken invariants, stuck boards, crashes: not counted in the numbers below
     Spread movesUsed;  // over finished runs
@@ -34,7 +34,7 @@ struct LevelStats {
     Spread turns;
     int runsWithLogErrors = 0;
     std::string firstLogError;
-    int cascadeSum = 0;   // passes summed over every move of the finished runs
+    int cascadeSum = 0;  // passes summed over every move of the finished runs
     int moveSum = 0;
     int cascadeMax = 0;
     std::vector<std::string> failureNotes;  // the first few, each with the command that replays it

@@ -96,33 +96,37 @@ std::string CheckRestingBoard(const Board& b) {
             const Item* p = n->item.get();
             if (!p) continue;
             if (p->node.get() != n)
-                return Format("cell %s holds a %s whose node is %s", Cell(n).c_str(), PieceName(p), Cell(p->node.get()).c_str());
+                return Format("cell %s holds a %s whose node is %s", Cell(n).c_str(), PieceName(p),
+                              Cell(p->node.get()).c_str());
             if (NoFloor(n))
                 return Format("a %s rests in cell %s, which is %s", PieceName(p), Cell(n).c_str(),
                               n->tile ? ToString(n->tile->type) : "without a floor");
-            if (p->destroying) return Format("the %s in cell %s is still being destroyed", PieceName(p), Cell(n).c_str());
+            if (p->destroying)
+                return Format("the %s in cell %s is still being destroyed", PieceName(p), Cell(n).c_str());
             if (p->dropping) return Format("the %s in cell %s is still falling", PieceName(p), Cell(n).c_str());
             // With no finger on the screen, a piece still dragged or mid-swap means the board took
             // touches again before the last swap was over.
             if (p->drag || p->swapDirection.x != 0 || p->swapDirection.y != 0)
-                return Format("the %s in cell %s is still in a swap while the board waits for the player",
-                              PieceName(p), Cell(n).c_str());
+                return Format("the %s in cell %s is still in a swap while the board waits for the player", PieceName(p),
+                              Cell(n).c_str());
         }
     // Pieces that their cell does not know about.
     std::string problem;
     if (const GameObject* go = b.gameObject())
-        const_cast<GameObject*>(go)->Visit([&](GameObject& o) {
-            if (!problem.empty()) return;
-            const Item* p = o.GetComponent<Item>();
-            if (!p || p->destroying || p->dropping) return;
-            const Node* n = p->node.get();
-            if (!n) {
-                problem = Format("a resting %s has no cell", PieceName(p));
-            } else if (n->item.get() != p) {
-                problem = Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
-                                 PieceName(n->item.get()));
-            }
-        }, false);
+        const_cast<GameObject*>(go)->Visit(
+            [&](GameObject& o) {
+                if (!problem.empty()) return;
+                const Item* p = o.GetComponent<Item>();
+                if (!p || p->destroying || p->dropping) return;
+                const Node* n = p->node.get();
+                if (!n) {
+                    problem = Format("a resting %s has no cell", PieceName(p));
+                } else if (n->item.get() != p) {
+                    problem = Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
+                                     PieceName(n->item.get()));
+                }
+            },
+            false);
     return problem;
 }
 
@@ -148,9 +152,12 @@ SwapPreview PreviewSwap(Board& b, const Swap& s) {
     if (!a || !c || !a->item || !c->item) return out;
     Item* pa = a->item.get();
     Item* pc = c->item.get();
-    auto comboPartner = [](const Item* p) { return p->IsCookie() || p->IsBreaker() || p->type == ITEM_TYPE::COOKIE_RAINBOW; };
+    auto comboPartner = [](const Item* p) {
+        return p->IsCookie() || p->IsBreaker() || p->type == ITEM_TYPE::COOKIE_RAINBOW;
+    };
     out.combination = (pa->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pc)) ||
-                      (pc->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pa)) || (pa->IsBreaker() && pc->IsBreaker());
+                      (pc->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pa)) ||
+                      (pa->IsBreaker() && pc->IsBreaker());
     Exchange(a, c);
     auto h = c->FindMatches(FIND_DIRECTION::NONE, 3);
     auto t = a->FindMatches(FIND_DIRECTION::NONE, 3);

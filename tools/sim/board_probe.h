@@ -45,9 +45,9 @@ std::vector<Swap> NeighbourSwaps(const Board& board);
 // with the two pieces exchanged in place (no animation, nothing else touched; put back before
 // returning). The refill is not looked at: it is not known before it happens.
 struct SwapPreview {
-    bool makesRun = false;     // a run of three or more through one of the two cells
-    bool combination = false;  // two special pieces, or a rainbow with a cookie or special
-    std::vector<Item*> cleared;  // pieces of every run on the board after the exchange
+    bool makesRun = false;            // a run of three or more through one of the two cells
+    bool combination = false;         // two special pieces, or a rainbow with a cookie or special
+    std::vector<Item*> cleared;       // pieces of every run on the board after the exchange
     std::vector<Node*> clearedCells;  // the cells they stand in after the exchange (parallel)
     int longestRun = 0;
     bool accepted() const { return makesRun || combination; }

@@ -52,7 +52,9 @@ bool Has(const std::vector<Slot>& slots, TARGET_TYPE type) {
     return false;
 }
 
-std::vector<Node*> Around(Node* n) { return {n->TopNeighbor(), n->BottomNeighbor(), n->LeftNeighbor(), n->RightNeighbor()}; }
+std::vector<Node*> Around(Node* n) {
+    return {n->TopNeighbor(), n->BottomNeighbor(), n->LeftNeighbor(), n->RightNeighbor()};
+}
 
 // Candidates the board should take, best first by their greedy value; ties keep board order.
 std::vector<std::pair<double, Swap>> Ranked(Board& board, const std::vector<Swap>& refused) {
@@ -136,7 +138,8 @@ public:
         for (size_t k = 0; k < count; ++k) {
             double total = 0;
             for (int r = 0; r < kRollouts; ++r) {
-                uint64_t streamSeed = Mix(seed_ ^ Mix(static_cast<uint64_t>(t.moveNumber) << 16 | k << 8 | static_cast<uint64_t>(r)));
+                uint64_t streamSeed =
+                    Mix(seed_ ^ Mix(static_cast<uint64_t>(t.moveNumber) << 16 | k << 8 | static_cast<uint64_t>(r)));
                 double value = 0;
                 if (!Rollout(setup, t.history, here, ranked[k].second, streamSeed, value)) return std::nullopt;
                 total += value;
@@ -171,8 +174,10 @@ private:
             auto s = greedy_.Choose(next);
             if (!s) break;
             ok = copy.PlaySwap(*s, charged, error);
-            if (!charged) refused.push_back(*s);
-            else refused.clear();
+            if (!charged)
+                refused.push_back(*s);
+            else
+                refused.clear();
         }
         Random::SetStream(previous);
         // A copy that breaks is the game's fault, not the bot's: the real run will meet it too,
@@ -275,8 +280,10 @@ double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& p) {
     auto slots = Slots(board);
     double v = 0;
     if (p.combination) v += 40;
-    if (p.longestRun >= 5) v += 20;
-    else if (p.longestRun == 4) v += 12;
+    if (p.longestRun >= 5)
+        v += 20;
+    else if (p.longestRun == 4)
+        v += 12;
     std::vector<Node*> hitNeighbours;
     for (size_t k = 0; k < p.cleared.size(); ++k) {
         Item* piece = p.cleared[k];
@@ -304,10 +311,14 @@ double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& p) {
     }
     for (Node* a : hitNeighbours) {
         Item* o = a->item.get();
-        if (o->IsMarshmallow()) v += 0.8 * Take(slots, TARGET_TYPE::MARSHMALLOW);
-        else if (o->IsChocolate()) v += 0.8 * Take(slots, TARGET_TYPE::CHOCOLATE);
-        else if (o->IsRockCandy()) v += 0.8 * Take(slots, TARGET_TYPE::ROCK_CANDY);
-        else if (o->IsGingerbread()) v += 0.8 * Take(slots, TARGET_TYPE::GINGERBREAD);
+        if (o->IsMarshmallow())
+            v += 0.8 * Take(slots, TARGET_TYPE::MARSHMALLOW);
+        else if (o->IsChocolate())
+            v += 0.8 * Take(slots, TARGET_TYPE::CHOCOLATE);
+        else if (o->IsRockCandy())
+            v += 0.8 * Take(slots, TARGET_TYPE::ROCK_CANDY);
+        else if (o->IsGingerbread())
+            v += 0.8 * Take(slots, TARGET_TYPE::GINGERBREAD);
     }
     // Lower runs shake more pieces loose, which makes cascades likelier.
     v += 0.05 * std::max(swap.i, swap.toI());

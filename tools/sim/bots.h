@@ -40,10 +40,10 @@ protected:
 // always spots the eye-catching ones, and takes the best of what was seen most of the time.
 // Every knob of that player is here; the level curve in docs/levels.md is designed on it.
 struct HumanStyle {
-    double noticePlain = 0.35;    // chance to see a given swap that makes a plain run of three
-    double noticeObvious = 0.9;   // ... one that makes four or more, or pairs or sets off specials
-    double takeBest = 0.6;        // chance to take the best-looking swap seen (else any one seen)
-    double targetBlindness = 0.3; // chance, per move, to ignore the targets and just match
+    double noticePlain = 0.35;     // chance to see a given swap that makes a plain run of three
+    double noticeObvious = 0.9;    // ... one that makes four or more, or pairs or sets off specials
+    double takeBest = 0.6;         // chance to take the best-looking swap seen (else any one seen)
+    double targetBlindness = 0.3;  // chance, per move, to ignore the targets and just match
 };
 const HumanStyle& DefaultHumanStyle();
 

@@ -57,7 +57,8 @@ RunResult PlayRun(const RunTask& task) {
         return r;
     };
     auto fail = [&](const std::string& why) {
-        return finish(RunOutcome::Failed, Format("%s, after %d moves (%zu swaps tried)", why.c_str(), r.movesUsed, history.size()));
+        return finish(RunOutcome::Failed,
+                      Format("%s, after %d moves (%zu swaps tried)", why.c_str(), r.movesUsed, history.size()));
     };
 
     std::string error;
@@ -76,8 +77,10 @@ RunResult PlayRun(const RunTask& task) {
         auto choice = bot->Choose(turn);
         if (!bot->error().empty()) return fail(bot->error());
         if (!choice)
-            return fail(Format("no swap left to try: the board sent back all %zu swaps of neighbouring pieces and did "
-                               "not regenerate", refused.size()));
+            return fail(
+                Format("no swap left to try: the board sent back all %zu swaps of neighbouring pieces and did "
+                       "not regenerate",
+                       refused.size()));
         if (bot->usesCopies() && !Rebuild(game, history, before, error)) return fail(error);
         bool charged = false;
         if (!game.PlaySwap(*choice, charged, error)) return fail(error + " (swap " + ToString(*choice) + ")");

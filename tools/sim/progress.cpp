@@ -1,7 +1,7 @@
 #include "sim/progress.h"
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include "platform/log.h"
 
@@ -24,7 +24,8 @@ std::string ProgressBar::Render(int done, int total, int failed, double seconds,
     }
     int barWidth = std::max(10, width - static_cast<int>(tail.size()) - 2);
     int filled = static_cast<int>(static_cast<long long>(barWidth) * done / total);
-    return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(barWidth - filled), '.') + "]" + tail;
+    return "[" + std::string(static_cast<size_t>(filled), '#') +
+           std::string(static_cast<size_t>(barWidth - filled), '.') + "]" + tail;
 }
 
 void ProgressBar::Update(int done, int failed) {

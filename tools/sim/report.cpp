@@ -12,9 +12,7 @@
 namespace pondara::sim {
 
 namespace {
-std::string LevelName(const LevelStats& s) {
-    return s.levelFile.empty() ? std::to_string(s.level) : s.levelFile;
-}
+std::string LevelName(const LevelStats& s) { return s.levelFile.empty() ? std::to_string(s.level) : s.levelFile; }
 
 // Fields of a CSV row: quoted when they hold a separator, a quote or a line break.
 std::string CsvField(const std::string& v) {
@@ -77,8 +75,8 @@ std::string CsvReport(const std::vector<LevelStats>& stats) {
         out += CsvField(LevelName(s)) + "," + CsvField(s.bot) + ",";
         out += Format("%d,%d,%d,%.4f,%.3f,%.3f,%.1f,%.1f,%d,%d,%d,%d,%.3f,%.3f,%d,%d\n", s.runs, s.wins, s.failures,
                       s.winRate(), s.movesUsed.mean(), s.movesUsed.stddev(), s.score.mean(), s.score.stddev(),
-                      s.stars[0], s.stars[1], s.stars[2], s.stars[3], s.turns.mean(), s.meanCascade(),
-                      s.cascadeMax, s.runsWithLogErrors);
+                      s.stars[0], s.stars[1], s.stars[2], s.stars[3], s.turns.mean(), s.meanCascade(), s.cascadeMax,
+                      s.runsWithLogErrors);
     }
     return out;
 }
@@ -108,8 +106,8 @@ std::string SvgChart(const std::vector<LevelStats>& stats, const std::string& ti
     // Horizontal grid every 10 %, labelled every 20 %.
     for (int p = 0; p <= 100; p += 10) {
         double y = Y(p / 100.0);
-        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1\"/>\n", left,
-                      y, left + plotW, y, p % 50 == 0 ? "#bbbbbb" : "#e6e6e6");
+        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1\"/>\n",
+                      left, y, left + plotW, y, p % 50 == 0 ? "#bbbbbb" : "#e6e6e6");
         if (p % 20 == 0)
             svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" dominant-baseline=\"middle\">%d%%</text>\n",
                           left - 8, y, p);
@@ -129,15 +127,17 @@ std::string SvgChart(const std::vector<LevelStats>& stats, const std::string& ti
     svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#333333\"/>\n", left, top + plotH,
                   left + plotW, top + plotH);
     svg += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">level</text>\n", left + plotW / 2, H - 25);
-    svg += Format("<text x=\"20\" y=\"%.1f\" text-anchor=\"middle\" transform=\"rotate(-90 20 %.1f)\">win rate</text>\n",
-                  top + plotH / 2, top + plotH / 2);
+    svg +=
+        Format("<text x=\"20\" y=\"%.1f\" text-anchor=\"middle\" transform=\"rotate(-90 20 %.1f)\">win rate</text>\n",
+               top + plotH / 2, top + plotH / 2);
 
     for (size_t b = 0; b < bots.size(); ++b) {
         const char* colour = kColours[b % (sizeof kColours / sizeof *kColours)];
         std::map<size_t, const LevelStats*> byLevel;
         for (const auto& s : stats)
             if (s.bot == bots[b])
-                byLevel[static_cast<size_t>(std::find(levels.begin(), levels.end(), LevelName(s)) - levels.begin())] = &s;
+                byLevel[static_cast<size_t>(std::find(levels.begin(), levels.end(), LevelName(s)) - levels.begin())] =
+                    &s;
         std::string points;
         for (const auto& [k, s] : byLevel) points += Format("%.1f,%.1f ", X(k), Y(s->winRate()));
         if (!points.empty()) points.pop_back();
@@ -145,15 +145,16 @@ std::string SvgChart(const std::vector<LevelStats>& stats, const std::string& ti
         svg += Format("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" points=\"%s\"/>\n", colour,
                       points.c_str());
         for (const auto& [k, s] : byLevel)
-            svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"><title>%s, %s: %.1f%% of %d runs</title>"
-                          "</circle>\n",
-                          X(k), Y(s->winRate()), colour, Xml(LevelName(*s)).c_str(), Xml(bots[b]).c_str(),
-                          100.0 * s->winRate(), s->finished());
+            svg += Format(
+                "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"><title>%s, %s: %.1f%% of %d runs</title>"
+                "</circle>\n",
+                X(k), Y(s->winRate()), colour, Xml(LevelName(*s)).c_str(), Xml(bots[b]).c_str(), 100.0 * s->winRate(),
+                s->finished());
         svg += "</g>\n";
         double ly = top + 10 + 24.0 * static_cast<double>(b);
         double lx = left + plotW + 20;
-        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"2.5\"/>\n", lx,
-                      ly, lx + 24, ly, colour);
+        svg += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"2.5\"/>\n",
+                      lx, ly, lx + 24, ly, colour);
         svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"/>\n", lx + 12, ly, colour);
         svg += Format("<text x=\"%.1f\" y=\"%.1f\" dominant-baseline=\"middle\">%s</text>\n", lx + 32, ly,
                       Xml(bots[b]).c_str());

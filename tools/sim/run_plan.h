@@ -13,7 +13,7 @@ struct RunTask {
     int level = 0;          // shipped level number; 0 with a level file
     std::string levelFile;  // set instead of a level number
     std::string bot;
-    int run = 0;            // 0-based run number within (level, bot)
+    int run = 0;  // 0-based run number within (level, bot)
     uint64_t seed = 0;
     ClockMode clock = ClockMode::Jump;
     double runLimitSeconds = 7200;

@@ -94,9 +94,9 @@ bool TaskFromJson(const std::string& line, RunTask& t, std::string& error) {
         error = "a task line that is not a JSON object";
         return false;
     }
-    if (!Get(j, "index", t.index) || !Get(j, "level", t.level) || !Get(j, "bot", t.bot) ||
-        !Get(j, "run", t.run) || !j.contains("seed") || !SeedFrom(j["seed"], t.seed) ||
-        !Get(j, "clock", clock) || !Get(j, "run_limit", t.runLimitSeconds) || !Get(j, "hashes", t.traceHashes)) {
+    if (!Get(j, "index", t.index) || !Get(j, "level", t.level) || !Get(j, "bot", t.bot) || !Get(j, "run", t.run) ||
+        !j.contains("seed") || !SeedFrom(j["seed"], t.seed) || !Get(j, "clock", clock) ||
+        !Get(j, "run_limit", t.runLimitSeconds) || !Get(j, "hashes", t.traceHashes)) {
         error = "a task line with a missing or wrong field";
         return false;
     }
@@ -151,11 +151,10 @@ bool ResultFromJson(const std::string& line, RunResult& r, std::string& error) {
         return false;
     }
     std::string outcome, hash;
-    if (!Get(j, "index", r.index) || !Get(j, "level", r.level) || !Get(j, "bot", r.bot) ||
-        !Get(j, "run", r.run) || !j.contains("seed") || !SeedFrom(j["seed"], r.seed) ||
-        !Get(j, "outcome", outcome) || !Get(j, "moves_total", r.movesTotal) ||
-        !Get(j, "moves_used", r.movesUsed) || !Get(j, "score", r.score) || !Get(j, "stars", r.stars) ||
-        !Get(j, "turns", r.turns) || !Get(j, "cascade_sum", r.cascadeSum) ||
+    if (!Get(j, "index", r.index) || !Get(j, "level", r.level) || !Get(j, "bot", r.bot) || !Get(j, "run", r.run) ||
+        !j.contains("seed") || !SeedFrom(j["seed"], r.seed) || !Get(j, "outcome", outcome) ||
+        !Get(j, "moves_total", r.movesTotal) || !Get(j, "moves_used", r.movesUsed) || !Get(j, "score", r.score) ||
+        !Get(j, "stars", r.stars) || !Get(j, "turns", r.turns) || !Get(j, "cascade_sum", r.cascadeSum) ||
         !Get(j, "cascade_max", r.cascadeMax) || !Get(j, "hash", hash) || !FromHex(hash, r.finalHash) ||
         !Get(j, "game_seconds", r.gameSeconds) || !Get(j, "frames", r.frames)) {
         error = "a result line with a missing or wrong field";

@@ -18,17 +18,17 @@ struct RunResult {
     int run = 0;
     uint64_t seed = 0;
     RunOutcome outcome = RunOutcome::Failed;
-    std::string error;       // why a run failed: a broken invariant, a stuck board, a crash…
-    int movesTotal = 0;      // moves the level gives
-    int movesUsed = 0;       // moves the bot spent
+    std::string error;   // why a run failed: a broken invariant, a stuck board, a crash…
+    int movesTotal = 0;  // moves the level gives
+    int movesUsed = 0;   // moves the bot spent
     int score = 0;
-    int stars = 0;           // 0..3, only for won runs
-    int turns = 0;           // swaps tried, the ones the board sent back included
-    int cascadeSum = 0;      // passes of the destroy routine summed over the moves taken
-    int cascadeMax = 0;      // the deepest move
-    uint64_t finalHash = 0;  // board hash when the run ended
+    int stars = 0;                     // 0..3, only for won runs
+    int turns = 0;                     // swaps tried, the ones the board sent back included
+    int cascadeSum = 0;                // passes of the destroy routine summed over the moves taken
+    int cascadeMax = 0;                // the deepest move
+    uint64_t finalHash = 0;            // board hash when the run ended
     std::vector<uint64_t> moveHashes;  // board hash after every move (only with --hashes)
-    int logErrors = 0;       // error lines the game logged during the run
+    int logErrors = 0;                 // error lines the game logged during the run
     std::string firstLogError;
     double gameSeconds = 0;  // game time the run took
     int64_t frames = 0;      // engine frames the run took

@@ -1,11 +1,11 @@
 #include "sim/session.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "board/board_extensions.h"
@@ -16,8 +16,8 @@
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
-#include "platform/scene.h"
 #include "platform/routine.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "scenes/register.h"
@@ -35,8 +35,8 @@ std::string& DataDir() {
 
 std::string Counters(const Board& b) {
     return Format("state %s, lockSwap %d, moveLeft %d, destroying %d, dropping %d, flying %d, matching %d",
-                  ToString(b.state), b.lockSwap ? 1 : 0, b.moveLeft, b.destroyingItems, b.droppingItems,
-                  b.flyingItems, b.matching);
+                  ToString(b.state), b.lockSwap ? 1 : 0, b.moveLeft, b.destroyingItems, b.droppingItems, b.flyingItems,
+                  b.matching);
 }
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/board_probe.h"
 #include "platform/ref.h"
+#include "sim/board_probe.h"
 #include "sim/sim_options.h"
 
 namespace pondara {

@@ -66,13 +66,12 @@ bool ParseLevelList(const std::string& text, std::vector<int>& out, std::string&
     for (const auto& part : Split(text, ',')) {
         size_t dash = part.find('-');
         long long a = 0, b = 0;
-        bool ok = dash == std::string::npos
-                      ? ParseInt(part, 1, kMaxLevel, a) && (b = a, true)
-                      : ParseInt(part.substr(0, dash), 1, kMaxLevel, a) &&
-                            ParseInt(part.substr(dash + 1), 1, kMaxLevel, b);
+        bool ok = dash == std::string::npos ? ParseInt(part, 1, kMaxLevel, a) && (b = a, true)
+                                            : ParseInt(part.substr(0, dash), 1, kMaxLevel, a) &&
+                                                  ParseInt(part.substr(dash + 1), 1, kMaxLevel, b);
         if (!ok || a > b) {
-            error = Format("bad level range \"%s\" (use N, A-B or a comma list, levels 1 to %d)",
-                           part.c_str(), kMaxLevel);
+            error =
+                Format("bad level range \"%s\" (use N, A-B or a comma list, levels 1 to %d)", part.c_str(), kMaxLevel);
             out.clear();
             return false;
         }

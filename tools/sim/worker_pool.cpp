@@ -1,14 +1,14 @@
 #include "sim/worker_pool.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <deque>
 
 #include "platform/log.h"
 
@@ -112,7 +112,8 @@ WorkerPoolReport RunWorkerPool(const std::vector<std::string>& argv, const std::
         return report;
     }
     // A worker that dies while we write to it must not take us with it.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
 

@@ -17,8 +17,8 @@ struct WorkerPoolReport {
 // `argv` starts one worker (argv[0] is a path). Replies and failures are delivered on the
 // calling thread, in the order they arrive. A task whose worker dies before answering gets
 // `onFailure` with what happened; another worker is started for the tasks left.
-WorkerPoolReport RunWorkerPool(const std::vector<std::string>& argv, const std::vector<std::string>& tasks,
-                               int jobs, const std::function<void(size_t task, const std::string& reply)>& onReply,
+WorkerPoolReport RunWorkerPool(const std::vector<std::string>& argv, const std::vector<std::string>& tasks, int jobs,
+                               const std::function<void(size_t task, const std::string& reply)>& onReply,
                                const std::function<void(size_t task, const std::string& why)>& onFailure);
 
 // How a child process ended, in words ("exit status 3", "signal 11 (Segmentation fault)").

@@ -127,9 +127,9 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, CanvasMatch match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
     float sx = screen.x / reference.x, sy = screen.y / reference.y;
     switch (match) {
-    case CanvasMatch::Width: return sx;
-    case CanvasMatch::Height: return sy;
-    case CanvasMatch::Expand: return std::min(sx, sy);
+        case CanvasMatch::Width: return sx;
+        case CanvasMatch::Height: return sy;
+        case CanvasMatch::Expand: return std::min(sx, sy);
     }
     return 1;
 }
@@ -161,9 +161,12 @@ void Canvas::Fit() {
 void Canvas::Load(const nlohmann::json& params) {
     referenceResolution = JsonVec2(params.value("referenceResolution", nlohmann::json()), referenceResolution);
     std::string m = params.value("match", std::string());
-    if (m == "width") match = CanvasMatch::Width;
-    else if (m == "height") match = CanvasMatch::Height;
-    else if (m == "expand") match = CanvasMatch::Expand;
+    if (m == "width")
+        match = CanvasMatch::Width;
+    else if (m == "height")
+        match = CanvasMatch::Height;
+    else if (m == "expand")
+        match = CanvasMatch::Expand;
     if (params.contains("layer") && params["layer"].is_string())
         sortingLayer = SortingLayers::Find(params["layer"].get<std::string>());
     sortingOrder = params.value("order", sortingOrder);

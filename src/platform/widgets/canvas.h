@@ -79,7 +79,7 @@ struct UiDrawEntry {
     Graphic* graphic = nullptr;
     SortingLayer layer = SortingLayers::Default();
     int order = 0;
-    float alpha = 1;            // product of the groups above it
+    float alpha = 1;             // product of the groups above it
     bool blocksRaycasts = true;  // no group above refuses presses
     bool interactable = true;
     bool clip = false;

@@ -15,7 +15,8 @@ namespace pondara {
 namespace {
 Vec3 ScreenToWorld(const Graphics::WorldView& view, Vec2 px) {
     float ppu = view.pixelsPerUnit > 0 ? view.pixelsPerUnit : 1;
-    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu, 0};
+    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu,
+            0};
 }
 }  // namespace
 
@@ -36,12 +37,15 @@ void Graphic::CrossFadeAlpha(float alpha, float duration) {
         return;
     }
     fadeTween_ = nextFade++;
-    Tweens::Value(alphaMultiplier, alpha, duration, [this](float a) { alphaMultiplier = a; }, this)
+    Tweens::Value(
+        alphaMultiplier, alpha, duration, [this](float a) { alphaMultiplier = a; }, this)
         .SetEase(Ease::Linear)
         .SetId(Format("ui-fade-%llu", static_cast<unsigned long long>(fadeTween_)));
 }
 
-bool Graphic::Place(const Graphics::WorldView& view, Placement& out) const { return Place(view, rectTransform()->rect(), out); }
+bool Graphic::Place(const Graphics::WorldView& view, Placement& out) const {
+    return Place(view, rectTransform()->rect(), out);
+}
 
 bool Graphic::Place(const Graphics::WorldView& view, const Rect& local, Placement& out) const {
     const Transform& t = transform();

@@ -53,11 +53,15 @@ void Image::SubmitDraw(const Graphics::WorldView& view, const UiDrawEntry& entry
 
 void Image::Load(const nlohmann::json& params) {
     Graphic::Load(params);
-    if (params.contains("image") && params["image"].is_string()) sprite = Sprites::Load(params["image"].get<std::string>());
+    if (params.contains("image") && params["image"].is_string())
+        sprite = Sprites::Load(params["image"].get<std::string>());
     std::string fill = params.value("fill", std::string());
-    if (fill == "horizontal") fillMethod = FillMethod::Horizontal;
-    else if (fill == "vertical") fillMethod = FillMethod::Vertical;
-    else if (fill == "radial") fillMethod = FillMethod::Radial360;
+    if (fill == "horizontal")
+        fillMethod = FillMethod::Horizontal;
+    else if (fill == "vertical")
+        fillMethod = FillMethod::Vertical;
+    else if (fill == "radial")
+        fillMethod = FillMethod::Radial360;
     fillAmount = Mathf::Clamp01(params.value("fillAmount", fillAmount));
     preserveAspect = params.value("preserveAspect", preserveAspect);
 }

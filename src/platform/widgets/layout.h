@@ -32,7 +32,8 @@ public:
 
 namespace Ui {
 // A root object with a Canvas (and its RectTransform).
-GameObject* CreateCanvas(const std::string& name = "Canvas", SortingLayer layer = SortingLayers::Default(), int order = 0);
+GameObject* CreateCanvas(const std::string& name = "Canvas", SortingLayer layer = SortingLayers::Default(),
+                         int order = 0);
 // An element centred on `anchor` of its parent (both anchors and the pivot there: the element's
 // matching point sits at the anchor plus `position`).
 GameObject* CreateElement(const std::string& name, Transform* parent, Vec2 size, Vec2 position = {},

@@ -42,7 +42,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 ScreenToWorld(Vec2 px) {
     Graphics::WorldView view = Graphics::ComputeView();
     float ppu = view.pixelsPerUnit > 0 ? view.pixelsPerUnit : 1;
-    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu, 0};
+    return {view.center.x + (px.x - view.screen.x * 0.5f) / ppu, view.center.y + (view.screen.y * 0.5f - px.y) / ppu,
+            0};
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ Rect ScrollRect::contentBounds() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-Vec2 ScrollRect::PointerInView(Vec2 screenPx) const { return View()->transform().InverseTransformPoint(ScreenToWorld(screenPx)).xy(); }
+Vec2 ScrollRect::PointerInView(Vec2 screenPx) const {
+    return View()->transform().InverseTransformPoint(ScreenToWorld(screenPx)).xy();
+}
 
 Vec2 ScrollRect::ContentPosition() const {
     RectTransform* c = content.get();
@@ -94,13 +97,17 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     float minX = cb.x + delta.x, maxX = minX + cb.w, minY = cb.y + delta.y, maxY = minY + cb.h;
     if (horizontal) {
         // Content narrower than the view keeps its left edge at the view's left.
-        if (cb.w <= vb.w || minX > vb.x) offset.x = vb.x - minX;
-        else if (maxX < vb.x + vb.w) offset.x = vb.x + vb.w - maxX;
+        if (cb.w <= vb.w || minX > vb.x)
+            offset.x = vb.x - minX;
+        else if (maxX < vb.x + vb.w)
+            offset.x = vb.x + vb.w - maxX;
     }
     if (vertical) {
         // Content shorter than the view keeps its top at the view's top.
-        if (cb.h <= vb.h || maxY < vb.y + vb.h) offset.y = vb.y + vb.h - maxY;
-        else if (minY > vb.y) offset.y = vb.y - minY;
+        if (cb.h <= vb.h || maxY < vb.y + vb.h)
+            offset.y = vb.y + vb.h - maxY;
+        else if (minY > vb.y)
+            offset.y = vb.y - minY;
     }
     return offset;
 }
@@ -230,9 +237,12 @@ void ScrollRect::Load(const nlohmann::json& params) {
     horizontal = params.value("horizontal", horizontal);
     vertical = params.value("vertical", vertical);
     std::string m = params.value("movement", std::string());
-    if (m == "clamped") movementType = MovementType::Clamped;
-    else if (m == "elastic") movementType = MovementType::Elastic;
-    else if (m == "unrestricted") movementType = MovementType::Unrestricted;
+    if (m == "clamped")
+        movementType = MovementType::Clamped;
+    else if (m == "elastic")
+        movementType = MovementType::Elastic;
+    else if (m == "unrestricted")
+        movementType = MovementType::Unrestricted;
     elasticity = params.value("elasticity", elasticity);
     inertia = params.value("inertia", inertia);
     decelerationRate = params.value("decelerationRate", decelerationRate);

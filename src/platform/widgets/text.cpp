@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/templates.h"
-#include "platform/widgets/text_layout.h"
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/text_layout.h"
 
 namespace pondara {
 
@@ -58,9 +58,12 @@ void Text::Load(const nlohmann::json& params) {
     text = params.value("text", text);
     fontSize = params.value("size", fontSize);
     std::string align = params.value("align", std::string());
-    if (align == "left") alignment = TextStyle::Align::Left;
-    else if (align == "right") alignment = TextStyle::Align::Right;
-    else if (align == "center") alignment = TextStyle::Align::Center;
+    if (align == "left")
+        alignment = TextStyle::Align::Left;
+    else if (align == "right")
+        alignment = TextStyle::Align::Right;
+    else if (align == "center")
+        alignment = TextStyle::Align::Center;
     bold = params.value("bold", bold);
     outlineColor = JsonColor(params.value("outline", nlohmann::json()), outlineColor);
     outlineWidth = params.value("outlineWidth", outlineWidth);

@@ -5,8 +5,7 @@
 namespace pondara::TextLayout {
 
 namespace {
-std::string WrapParagraph(const std::string& paragraph, float width, float sizePx,
-                          const Measure& measure) {
+std::string WrapParagraph(const std::string& paragraph, float width, float sizePx, const Measure& measure) {
     std::string lines, line;
     size_t start = 0;
     while (start <= paragraph.size()) {
@@ -26,9 +25,7 @@ std::string WrapParagraph(const std::string& paragraph, float width, float sizeP
     return lines + line;
 }
 
-int LineCount(const std::string& text) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int LineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 }  // namespace
 
 std::string Wrap(const std::string& text, float width, float sizePx, const Measure& measure) {
@@ -36,8 +33,7 @@ std::string Wrap(const std::string& text, float width, float sizePx, const Measu
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string paragraph =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         out += WrapParagraph(paragraph, width, sizePx, measure);
         if (end == std::string::npos) break;
         out += "\n";
@@ -46,8 +42,8 @@ std::string Wrap(const std::string& text, float width, float sizePx, const Measu
     return out;
 }
 
-Fitted Fit(const std::string& text, float width, float height, float sizePx, float minSizePx,
-           bool wrap, bool shrink, const Measure& measure, const LineHeight& lineHeight) {
+Fitted Fit(const std::string& text, float width, float height, float sizePx, float minSizePx, bool wrap, bool shrink,
+           const Measure& measure, const LineHeight& lineHeight) {
     Fitted f;
     minSizePx = std::min(minSizePx, sizePx);
     for (float size = sizePx;; size = std::max(minSizePx, size * 0.92f)) {

@@ -23,7 +23,7 @@ struct Fitted {
 };
 // The text as drawn in a `width` × `height` box: wrapped when asked, and with `shrink` made
 // smaller (down to `minSizePx`) until every line fits the width and all lines the height.
-Fitted Fit(const std::string& text, float width, float height, float sizePx, float minSizePx,
-           bool wrap, bool shrink, const Measure& measure, const LineHeight& lineHeight);
+Fitted Fit(const std::string& text, float width, float height, float sizePx, float minSizePx, bool wrap, bool shrink,
+           const Measure& measure, const LineHeight& lineHeight);
 
 }  // namespace pondara::TextLayout

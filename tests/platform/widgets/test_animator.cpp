@@ -8,8 +8,8 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/templates.h"
-#include "platform/widgets/widgets_fixture.h"
 #include "platform/tween.h"
+#include "platform/widgets/widgets_fixture.h"
 
 namespace pondara {
 namespace {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/widgets_fixture.h"
+#include "platform/test_layers.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/scroll_rect.h"
-#include "platform/test_layers.h"
+#include "platform/widgets/widgets_fixture.h"
 
 namespace pondara {
 namespace {
@@ -42,20 +42,26 @@ TEST_F(UiEventsTest, TheTopmostElementTakesThePress) {
     const std::vector<Case> cases = {
         {"later sibling is drawn on top", [](Button*, Button*) {}, {"Over"}},
         {"an element that takes no raycasts lets the press through",
-         [](Button*, Button* over) { over->GetComponent<Image>()->raycastTarget = false; }, {"Under"}},
+         [](Button*, Button* over) { over->GetComponent<Image>()->raycastTarget = false; },
+         {"Under"}},
         {"a group that does not block raycasts lets it through",
-         [](Button*, Button* over) { over->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {"Under"}},
+         [](Button*, Button* over) { over->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         {"Under"}},
         {"a canvas of higher order wins over hierarchy",
          [](Button* under, Button*) {
              GameObject* top = Ui::CreateCanvas("Top", TestLayers::UI, 3);
              under->transform().SetParent(&top->transform(), false);
          },
          {"Under"}},
-        {"a hidden element takes nothing", [](Button*, Button* over) { over->gameObject()->SetActive(false); }, {"Under"}},
+        {"a hidden element takes nothing",
+         [](Button*, Button* over) { over->gameObject()->SetActive(false); },
+         {"Under"}},
         {"a button that is not interactable still stops the press",
-         [](Button*, Button* over) { over->interactable = false; }, {}},
+         [](Button*, Button* over) { over->interactable = false; },
+         {}},
         {"a group that is not interactable disables the button",
-         [](Button*, Button* over) { over->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {}},
+         [](Button*, Button* over) { over->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +154,10 @@ TEST_F(UiEventsTest, PressesBubbleToTheNearestHandlerAndADragIsNoClick) {
     EXPECT_EQ(log, std::vector<std::string>{"Shop"}) << "a plain tap still clicks";
 }
 
-class WorldDragProbe : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class WorldDragProbe : public Component,
+                       public IBeginDragHandler,
+                       public IDragHandler,
+                       public IEndDragHandler,
                        public IPointerDownHandler {
 public:
     std::vector<std::string> events;
@@ -195,7 +204,8 @@ protected:
         scroll = view->AddComponent<ScrollRect>();
         scroll->horizontal = false;
         scroll->movementType = ScrollRect::MovementType::Clamped;
-        content = Ui::CreateElement("Content", &view->transform(), {720, 3000}, {0, 0}, {0.5f, 1})->GetComponent<RectTransform>();
+        content = Ui::CreateElement("Content", &view->transform(), {720, 3000}, {0, 0}, {0.5f, 1})
+                      ->GetComponent<RectTransform>();
         scroll->content = content;
         Frame();
     }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/widgets_fixture.h"
+#include "platform/test_layers.h"
 #include "platform/tween.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
-#include "platform/test_layers.h"
+#include "platform/widgets/widgets_fixture.h"
 
 namespace pondara {
 namespace {
@@ -43,17 +43,45 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndSizesOnDifferentScreens) {
         Rect topBar, corner, backdrop, badge;
     };
     const std::vector<Case> cases = {
-        {"reference 720x1280", 720, 1280, CanvasMatch::Expand,
-         {0, 0, 720, 100}, {20, 1220, 80, 40}, {20, 20, 680, 1240}, {660, 25, 50, 50}},
-        {"tall 1080x2340, expand", 1080, 2340, CanvasMatch::Expand,
-         {0, 0, 1080, 150}, {30, 2250, 120, 60}, {30, 30, 1020, 2280}, {990, 37.5f, 75, 75}},
-        {"tall 1080x2340, match width", 1080, 2340, CanvasMatch::Width,
-         {0, 0, 1080, 150}, {30, 2250, 120, 60}, {30, 30, 1020, 2280}, {990, 37.5f, 75, 75}},
-        {"tall 1080x2340, match height", 1080, 2340, CanvasMatch::Height,
-         {-118.125f, 0, 1316.25f, 182.8125f}, {36.5625f, 2230.3125f, 146.25f, 73.125f},
-         {36.5625f, 36.5625f, 1006.875f, 2266.875f}, {1088.4375f, 45.703125f, 91.40625f, 91.40625f}},
-        {"landscape 1280x720, expand", 1280, 720, CanvasMatch::Expand,
-         {437.5f, 0, 405, 56.25f}, {11.25f, 686.25f, 45, 22.5f}, {11.25f, 11.25f, 1257.5f, 697.5f},
+        {"reference 720x1280",
+         720,
+         1280,
+         CanvasMatch::Expand,
+         {0, 0, 720, 100},
+         {20, 1220, 80, 40},
+         {20, 20, 680, 1240},
+         {660, 25, 50, 50}},
+        {"tall 1080x2340, expand",
+         1080,
+         2340,
+         CanvasMatch::Expand,
+         {0, 0, 1080, 150},
+         {30, 2250, 120, 60},
+         {30, 30, 1020, 2280},
+         {990, 37.5f, 75, 75}},
+        {"tall 1080x2340, match width",
+         1080,
+         2340,
+         CanvasMatch::Width,
+         {0, 0, 1080, 150},
+         {30, 2250, 120, 60},
+         {30, 30, 1020, 2280},
+         {990, 37.5f, 75, 75}},
+        {"tall 1080x2340, match height",
+         1080,
+         2340,
+         CanvasMatch::Height,
+         {-118.125f, 0, 1316.25f, 182.8125f},
+         {36.5625f, 2230.3125f, 146.25f, 73.125f},
+         {36.5625f, 36.5625f, 1006.875f, 2266.875f},
+         {1088.4375f, 45.703125f, 91.40625f, 91.40625f}},
+        {"landscape 1280x720, expand",
+         1280,
+         720,
+         CanvasMatch::Expand,
+         {437.5f, 0, 405, 56.25f},
+         {11.25f, 686.25f, 45, 22.5f},
+         {11.25f, 11.25f, 1257.5f, 697.5f},
          {808.75f, 14.0625f, 28.125f, 28.125f}},
     };
     Transform* root = &canvas->transform();
@@ -214,7 +242,8 @@ TEST_F(UiLayoutTest, LayoutGroupStacksChildrenAndFitsItsContent) {
     GameObject* hidden = Ui::CreateElement("Hidden", &list->transform(), {300, 500});
     hidden->SetActive(false);
     Frame();
-    EXPECT_EQ(list->GetComponent<RectTransform>()->size().y, 20 + 100 + 10 + 50 + 10 + 80 + 5) << "hidden rows take no room";
+    EXPECT_EQ(list->GetComponent<RectTransform>()->size().y, 20 + 100 + 10 + 50 + 10 + 80 + 5)
+        << "hidden rows take no room";
     // Tops in screen pixels: the list's top is the screen's top.
     std::vector<float> tops;
     for (GameObject* row : rows) {

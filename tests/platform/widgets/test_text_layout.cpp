@@ -18,9 +18,7 @@ float Measure(std::string_view text, float size) {
     }
     return 0.5f * size * static_cast<float>(widest);
 }
-float Line(float size) {
-    return 1.2f * size;
-}
+float Line(float size) { return 1.2f * size; }
 
 TEST(TextLayout, WrapsAtSpacesAndKeepsItsOwnBreaks) {
     struct Case {
@@ -38,8 +36,7 @@ TEST(TextLayout, WrapsAtSpacesAndKeepsItsOwnBreaks) {
         {"double  space", 40, "double\nspace"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TextLayout::Wrap(c.text, c.width, 10, Measure), c.wrapped)
-            << c.text << " in " << c.width;
+        EXPECT_EQ(TextLayout::Wrap(c.text, c.width, 10, Measure), c.wrapped) << c.text << " in " << c.width;
 }
 
 TEST(TextLayout, ShrinksUntilItFitsOrReachesTheSmallestSize) {
@@ -51,20 +48,17 @@ TEST(TextLayout, ShrinksUntilItFitsOrReachesTheSmallestSize) {
         bool fits;
     };
     const Case cases[] = {
-        {"LEVEL 20", 200, 50, 40, 10, false, true, 40, 40, true},    // fits as it is
-        {"LEVEL 20", 100, 50, 40, 10, false, true, 25, 22, true},    // 8 chars: 100 / 4 = 25
-        {"LEVEL 20", 100, 50, 40, 10, false, false, 40, 40, false},  // not asked to shrink
-        {"LEVEL 20", 10, 50, 40, 10, false, true, 10, 10, false},    // stops at the smallest size
-        {"Buy your first koi fish", 120, 60, 20, 8, true, true, 18, 14,
-         true},  // wraps, then shrinks to fit the height
-        {"Buy your first koi fish", 120, 200, 20, 8, true, true, 20, 20,
-         true},  // tall box: wrapping alone fits
+        {"LEVEL 20", 200, 50, 40, 10, false, true, 40, 40, true},               // fits as it is
+        {"LEVEL 20", 100, 50, 40, 10, false, true, 25, 22, true},               // 8 chars: 100 / 4 = 25
+        {"LEVEL 20", 100, 50, 40, 10, false, false, 40, 40, false},             // not asked to shrink
+        {"LEVEL 20", 10, 50, 40, 10, false, true, 10, 10, false},               // stops at the smallest size
+        {"Buy your first koi fish", 120, 60, 20, 8, true, true, 18, 14, true},  // wraps, then shrinks to fit the height
+        {"Buy your first koi fish", 120, 200, 20, 8, true, true, 20, 20, true},  // tall box: wrapping alone fits
     };
     for (const Case& c : cases) {
-        TextLayout::Fitted f = TextLayout::Fit(c.text, c.width, c.height, c.size, c.minSize, c.wrap,
-                                               c.shrink, Measure, Line);
-        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " x " +
-                     std::to_string(c.height));
+        TextLayout::Fitted f =
+            TextLayout::Fit(c.text, c.width, c.height, c.size, c.minSize, c.wrap, c.shrink, Measure, Line);
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_LE(f.sizePx, c.most);
         EXPECT_GE(f.sizePx, c.least);
         EXPECT_EQ(f.fits, c.fits);

@@ -10,10 +10,10 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/register.h"
+#include "platform/test_layers.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
-#include "platform/test_layers.h"
 
 namespace pondara::testing {
 
