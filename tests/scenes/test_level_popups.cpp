@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/board_extensions.h"
 #include "level/configure.h"
 #include "level/game_data.h"
 #include "level/level_loader.h"
@@ -92,6 +93,14 @@ protected:
         ASSERT_TRUE(PressButtonNamed(name)) << name;
         Tick(10);
     }
+    // A finger drag of the piece at (i, j) one cell toward `direction`, frame by frame.
+    void Swap(int i, int j, SWAP_DIRECTION direction) {
+        Vec2 from, to;
+        std::string error;
+        ASSERT_TRUE(SwapGesturePoints(i, j, direction, from, to, error)) << error;
+        FingerDrag finger(from, to);
+        while (finger.Step()) Tick();
+    }
     void Tap(int i, int j) {
         Vec2 at = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(i, j));
         Input::PointerDown(at);
@@ -149,7 +158,9 @@ TEST_P(BoosterUnlock, AButtonShowsFromItsFirstLevelWithItsStock) {
     EXPECT_EQ(Active(name + "Booster"), c.shown) << "level " << c.level;
     EXPECT_EQ(Active("Lock" + name + "Booster"), !c.shown);
     EXPECT_EQ(Active("SoLuong" + name + "Booster"), c.shown);
-    if (c.shown) EXPECT_EQ(TextOf(name + "Amount"), std::to_string(Booster::Stock(c.type)));
+    if (c.shown) {
+        EXPECT_EQ(TextOf(name + "Amount"), std::to_string(Booster::Stock(c.type)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoosterUnlock,
@@ -251,8 +262,12 @@ TEST_F(LevelInterfaceTest, TheOvenChoosesTwiceToLetGoAndSwapsFarPiecesWithoutASw
     EXPECT_EQ(board->moveLeft, moves);
     EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
     // Unless a run took them, each now stands in the other's cell.
-    if (a.get() && !a->isDestroyPending()) EXPECT_EQ(a->node.get(), board->GetNode(8, 8));
-    if (b.get() && !b->isDestroyPending()) EXPECT_EQ(b->node.get(), board->GetNode(0, 0));
+    if (a.get() && !a->isDestroyPending()) {
+        EXPECT_EQ(a->node.get(), board->GetNode(8, 8));
+    }
+    if (b.get() && !b->isDestroyPending()) {
+        EXPECT_EQ(b->node.get(), board->GetNode(0, 0));
+    }
 }
 
 TEST_F(LevelInterfaceTest, AnEmptyStockOpensThePurchasePopupThatSellsOncePerSecond) {
@@ -280,38 +295,28 @@ TEST_F(LevelInterfaceTest, AnEmptyStockOpensThePurchasePopupThatSellsOncePerSeco
 class WinCoins : public LevelInterfaceTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WinCoins, TheWinPopupShowsTheStarCoinsAndTheirDoubleAfterTheVideo) {
-    {
-        bool video = GetParam();
-        ads.available = video;
-        Play("win_last_move", 1);
-        board->state = GAME_STATE::WAITING_USER_SWAP;
-        // The fish at (3, 2) goes up into the line of two and wins.
-        Vec2 from = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(3, 2));
-        Vec2 to = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(2, 2));
-        Input::PointerDown(from);
-        Tick();
-        for (int k = 1; k <= 4; ++k) {
-            Input::PointerMove(from + (to - from) * (k / 4.f));
-            Tick();
-        }
-        Input::PointerUp(to);
-        ASSERT_TRUE(RunUntil([] { return GameObject::Find("WinPopup(Clone)") != nullptr; }, 30));
-        Tick(120);
-        int stars = board->Result().stars;
-        ASSERT_GE(stars, 1);
-        const int rewards[4] = {0, Configure::instance->bonus1Star, Configure::instance->bonus2Star,
-                                Configure::instance->bonus3Star};
-        EXPECT_EQ(UIWinPopup::CoinX2Bonus, rewards[stars]);
-        EXPECT_EQ(TextOf("Canvas/WinPopup(Clone)/Coins"), std::to_string(rewards[stars]));
-        EXPECT_EQ(Active("Canvas/WinPopup(Clone)/X2Button"), video);
-        if (video) {
-            Press("Canvas/WinPopup(Clone)/X2Button");
-            EXPECT_EQ(ads.videos, 1);
-            ASSERT_NE(UIWinPopup::IntanceUIWinPopup, nullptr);
-            UIWinPopup::IntanceUIWinPopup->ShowTextCoinX2();
-            EXPECT_EQ(TextOf("Canvas/WinPopup(Clone)/Coins"), std::to_string(2 * rewards[stars]));
-            EXPECT_FALSE(Active("Canvas/WinPopup(Clone)/X2Button")) << "offered once";
-        }
+    bool video = GetParam();
+    ads.available = video;
+    Play("win_last_move", 1);
+    board->state = GAME_STATE::WAITING_USER_SWAP;
+    // The fish at (3, 2) goes up into the line of two and wins.
+    Swap(3, 2, SWAP_DIRECTION::TOP);
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("WinPopup(Clone)") != nullptr; }, 30));
+    Tick(120);
+    int stars = board->Result().stars;
+    ASSERT_GE(stars, 1);
+    const int rewards[4] = {0, Configure::instance->bonus1Star, Configure::instance->bonus2Star,
+                            Configure::instance->bonus3Star};
+    EXPECT_EQ(UIWinPopup::CoinX2Bonus, rewards[stars]);
+    EXPECT_EQ(TextOf("Canvas/WinPopup(Clone)/Coins"), std::to_string(rewards[stars]));
+    EXPECT_EQ(Active("Canvas/WinPopup(Clone)/X2Button"), video);
+    if (video) {
+        Press("Canvas/WinPopup(Clone)/X2Button");
+        EXPECT_EQ(ads.videos, 1);
+        ASSERT_NE(UIWinPopup::IntanceUIWinPopup, nullptr);
+        UIWinPopup::IntanceUIWinPopup->ShowTextCoinX2();
+        EXPECT_EQ(TextOf("Canvas/WinPopup(Clone)/Coins"), std::to_string(2 * rewards[stars]));
+        EXPECT_FALSE(Active("Canvas/WinPopup(Clone)/X2Button")) << "offered once";
     }
 }
 
@@ -331,15 +336,8 @@ TEST_P(KeepPlaying, FiveMoreMovesForTheirPriceOrTheShop) {
         price = Configure::instance->keepPlayingCost;
         d.SavePlayerCoin(price - c.coinsShort);
     });
-    Vec2 from = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(3, 2));
-    Vec2 to = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(2, 2));
-    Input::PointerDown(from);
-    Tick();
-    for (int k = 1; k <= 4; ++k) {
-        Input::PointerMove(from + (to - from) * (k / 4.f));
-        Tick();
-    }
-    Input::PointerUp(to);
+    // The last move: the fish at (3, 2) goes up.
+    Swap(3, 2, SWAP_DIRECTION::TOP);
     ASSERT_TRUE(RunUntil([] { return GameObject::Find("LosePopup(Clone)") != nullptr; }, 30));
     Tick(60);
     Press("Canvas/LosePopup(Clone)/KeepButton");

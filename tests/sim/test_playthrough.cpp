@@ -19,6 +19,7 @@
 #include "sim/bots.h"
 #include "sim/playthrough.h"
 #include "sim/session.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,12 @@ protected:
         t.clock = clock;
         t.traceHashes = true;
         return t;
+    }
+    static GameSession::Setup Level(int level, uint64_t seed) {
+        GameSession::Setup setup;
+        setup.level = level;
+        setup.seed = seed;
+        return setup;
     }
 };
 
@@ -102,11 +109,8 @@ TEST_F(Playthrough, ATapInTheBonusPhaseEndsItSoonerWithTheSameResult) {
 TEST_F(Playthrough, PreviewLeavesTheBoardAsItWasAndAgreesWithTheBoard) {
     // Every swap the preview calls good is taken by the board, every one it calls bad is sent back.
     GameSession game;
-    GameSession::Setup setup;
-    setup.level = 10;
-    setup.seed = 5;
     std::string error;
-    ASSERT_TRUE(game.Start(setup, error)) << error;
+    ASSERT_TRUE(game.Start(Level(10, 5), error)) << error;
     int taken = 0, sentBack = 0;
     for (int round = 0; round < 12 && !game.ended(); ++round) {
         Board& b = *game.board();
@@ -136,9 +140,6 @@ TEST_F(Playthrough, PreviewLeavesTheBoardAsItWasAndAgreesWithTheBoard) {
 
 TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
     GameSession game;
-    GameSession::Setup setup;
-    setup.level = 2;
-    setup.seed = 17;
     std::string error;
     struct Case {
         const char* name;
@@ -162,7 +163,7 @@ TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
          "still in a swap"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(game.Start(setup, error)) << error;
+        ASSERT_TRUE(game.Start(Level(2, 17), error)) << error;
         Board& b = *game.board();
         ASSERT_NE(b.GetNode(4, 4), nullptr);
         ASSERT_NE(b.GetNode(4, 4)->item.get(), nullptr);
@@ -174,16 +175,13 @@ TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
 }
 
 TEST_F(Playthrough, ABrokenLevelFileFailsTheRunWithTheReason) {
-    fs::path dir = fs::temp_directory_path() / ("pondara-sim-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path file = dir / "broken.json";
-    std::ofstream(file) << "{\"width\": 9, \"height\": ";
+    test::TempDir dir;
+    std::ofstream(dir.file("broken.json")) << "{\"width\": 9, \"height\": ";
     RunTask t = Task(0, "greedy", 1);
-    t.levelFile = file.string();
+    t.levelFile = dir.file("broken.json");
     RunResult r = PlayRun(t);
     EXPECT_TRUE(r.failed());
     EXPECT_NE(r.error.find("the level did not start"), std::string::npos) << r.error;
-    fs::remove_all(dir);
 }
 
 TEST_F(Playthrough, LookaheadBotPlaysFromCopiesAndTheRealGameStaysReproducible) {
@@ -210,6 +208,11 @@ std::string Shell(const std::string& command, int& status) {
     return out;
 }
 
+// The tool with these arguments (and shell redirections).
+std::string Sim(const std::string& arguments, int& status) {
+    return Shell(std::string(PONDARA_SIM_BINARY) + " " + arguments, status);
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream f(path);
     std::stringstream s;
@@ -218,15 +221,15 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
-    fs::path dir = fs::temp_directory_path() / ("pondara-sim-tool-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string base = std::string(PONDARA_SIM_BINARY) + " --levels 1-2 --runs 2 --bot random,greedy --seed 5 ";
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
+    std::string base = "--levels 1-2 --runs 2 --bot random,greedy --seed 5 ";
     int status = 0;
-    std::string one = Shell(base + "--json " + (dir / "one.jsonl").string() + " 2>&1", status);
+    std::string one = Sim(base + "--json " + (dir / "one.jsonl").string() + " 2>&1", status);
     EXPECT_EQ(status, 0) << one;
-    std::string many = Shell(base + "--jobs 3 --json " + (dir / "many.jsonl").string() + " --csv " +
-                                 (dir / "t.csv").string() + " --chart " + (dir / "c.svg").string() + " 2>&1",
-                             status);
+    std::string many = Sim(base + "--jobs 3 --json " + (dir / "many.jsonl").string() + " --csv " +
+                               (dir / "t.csv").string() + " --chart " + (dir / "c.svg").string() + " 2>&1",
+                           status);
     EXPECT_EQ(status, 0) << many;
     std::string a = ReadAll(dir / "one.jsonl"), b = ReadAll(dir / "many.jsonl");
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 8);
@@ -246,54 +249,43 @@ TEST(PondaraSim, WorkersGiveTheSameRunsAsOneProcessAndWriteEveryOutput) {
     RunResult first;
     std::string error;
     ASSERT_TRUE(ResultFromJson(firstLine, first, error)) << error;
-    Shell(std::string(PONDARA_SIM_BINARY) + " --levels 1 --bot random --replay-seed " + std::to_string(first.seed) +
-              " --json " + (dir / "replay.jsonl").string(),
-          status);
+    Sim("--levels 1 --bot random --replay-seed " + std::to_string(first.seed) + " --json " +
+            (dir / "replay.jsonl").string(),
+        status);
     EXPECT_EQ(status, 0);
     RunResult again;
     ASSERT_TRUE(ResultFromJson(ReadAll(dir / "replay.jsonl"), again, error)) << error;
     EXPECT_EQ(again.finalHash, first.finalHash);
     EXPECT_EQ(again.score, first.score);
-    fs::remove_all(dir);
 }
 
 TEST(PondaraSim, BadCommandLinesAndMissingFilesExitWithTwo) {
     int status = 0;
-    std::string out = Shell(std::string(PONDARA_SIM_BINARY) + " --runs zero 2>&1", status);
+    std::string out = Sim("--runs zero 2>&1", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("--runs"), std::string::npos);
-    out = Shell(std::string(PONDARA_SIM_BINARY) + " --level-file /nonexistent/level.json 2>&1", status);
+    out = Sim("--level-file /nonexistent/level.json 2>&1", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("/nonexistent/level.json"), std::string::npos);
     // A level that is not there, or does not load, is named before anything is played.
-    out = Shell(std::string(PONDARA_SIM_BINARY) + " --levels 1,9999 --runs 1 2>&1", status);
+    out = Sim("--levels 1,9999 --runs 1 2>&1", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("level 9999 can not be played"), std::string::npos) << out;
     EXPECT_EQ(out.find("runs in"), std::string::npos) << "nothing was played";
-    fs::path broken = fs::temp_directory_path() / ("pondara-sim-broken-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(broken) << "{\"width\": 9}";
-    out = Shell(std::string(PONDARA_SIM_BINARY) + " --level-file " + broken.string() + " 2>&1", status);
+    test::TempDir dir;
+    std::ofstream(dir.file("broken.json")) << "{\"width\": 9}";
+    out = Sim("--level-file " + dir.file("broken.json") + " 2>&1", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("missing \"height\""), std::string::npos) << out;
-    fs::remove(broken);
 }
-
-}  // namespace
-}  // namespace pondara::sim
-
-namespace pondara::sim {
-namespace {
 
 // A turn-closing routine holds the board for 0.2 s after its decision and then lets go of the
 // swap lock. A swap the player starts in that window (the board takes touches then) must keep
 // the lock until it is over, or a second swap can start while the first is still moving.
 TEST_F(Playthrough, ASwapStartedWhileATurnLetsGoKeepsTheBoardLocked) {
     GameSession game;
-    GameSession::Setup setup;
-    setup.level = 2;
-    setup.seed = 17;
     std::string error;
-    ASSERT_TRUE(game.Start(setup, error)) << error;
+    ASSERT_TRUE(game.Start(Level(2, 17), error)) << error;
     Board& b = *game.board();
     Swap good{};
     bool found = false;
