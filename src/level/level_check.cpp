@@ -57,6 +57,27 @@ struct Sim {
     std::vector<bool> known;
     std::vector<bool> caged;
 
+    // The level as it starts: the pieces it fixes known, random ones not, and no piece on a cell
+    // that holds none.
+    static Sim Of(const LevelDefinition& l) {
+        Sim sim;
+        sim.rows = l.row;
+        sim.cols = l.column;
+        size_t cells = static_cast<size_t>(l.row * l.column);
+        sim.tiles = l.tileLayerData;
+        sim.item = l.itemLayerData;
+        sim.known.assign(cells, true);
+        sim.caged.assign(cells, false);
+        for (size_t c = 0; c < cells; ++c) {
+            if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
+            ITEM_TYPE t = sim.item[c];
+            sim.known[c] = !(t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM ||
+                             t == ITEM_TYPE::ROCK_CANDY_RANDOM);
+            sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
+        }
+        return sim;
+    }
+
     bool In(int i, int j) const { return i >= 0 && j >= 0 && i < rows && j < cols; }
     int At(int i, int j) const { return i * cols + j; }
     int ColorAt(int c) const { return known[c] && Storable(tiles[c]) ? MatchColor(item[c]) : 0; }
@@ -174,21 +195,7 @@ struct Sim {
 };
 
 void CheckTutorial(const LevelDefinition& l, int levelNumber, std::vector<std::string>& problems) {
-    Sim sim;
-    sim.rows = l.row;
-    sim.cols = l.column;
-    size_t cells = static_cast<size_t>(l.row * l.column);
-    sim.tiles = l.tileLayerData;
-    sim.item = l.itemLayerData;
-    sim.known.assign(cells, true);
-    sim.caged.assign(cells, false);
-    for (size_t c = 0; c < cells; ++c) {
-        if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
-        ITEM_TYPE t = sim.item[c];
-        if (t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM || t == ITEM_TYPE::ROCK_CANDY_RANDOM)
-            sim.known[c] = false;
-        sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
-    }
+    Sim sim = Sim::Of(l);
     bool predictable = true;
     for (const auto& swap : TutorialSwaps()) {
         if (swap.level != levelNumber) continue;
@@ -345,21 +352,7 @@ void CheckTaughtMove(const LevelDefinition& l, int levelNumber, std::vector<std:
     for (const auto& move : TaughtMoves()) {
         if (move.level != levelNumber) continue;
         std::string where = Format("taught move (cell %d %s)", move.cell, ToString(move.direction));
-        Sim sim;
-        sim.rows = l.row;
-        sim.cols = l.column;
-        size_t cells = static_cast<size_t>(l.row * l.column);
-        sim.tiles = l.tileLayerData;
-        sim.item = l.itemLayerData;
-        sim.known.assign(cells, true);
-        sim.caged.assign(cells, false);
-        for (size_t c = 0; c < cells; ++c) {
-            if (!Storable(sim.tiles[c])) sim.item[c] = ITEM_TYPE::NONE;
-            ITEM_TYPE t = sim.item[c];
-            sim.known[c] = !(t == ITEM_TYPE::COOKIE_RAMDOM || t == ITEM_TYPE::GINGERBREAD_RANDOM ||
-                             t == ITEM_TYPE::ROCK_CANDY_RANDOM);
-            sim.caged[c] = l.cageLayerData[c] == CAGE_TYPE::CAGE_1;
-        }
+        Sim sim = Sim::Of(l);
         int i = move.cell / std::max(1, l.column), j = move.cell % std::max(1, l.column);
         int ni = i + (move.direction == SWAP_DIRECTION::BOTTOM) - (move.direction == SWAP_DIRECTION::TOP);
         int nj = j + (move.direction == SWAP_DIRECTION::RIGHT) - (move.direction == SWAP_DIRECTION::LEFT);
