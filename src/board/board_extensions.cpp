@@ -1,7 +1,10 @@
 #include "board/board_extensions.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "board/board.h"
 #include "level/level_loader.h"
@@ -23,6 +26,71 @@ bool ParseInt(const std::string& text, int& out) {
     if (*end != '\0' || v < -100000 || v > 100000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// A plain fish's colour, 0 where no plain fish can move.
+int MovableColour(Board& board, int i, int j) {
+    Node* n = board.GetNode(i, j);
+    Item* p = n ? n->item.get() : nullptr;
+    return p && p->IsCookie() && p->Movable() ? p->color : 0;
+}
+
+// The longest line the exchange of two neighbouring cells would make through either of them, and
+// its colour.
+int LineAfterSwap(Board& board, int i1, int j1, int i2, int j2, int& colour) {
+    auto at = [&](int i, int j) {
+        if (i == i1 && j == j1) return MovableColour(board, i2, j2);
+        if (i == i2 && j == j2) return MovableColour(board, i1, j1);
+        return MovableColour(board, i, j);
+    };
+    int best = 0;
+    for (auto [i, j] : {std::pair{i1, j1}, std::pair{i2, j2}}) {
+        int c = at(i, j);
+        if (c == 0) continue;
+        int across = 1, down = 1;
+        for (int k = j - 1; k >= 0 && at(i, k) == c; --k) ++across;
+        for (int k = j + 1; k < board.columns() && at(i, k) == c; ++k) ++across;
+        for (int k = i - 1; k >= 0 && at(k, j) == c; --k) ++down;
+        for (int k = i + 1; k < board.rows() && at(k, j) == c; ++k) ++down;
+        int line = std::max(across, down);
+        if (line >= 3 && line > best) {
+            best = line;
+            colour = c;
+        }
+    }
+    return best;
+}
+
+// The swap of two plain fish that lines up the most, a colour the targets still ask for first.
+bool FindMatchingSwap(Board& board, int& bi, int& bj, SWAP_DIRECTION& bd) {
+    const LevelLoader* level = LevelLoader::instance;
+    auto wanted = [&](int colour) {
+        if (!level) return false;
+        for (int k = 1; k <= 4; ++k)
+            if (level->TargetType(k) == TARGET_TYPE::COOKIE && level->TargetColor(k) == colour &&
+                board.TargetLeft(k) > 0)
+                return true;
+        return false;
+    };
+    int bestValue = 0;
+    for (int i = 0; i < board.rows(); ++i)
+        for (int j = 0; j < board.columns(); ++j)
+            for (auto [di, dj, d] :
+                 {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}}) {
+                if (i + di >= board.rows() || j + dj >= board.columns()) continue;
+                int a = MovableColour(board, i, j), b = MovableColour(board, i + di, j + dj);
+                if (a == 0 || b == 0 || a == b) continue;
+                int colour = 0;
+                int line = LineAfterSwap(board, i, j, i + di, j + dj, colour);
+                int value = line == 0 ? 0 : line + (wanted(colour) ? 10 : 0);
+                if (value > bestValue) {
+                    bestValue = value;
+                    bi = i;
+                    bj = j;
+                    bd = d;
+                }
+            }
+    return bestValue > 0;
 }
 }  // namespace
 
@@ -140,6 +208,50 @@ void RegisterBoardExtensions() {
             std::string error;
             if (!SwapGesturePoints(i, j, *dir, from, to, error)) {
                 ctx.error = "swap: " + error;
+                return CommandStatus::Failed;
+            }
+            finger = std::make_unique<FingerDrag>(from, to);
+            fingerLine = ctx.line;
+            fingerStarted = ctx.startedAt;
+        }
+        if (finger->Step()) return CommandStatus::Running;
+        finger.reset();
+        return CommandStatus::Done;
+    });
+
+    // "match": once the board rests, drags two plain fish into the longest line it can, a colour
+    // the targets still need first; nothing once the level has ended.
+    ScriptCommands::Register("match", [](ScriptCommandContext& ctx) -> CommandStatus {
+        static std::unique_ptr<FingerDrag> finger;
+        static int fingerLine = -1;
+        static double fingerStarted = -1;
+        if (!ctx.args.empty()) {
+            ctx.error = "match takes no arguments";
+            return CommandStatus::Failed;
+        }
+        if (!finger || fingerLine != ctx.line || fingerStarted != ctx.startedAt) {
+            finger.reset();
+            Board* board = Board::Find();
+            if (!board) {
+                ctx.error = "match: no board in this scene";
+                return CommandStatus::Failed;
+            }
+            if (board->levelEnded()) return CommandStatus::Done;
+            if (!BoardSettled(*board)) {
+                if (Time::timeAsDouble() - ctx.startedAt <= kSettleLimitSeconds) return CommandStatus::Running;
+                ctx.error = "match: the board did not come to rest";
+                return CommandStatus::Failed;
+            }
+            int i = 0, j = 0;
+            SWAP_DIRECTION d = SWAP_DIRECTION::NONE;
+            if (!FindMatchingSwap(*board, i, j, d)) {
+                ctx.error = "match: no swap of two plain fish lines up three";
+                return CommandStatus::Failed;
+            }
+            Vec2 from, to;
+            std::string error;
+            if (!SwapGesturePoints(i, j, d, from, to, error)) {
+                ctx.error = "match: " + error;
                 return CommandStatus::Failed;
             }
             finger = std::make_unique<FingerDrag>(from, to);

@@ -29,6 +29,8 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "ui/animated_button.h"
+#include "ui/audio_manager.h"
+#include "ui/coin_pack_rows.h"
 #include "ui/daily_gift_clock.h"
 #include "ui/popup.h"
 #include "ui/popup_kit.h"
@@ -255,10 +257,9 @@ private:
     bool filled_ = false;
 };
 
-void BuildShopPopup(GameObject& go) {
-    const float height = 940;
-    Transform* root = Frame(go, "Coin Shop", height);
-    go.AddComponent<UIShopPopupMap>();
+// The five pack rows, under `root` from `top` down; `go` gets the store connection, the guard
+// against double taps and the price filler. The map's shop and the level's shop share them.
+void AddCoinPackRows(GameObject& go, Transform* root, float top, float pitch) {
     auto* iap = go.AddComponent<IAPManager>();
     auto* guard = go.AddComponent<ShopManager>();
     auto* prices = go.AddComponent<ShopPrices>();
@@ -269,7 +270,7 @@ void BuildShopPopup(GameObject& go) {
     for (int k = 0; k < 5; ++k) {
         const IAPManager::Pack& pack = IAPManager::kPacks[k];
         std::string n = std::to_string(k + 1);
-        float y = height * 0.5f - 200 - k * 140.f;
+        float y = top - k * pitch;
         Image* row = Ui::CreateImage("Pack" + n, root, "Art/UI/settings_row", {540, 120}, {0, y});
         row->raycastTarget = false;
         Transform* r = &row->transform();
@@ -279,9 +280,8 @@ void BuildShopPopup(GameObject& go) {
         Buy buy = buys[k];
         AnimatedButton* button =
             PictureButton("BuyPack" + n + "Button", r, "Art/UI/button_wide_buy", {160, 60}, {170, 12},
-                          [shopRef = Ref<ShopManager>(guard), iapRef = Ref<IAPManager>(iap),
-                           popupRef = Ref<UIShopPopupMap>(go.GetComponent<UIShopPopupMap>()), id, buy] {
-                              if (UIShopPopupMap* popup = popupRef.get()) popup->ButtonClickAudio();
+                          [shopRef = Ref<ShopManager>(guard), iapRef = Ref<IAPManager>(iap), id, buy] {
+                              if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
                               // The guard lets one tap a second through: a double tap buys once.
                               ShopManager* shop = shopRef.get();
                               if (shop && !shop->BuyButtonClick(id)) return;
@@ -290,6 +290,13 @@ void BuildShopPopup(GameObject& go) {
         Text* price = Label("Price", &button->transform(), "", 24, {150, 30}, {0, -46}, kInk, false);
         prices->labels.emplace_back(id, price);
     }
+}
+
+void BuildShopPopup(GameObject& go) {
+    const float height = 940;
+    Transform* root = Frame(go, "Coin Shop", height);
+    go.AddComponent<UIShopPopupMap>();
+    AddCoinPackRows(go, root, height * 0.5f - 200, 140);
     AnimatedButton* restore = PictureButton("RestoreButton", root, "Art/UI/button_wide_orange", {220, 70},
                                             {0, -height * 0.5f + 70}, [] { IAPManager::RestorePurchases(); });
     Label("RestoreText", &restore->transform(), "Restore", 30, {200, 50}, {0, 4});
@@ -332,6 +339,7 @@ nlohmann::json DumpRewards() {
 
 void RegisterMapExtensions() {
     Templates::Register(kShopPopupTemplate, BuildShopPopup);
+    CoinPackRows::Install(AddCoinPackRows);
     Templates::Register(kDailyGiftPopupTemplate, BuildDailyGiftPopup);
     Templates::Register(kSpinPopupTemplate, BuildSpinPopup);
     ComponentRegistry::Register<MapScene>("MapScene");

@@ -14,6 +14,7 @@
 #include "ui/scene_transition.h"
 #include "ui/sound_button.h"
 #include "ui/sprite_swapper.h"
+#include "ui/touch_command.h"
 #include "ui/ui_scroll_markers.h"
 #include "ui/ui_top.h"
 
@@ -38,6 +39,7 @@ void RegisterUi() {
     // --dump-state gains "hud": what the top bar and the target slots show.
     StateDump::Register("hud", [] { return DumpLevelHud(); });
     InstallBoardBindings();
+    RegisterTouchCommand();
 }
 
 }  // namespace pondara

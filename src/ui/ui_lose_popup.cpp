@@ -50,6 +50,11 @@ void UILosePopup::Start() {
     CheckShowPanelKepPlay();
 }
 
+void UILosePopup::UpdateCoinAmountLabel() {
+    if (Text* t = coinText.get())
+        t->SetText(std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0));
+}
+
 void UILosePopup::CheckShowPanelKepPlay() {
     checkShowPanel = PlayerPrefs::GetInt("CheckShowPanel", 0);
     // Without a video to show, asking friends is the free way on.
@@ -131,7 +136,7 @@ namespace {
 // A row that offers two free moves: its caption and the button that pays for them.
 GameObject* FreeMovesPanel(const std::string& name, Transform* root, const std::string& caption,
                            const std::string& buttonName, const std::string& button, std::function<void()> handler) {
-    GameObject* panel = Ui::CreateElement(name, root, {520, 110}, {0, -130});
+    GameObject* panel = Ui::CreateElement(name, root, {520, 110}, {0, -166});
     Transform* pt = &panel->transform();
     InkLabel("Caption", pt, caption, 30, {340, 80}, {-80, 0})->wrap = true;
     RoundButton(buttonName, pt, button, {190, 0}, std::move(handler));
@@ -139,7 +144,8 @@ GameObject* FreeMovesPanel(const std::string& name, Transform* root, const std::
 }
 
 void BuildLosePopup(GameObject& go) {
-    Transform* root = Frame(go, "Out of moves");
+    const float height = 760;
+    Transform* root = Frame(go, "Out of moves", height);
     auto* popup = go.AddComponent<UILosePopup>();
     auto* toMap = go.AddComponent<SceneTransition>();
     toMap->scene = SceneNames::map;
@@ -148,19 +154,26 @@ void BuildLosePopup(GameObject& go) {
     shop->popupPrefab = Templates::Load("Prefabs/UI/ShopPopupPlay");
     popup->shopPopup = shop;
 
-    InkLabel("Level", root, "Level " + std::to_string(CurrentLevel()), 38, {400, 50}, {0, 244});
-    InkLabel("Message", root, "Still to collect:", 32, {480, 44}, {0, 198});
-    TargetRow(root, LevelTargets(FindLevelBoard()), 104, 120);
+    InkLabel("Level", root, "Level " + std::to_string(CurrentLevel()), 38, {400, 50}, {0, 274});
+    InkLabel("Message", root, "Still to collect:", 32, {480, 44}, {0, 228});
+    TargetRow(root, LevelTargets(FindLevelBoard()), 134, 120);
 
     // The purse, and five more moves for its price.
-    Picture("Coin", root, "Art/UI/coin", {48, 48}, {-200, -24});
-    popup->coinText = InkLabel("CoinText", root, "0", 34, {120, 48}, {-130, -24});
+    Picture("Coin", root, "Art/UI/coin", {48, 48}, {-200, 6});
+    popup->coinText = InkLabel("CoinText", root, "0", 34, {120, 48}, {-130, 6});
     AnimatedButton* keep =
-        WideButton("KeepButton", root, "Art/UI/button_wide_orange", {90, -24}, On(go, &UILosePopup::KeepButtonClick));
+        WideButton("KeepButton", root, "Art/UI/button_wide_orange", {90, 6}, On(go, &UILosePopup::KeepButtonClick));
     Transform* kt = &keep->transform();
     Label("KeepText", kt, "+5 moves", 32, {170, 44}, {-30, 18});
     Picture("KeepCoin", kt, "Art/UI/coin", {34, 34}, {-50, -20});
     popup->keepCost = Label("KeepCost", kt, "0", 30, {100, 40}, {10, -20});
+
+    // What skipping the level would cost: a price to know, not a button.
+    GameObject* skip = Ui::CreateElement("SkipPrice", root, {420, 44}, {0, -74});
+    Transform* st = &skip->transform();
+    InkLabel("SkipText", st, "Skip this level:", 28, {240, 40}, {-60, 0});
+    Picture("SkipCoin", st, "Art/UI/coin", {32, 32}, {84, 0});
+    popup->skipCost = InkLabel("SkipCost", st, "0", 28, {90, 40}, {150, 0});
 
     popup->watchAdsGetMovePanel = FreeMovesPanel("WatchAdsPanel", root, "Watch a video: 2 more moves", "VideoButton",
                                                  "Art/UI/button_video", On(go, &UILosePopup::WatchAdsGetMoveBtn));
@@ -168,8 +181,8 @@ void BuildLosePopup(GameObject& go) {
         FreeMovesPanel("InvitePanel", root, "Ask friends for help: 2 more moves", "InviteButton", "Art/UI/button_share",
                        On(go, &UILosePopup::InviteFriendsGetMoveBtn));
 
-    RoundButton("MapButton", root, "Art/UI/button_map", {-170, -250}, On(go, &UILosePopup::ExitButtonClick));
-    WideButton("RetryButton", root, "Art/UI/button_wide_retry", {70, -250}, On(go, &UILosePopup::ReplayButtonClick));
+    RoundButton("MapButton", root, "Art/UI/button_map", {-170, -290}, On(go, &UILosePopup::ExitButtonClick));
+    WideButton("RetryButton", root, "Art/UI/button_wide_retry", {70, -290}, On(go, &UILosePopup::ReplayButtonClick));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "ui/coin_label.h"
 
 namespace pondara {
 
@@ -12,7 +13,7 @@ class SceneTransition;
 class PopupOpener;
 enum class ShareResult;
 
-class UILosePopup : public Component {
+class UILosePopup : public Component, public CoinLabelOwner {
 public:
     Ref<SceneTransition> toMap;
     Ref<Text> keepCost;
@@ -32,6 +33,8 @@ public:
     void ReplayButtonClick();
     void HandleResult(ShareResult result, const std::string& error);
     void CheckShowPanelKepPlay();
+    // The purse after a purchase in the coin shop opened over this popup.
+    void UpdateCoinAmountLabel() override;
 
 private:
     bool Leave();
