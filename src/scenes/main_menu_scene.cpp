@@ -122,6 +122,14 @@ void BuildTank() {
     // past the view of the tallest phones (9.8 half height) except a sliver of sand colour below.
     GameObject* tank = WorldPicture("Tank", "Art/Aquarium/tank", {14.63f, 26.f}, Layers::Background, 0);
     tank->transform().localPosition = {0, 3.6f, 0};
+    // Wide screens see past the tank's sides: mirrored copies carry its water and sand on,
+    // seamless at the edges (a hair of overlap, so no pixel column between them stays empty).
+    for (float side : {-1.f, 1.f}) {
+        GameObject* more = WorldPicture(side < 0 ? "TankLeft" : "TankRight", "Art/Aquarium/tank", {14.63f, 26.f},
+                                        Layers::Background, 0, &tank->transform());
+        more->transform().localPosition = {side * (14.63f - 0.03f), 0, 0};
+        more->GetComponent<SpriteRenderer>()->flipX = true;
+    }
     GameObject* rays = WorldPicture("LightRays", "Art/Aquarium/light_rays", {11.3f, 8.4f}, Layers::Effect, -10);
     rays->transform().localPosition = {0, 5.2f, 0};
     auto* raySprite = rays->GetComponent<SpriteRenderer>();

@@ -18,6 +18,7 @@
 #include "scenes/singletons.h"
 #include "ui/booster_bar.h"
 #include "ui/help.h"
+#include "ui/hud_layout.h"
 #include "ui/popup.h"
 #include "ui/praise_banner.h"
 #include "ui/ui_target.h"
@@ -40,18 +41,29 @@ float FitOrthographicSize(int rows, int columns) {
 }
 
 // Keeps the whole board in view on screens narrower than the reference (tall phones, a window
-// dragged thin): the camera sees more height instead of cutting the board's sides.
+// dragged thin): the camera sees more height instead of cutting the board's sides. On a wide
+// screen the HUD stands in columns beside the board, so the board takes the whole height.
 class BoardCameraFit : public Component {
 public:
     float referenceSize = 8.53f;  // the size that fits at the reference aspect
-    float boardWidth = 0;         // world units, with a margin
+    Vec2 boardSize;               // world units, with a margin
+    float boardCenterY = -1;
 
-    void LateUpdate() override {
+    void LateUpdate() override { Fit(); }
+    void Fit() {
         auto* camera = GetComponent<Camera>();
         Vec2 screen = Graphics::ScreenSize();
         if (!camera || screen.x <= 0 || screen.y <= 0) return;
+        Vec3 at = transform().localPosition;
+        if (HudLayout::IsWide(HudLayout::CanvasSizeFor(screen))) {
+            HudLayout::BoardView view = HudLayout::WideBoardView(screen, boardSize, boardCenterY);
+            camera->orthographicSize = view.orthographicSize;
+            transform().localPosition = {at.x, view.centerY, at.z};
+            return;
+        }
         float aspect = screen.x / screen.y;
-        camera->orthographicSize = std::max(referenceSize, boardWidth / (2 * aspect));
+        camera->orthographicSize = std::max(referenceSize, boardSize.x / (2 * aspect));
+        transform().localPosition = {at.x, 0, at.z};
     }
 };
 
@@ -83,15 +95,18 @@ void BuildPlayScene() {
     GameObject* cameraObject = camera->gameObject();
     auto* fit = cameraObject->AddComponent<BoardCameraFit>();
     fit->referenceSize = camera->orthographicSize;
-    fit->boardWidth = columns * Board::NodeSize() + 0.9f;
+    fit->boardSize = {columns * Board::NodeSize() + 0.9f, rows * Board::NodeSize() + 0.9f};
     float height = camera->orthographicSize * 2;
+    fit->Fit();
 
-    // Nine backgrounds, one shown per band of ten levels; taller than any phone so no edge shows.
+    // Nine backgrounds, one shown per band of ten levels; taller than any phone so no edge shows,
+    // and carried on sideways on wide screens.
     std::array<Ref<GameObject>, 9> backgrounds{};
     for (int k = 0; k < 9; ++k) {
         GameObject* bg =
             WorldPicture("Background " + std::to_string(k + 1), "Art/Backgrounds/bg_" + std::to_string(k + 1),
                          {height * 0.75f, height * 1.25f}, Layers::Background, 0);
+        bg->AddComponent<ViewBackdrop>();
         bg->SetActive(false);
         backgrounds[static_cast<size_t>(k)] = bg;
     }
@@ -136,7 +151,8 @@ void BuildPlayScene() {
     board->_winEffect = winEffect;
 
     // Below the board: the pause button and the booster bar; over everything, the tutorial.
-    BuildBoosterBar(&canvasObject->transform(), board);
+    GameObject* boosterBar = BuildBoosterBar(&canvasObject->transform(), board);
+    if (auto* layout = hud ? hud->GetComponent<HudLayout>() : nullptr) layout->boosterBar = boosterBar->ref();
     GameObject::Create("Tutorial Controller")->AddComponent<Help>();
 
     // The loading cover the popups' scene changes show while the next scene loads.

@@ -20,6 +20,7 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "ui/audio_manager.h"
+#include "ui/hud_layout.h"
 #include "ui/ui_target.h"
 
 namespace pondara {
@@ -263,15 +264,12 @@ void BuildTargetSlot(Transform* row, int k, UITarget* ui) {
 GameObject* BuildLevelHud(Transform* canvas) {
     GameObject* hud = Ui::CreateStretched("Level HUD", canvas);
     Transform* root = &hud->transform();
+    // Where each panel stands depends on the screen's shape; HudLayout places them every time
+    // it changes, so the positions here only build the tree.
+    auto* layout = hud->AddComponent<HudLayout>();
 
-    // Top bar across the screen: level and score on the left, moves in the white box in the
-    // middle, the targets on the right.
+    // Top bar: level and score, moves in the white box, the targets beside them.
     GameObject* bar = Ui::CreateElement("Top Bar", root, {0, kBarHeight}, {0, 0}, {0.5f, 1});
-    auto* barRect = RectTransform::Of(bar);
-    barRect->SetAnchors({0, 1}, {1, 1});
-    barRect->pivot = {0.5f, 1};
-    barRect->sizeDelta = {0, kBarHeight};
-    barRect->SetAnchoredPosition({0, 0});
     Image* barImage = bar->AddComponent<Image>();
     barImage->sprite = Sprites::Load("Art/UI/top_bar");
     Transform* bt = &bar->transform();
@@ -279,10 +277,16 @@ GameObject* BuildLevelHud(Transform* canvas) {
     auto* top = bar->AddComponent<UITop>();
     top->levelText = Label("Level Text", bt, "Level", 30, {230, 40}, {-230, -24}, {0.5f, 1}, true);
     top->scoreText = Label("Score Text", bt, "0", 50, {240, 64}, {-230, -66}, {0.5f, 1}, true);
-    Label("Moves Caption", bt, "MOVES", 24, {170, 30}, {0, -32}, {0.5f, 1}, false);
+    Image* movesBox = Ui::CreateImage("Moves Box", bt, "Art/UI/moves_panel", {187, 120}, {0, -20}, {0.5f, 1});
+    movesBox->raycastTarget = false;
+    Text* caption = Label("Moves Caption", bt, "MOVES", 24, {170, 30}, {0, -32}, {0.5f, 1}, false);
     top->movesText = Label("Moves Text", bt, "0", 68, {170, 80}, {0, -60}, {0.5f, 1}, false);
 
-    GameObject* targets = Ui::CreateElement("Targets", bt, {262, 136}, {228, -4}, {0.5f, 1});
+    // A card behind the targets where they stand on their own (wide screens).
+    Image* targetsCard = Ui::CreateImage("Targets Card", root, "Art/UI/hud_card", {440, 200}, {0, 0}, {0.5f, 1});
+    targetsCard->raycastTarget = false;
+    targetsCard->gameObject()->SetActive(false);
+    GameObject* targets = Ui::CreateElement("Targets", root, {262, 136}, {228, -4}, {0.5f, 1});
     auto* row = targets->AddComponent<LayoutGroup>();
     row->axis = LayoutGroup::Axis::Horizontal;
     row->spacing = 4;
@@ -321,6 +325,16 @@ GameObject* BuildLevelHud(Transform* canvas) {
     cake->preserveAspect = true;
     cake->raycastTarget = false;
     top->cake = cake;
+
+    layout->topBar = bar->ref();
+    layout->levelText = top->levelText->gameObject()->ref();
+    layout->scoreText = top->scoreText->gameObject()->ref();
+    layout->movesBox = movesBox->gameObject()->ref();
+    layout->movesCaption = caption->gameObject()->ref();
+    layout->movesText = top->movesText->gameObject()->ref();
+    layout->targetsCard = targetsCard->gameObject()->ref();
+    layout->targets = targets->ref();
+    layout->progressPanel = panel->gameObject()->ref();
     return hud;
 }
 

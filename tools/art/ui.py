@@ -467,10 +467,21 @@ def generate(svg, prefab, sprite, data):
         path('M0 0 L1080 0 L1080 200 Q1080 236 1044 236 L36 236 Q0 236 0 200 Z', fill=NAVY),
         path('M0 0 L1080 0 L1080 190 Q1080 222 1048 222 L32 222 Q0 222 0 190 Z',
              fill=d.lin([(0, '#3aa0f0'), (1, '#1d5ab0')], 0, 0, 0, 222)),
-        rect(0, 0, 1080, 30, 0, fill='#ffffff', fill_opacity=0.15),
-        rect(400, 30, 280, 180, 40, fill=NAVY), rect(408, 38, 264, 164, 34, fill=d.lin([(0, '#fdfcff'), (1, '#cfeaff')], 0, 38, 0, 202))],
+        rect(0, 0, 1080, 30, 0, fill='#ffffff', fill_opacity=0.15)],
         (0, 0, 1080, 240))
-    svg(A + 'moves_panel', lambda d: panel(d, 0, 0, 260, 180, 40, lw=8, shadow=False), (0, 0, 260, 180))
+    # the moves box is a picture of its own, so that the bar can stretch across any screen
+    svg(A + 'moves_panel', lambda d: [rect(0, 0, 280, 180, 40, fill=NAVY),
+                                      rect(8, 8, 264, 164, 34, fill=d.lin([(0, '#fdfcff'), (1, '#cfeaff')], 0, 8, 0, 172))],
+        (0, 0, 280, 180))
+    # the HUD's cards beside the board on wide screens: the top bar's blue, rounded all round
+    svg(A + 'hud_card', lambda d: [rect(0, 6, 440, 360, 44, fill=NAVY),
+                                   rect(0, 0, 440, 352, 44, fill=NAVY),
+                                   rect(6, 6, 428, 340, 38, fill=d.lin([(0, '#3aa0f0'), (1, '#1d5ab0')], 0, 6, 0, 346)),
+                                   rect(24, 12, 392, 40, 20, fill='#ffffff', fill_opacity=0.15)],
+        (0, 0, 440, 366))
+    svg(A + 'panel_dark_block', lambda d: [rect(0, 0, 360, 250, 40, fill='#0b2a52', fill_opacity=0.7),
+                                           rect(4, 4, 352, 242, 36, fill='none', stroke='#6ac8ff', stroke_width=3, stroke_opacity=0.6)],
+        (0, 0, 360, 250))
     svg(A + 'target_slot', lambda d: [circle(60, 60, 56, fill='#0b2a52', fill_opacity=0.55),
                                       circle(60, 60, 56, fill='none', stroke='#9fe0ff', stroke_width=4, stroke_opacity=0.7)],
         (0, 0, 120, 120))
