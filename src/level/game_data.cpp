@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/json_limits.h"
 #include "platform/log.h"
+#include "platform/move_aside.h"
 #include "platform/persistent_storage.h"
 #include "platform/player_notice.h"
 #include "platform/player_prefs.h"
@@ -89,7 +90,7 @@ bool GameData::KeepUnreadableFile() {
     std::string path = FilePath(), error;
     std::string keptAs = std::filesystem::path(path).filename().string();
     bool kept = true;
-    if (auto moved = ProgressFile::MoveAside(path, error)) {
+    if (auto moved = MoveFileAside(path, error)) {
         movedAside_ = *moved;
         keptAs = std::filesystem::path(*moved).filename().string();
         Debug::LogWarning(Format("GameData: the unreadable %s was moved to %s", path.c_str(), moved->c_str()));

@@ -1,15 +1,5 @@
 #include "level/progress_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-
 #include "platform/file_io.h"
 #include "platform/log.h"
 
@@ -30,9 +20,6 @@ int32_t GetInt32(std::string_view in, size_t at) {
     return static_cast<int32_t>(u);
 }
 
-std::string Errno(const char* what, const std::string& path) {
-    return Format("%s %s: %s", what, path.c_str(), std::strerror(errno));
-}
 }  // namespace
 
 std::string Wrap(std::string_view text) {
@@ -122,22 +109,6 @@ ReadStatus ReadFile(const std::string& path, std::string& bytes, std::string& er
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
     return WriteWholeFileAtomically(path, bytes, error);
-}
-
-std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".unreadable-" + stamp;
-    std::string target = base;
-    for (int n = 2; std::filesystem::exists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-        error = Errno("can not move aside", path);
-        return std::nullopt;
-    }
-    return target;
 }
 
 }  // namespace pondara::ProgressFile

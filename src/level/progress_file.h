@@ -26,8 +26,4 @@ ReadStatus ReadFile(const std::string& path, std::string& bytes, std::string& er
 // renames it over `path` and flushes the folder. A crash at any moment leaves the old or the new file.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
-// Moves an unusable file aside as "<path>.unreadable-YYYYMMDD-HHMMSS" (a number is added when
-// that name is taken). Returns the new path, or nothing with the reason in `error`.
-std::optional<std::string> MoveAside(const std::string& path, std::string& error);
-
 }  // namespace pondara::ProgressFile

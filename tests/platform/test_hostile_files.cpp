@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
 #include "platform/json_limits.h"
+#include "platform/move_aside.h"
 #include "support/temp_dir.h"
 
 namespace pondara {
@@ -103,6 +107,63 @@ TEST(JsonLimits, DeepNestingIsRefusedBeforeAnythingIsBuilt) {
         else
             EXPECT_EQ(error, "");
     }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(MoveFileAside, NeverReplacesAFileKeptEarlier) {
+    // One moment for every case, so that each name collides as it would within one second.
+    const std::time_t when = 1798200000;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string suffix = std::string(".unreadable-") + stamp;
+    struct Case {
+        const char* what;
+        std::vector<std::string> taken;  // suffixes present before the move
+        bool takenAsDanglingLink;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a free name", {}, false, suffix},
+        {"the stamp taken", {suffix}, false, suffix + "-2"},
+        {"the stamp and -2 taken", {suffix, suffix + "-2"}, false, suffix + "-3"},
+        {"a gap is filled first", {suffix, suffix + "-3"}, false, suffix + "-2"},
+        // A link pointing nowhere still holds the name.
+        {"the stamp is a dangling link", {suffix}, true, suffix + "-2"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        std::ofstream(path, std::ios::binary) << "damaged now";
+        for (const auto& t : c.taken) {
+            if (c.takenAsDanglingLink)
+                std::filesystem::create_symlink(dir.file("nowhere"), path + t);
+            else
+                std::ofstream(path + t, std::ios::binary) << "kept earlier" << t;
+        }
+        std::string error;
+        auto moved = MoveFileAside(path, error, when);
+        ASSERT_TRUE(moved.has_value()) << c.what << ": " << error;
+        EXPECT_EQ(*moved, path + c.expected) << c.what;
+        EXPECT_EQ(Contents(*moved), "damaged now") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.what;
+        for (const auto& t : c.taken) {
+            if (c.takenAsDanglingLink)
+                EXPECT_TRUE(std::filesystem::is_symlink(path + t)) << c.what;
+            else
+                EXPECT_EQ(Contents(path + t), "kept earlier" + t) << c.what;
+        }
+    }
+
+    test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(MoveFileAside(dir.file("missing"), error, when).has_value());
+    EXPECT_NE(error.find("can not move aside"), std::string::npos) << error;
 }
 
 TEST(FolderLock, ASecondHolderIsToldAndTheLockEndsWithItsHolder) {

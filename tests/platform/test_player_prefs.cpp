@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/log.h"
@@ -166,6 +169,42 @@ TEST(PlayerPrefsFailure, DamagedDatabaseIsKeptAsideAndANewOneServes) {
     PlayerPrefs::Close();
 }
 
+TEST(PlayerPrefsFailure, DamagedDatabasesMovedAsideInOneSecondKeepEveryCopy) {
+    PlayerPrefs::Close();
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    // Files kept from earlier under the names of this second and the next two: none may be lost.
+    std::vector<std::string> earlier;
+    for (std::time_t t = std::time(nullptr), end = t + 3; t < end; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        earlier.push_back(path + ".unreadable-" + stamp);
+        std::ofstream(earlier.back(), std::ios::binary) << "earlier " << stamp;
+    }
+    const std::string first(4096, '\x5a'), second(4096, '\x6b');
+    for (const auto* garbage : {&first, &second}) {
+        { std::ofstream(path, std::ios::binary) << *garbage; }
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        PlayerPrefs::Close();
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind("prefs.sqlite.unreadable-", 0) != 0) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        kept.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(kept.size(), earlier.size() + 2);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), first), 1);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), second), 1);
+    for (const auto& name : earlier) {
+        std::ifstream in(name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("earlier ", 0), 0u) << name;
+    }
+}
+
 TEST(PlayerPrefsFailure, UnusableDatabaseLogsOnceAndGivesDefaults) {
     PlayerPrefs::Close();
     test::TempDir dir;
@@ -187,6 +226,102 @@ TEST(PlayerPrefsFailure, UnusableDatabaseLogsOnceAndGivesDefaults) {
         if (l.find("can not open") != std::string::npos) ++failures;
     EXPECT_EQ(failures, 1u);
     PlayerPrefs::Close();
+}
+
+// Another program holding prefs.sqlite: the game neither waits for it nor loses a setting.
+TEST(PlayerPrefsLocked, ChangesStayInMemoryAndAreWrittenOnceTheLockIsGone) {
+    struct Case {
+        const char* what;
+        const char* lock;  // what the other program runs
+        bool lockedAtStart;
+        bool writtenByClose;  // else by the next write
+    };
+    const Case cases[] = {
+        {"writer, later, next write", "BEGIN IMMEDIATE", false, false},
+        {"writer, later, close", "BEGIN IMMEDIATE", false, true},
+        {"writer, at start, next write", "BEGIN IMMEDIATE", true, false},
+        {"exclusive, later, next write", "BEGIN EXCLUSIVE", false, false},
+        {"exclusive, at start, next write", "BEGIN EXCLUSIVE", true, false},
+        {"exclusive, at start, close", "BEGIN EXCLUSIVE", true, true},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::Close();
+        test::TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        ASSERT_TRUE(PlayerPrefs::Open(path)) << c.what;
+        PlayerPrefs::SetInt("music_on", 1);
+        PlayerPrefs::SetInt("sound_on", 1);
+        PlayerPrefs::SetInt("TUTORIAL_HOCA", 3);
+        PlayerPrefs::Close();
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        auto lock = [&] { ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK) << c.what; };
+        if (c.lockedAtStart) lock();
+        Debug::ClearLines();
+        ASSERT_TRUE(PlayerPrefs::Open(path)) << c.what;
+        if (!c.lockedAtStart) lock();
+
+        int64_t saves = PersistentStorage::SavesReported();
+        for (int i = 0; i < 10; ++i) {
+            PlayerPrefs::SetInt("music_on", 0);
+            PlayerPrefs::SetString("DateDaily", "12/25/2026 10:00:00");
+            PlayerPrefs::DeleteKey("sound_on");
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("music_on", 1), 0) << c.what;
+        EXPECT_EQ(PlayerPrefs::GetString("DateDaily"), "12/25/2026 10:00:00") << c.what;
+        EXPECT_FALSE(PlayerPrefs::HasKey("sound_on")) << c.what;
+        EXPECT_EQ(PersistentStorage::SavesReported(), saves) << c.what << ": nothing was written yet";
+        size_t notices = 0;
+        for (const auto& l : Debug::Lines())
+            if (l.find("is locked") != std::string::npos) ++notices;
+        EXPECT_EQ(notices, 1u) << c.what;
+
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+        if (c.writtenByClose)
+            PlayerPrefs::Close();
+        else
+            PlayerPrefs::SetInt("numbershowAdsWin", 2);
+        EXPECT_EQ(PersistentStorage::SavesReported(), saves + 1) << c.what;
+        if (!c.writtenByClose) {
+            // Values the database held all along are there once it can be read.
+            EXPECT_EQ(PlayerPrefs::GetInt("TUTORIAL_HOCA"), 3) << c.what;
+        }
+
+        auto stored = [&](const char* key) {
+            sqlite3_stmt* st = nullptr;
+            std::string out = "absent";
+            if (sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK)
+                return std::string("unreadable");
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return out;
+        };
+        EXPECT_EQ(stored("music_on"), "0") << c.what;
+        EXPECT_EQ(stored("DateDaily"), "12/25/2026 10:00:00") << c.what;
+        EXPECT_EQ(stored("sound_on"), "absent") << c.what;
+        EXPECT_EQ(stored("TUTORIAL_HOCA"), "3") << c.what;
+        EXPECT_EQ(stored("numbershowAdsWin"), c.writtenByClose ? "absent" : "2") << c.what;
+        sqlite3_close(other);
+    }
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsLocked, ALockThatOutlivesTheGameIsReportedAtClose) {
+    PlayerPrefs::Close();
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PlayerPrefs::SetInt("music_on", 0);
+    Debug::ClearLines();
+    PlayerPrefs::Close();
+    EXPECT_TRUE(Debug::HasLine("1 changed settings could not be written")) << Debug::Lines().size();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 TEST(PlayerPrefsFailure, AFailedWriteIsNoSave) {
