@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/sprite_renderer.h"
 #include "platform/templates.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 
 namespace pondara {
@@ -368,6 +369,10 @@ Item* Board::ItemAtWorldPoint(Vec3 world) const {
 void Board::Update() {
     // A lost level that is continued is played on.
     if (state == GAME_STATE::WAITING_USER_SWAP) levelEnded_ = false;
+    if (IsIdle() && rainbowRoutines_ == 0) {
+        restSeenAt_ = Time::timeAsDouble();
+        cascadeRoundsSinceRest_ = 0;
+    }
     if (turnEndPending_ && state == GAME_STATE::WAITING_USER_SWAP && matching == 0) {
         turnEndPending_ = false;
         StartCoroutine(DeferredEndOfTurn());

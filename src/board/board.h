@@ -129,6 +129,8 @@ public:
     bool inBonusPhase() const { return bonusPhase_; }
     static constexpr int kBonusSpeedUp = 4;
     // Refills in one cascade after which the level is taken to be broken (real ones end in a few).
+    // A cascade runs from the board leaving rest until it is back at rest, whichever routines
+    // carry it; during the bonus play each of its passes counts alone.
     static constexpr int kMaxCascadeRounds = 60;
     // Game seconds one cascade may take before the level is taken to be broken.
     static constexpr double kMaxCascadeSeconds = 90;
@@ -255,6 +257,10 @@ private:
     bool regenerationGaveUp_ = false;
     // Set when a cascade went past kMaxCascadeRounds and ended the level.
     bool cascadeGaveUp_ = false;
+    // When the board was last seen at rest, and the refills into runs since then. A cascade that
+    // routines hand on to each other (a rainbow's routine starts the next pass) is one cascade.
+    double restSeenAt_ = 0;
+    int cascadeRoundsSinceRest_ = 0;
     // The tap-to-swap selection and the press that may become a tap.
     Ref<Item> selectedItem_;
     Ref<Item> pressedItem_;

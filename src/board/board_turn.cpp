@@ -2,6 +2,8 @@
 // advertisement counters.
 #include "board/board.h"
 
+#include <algorithm>
+
 #include "level/configure.h"
 #include "level/level_loader.h"
 #include "platform/log.h"
@@ -37,7 +39,8 @@ Routine Board::DestroyMatches() {
     // board for good either.
     const double startedAt = Time::timeAsDouble();
     auto overdue = [this, startedAt] {
-        return cascadeGaveUp_ || Time::timeAsDouble() - startedAt > kMaxCascadeSeconds;
+        double since = bonusPhase_ ? startedAt : std::min(startedAt, restSeenAt_);
+        return cascadeGaveUp_ || Time::timeAsDouble() - since > kMaxCascadeSeconds;
     };
     auto giveUp = [this](const std::string& why) {
         cascadeGaveUp_ = true;
@@ -69,7 +72,9 @@ Routine Board::DestroyMatches() {
         }
         if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
             dropTime += 1;
-            if (++cascadeRounds >= kMaxCascadeRounds) {
+            ++cascadeRounds;
+            ++cascadeRoundsSinceRest_;
+            if ((bonusPhase_ ? cascadeRounds : cascadeRoundsSinceRest_) >= kMaxCascadeRounds) {
                 // Only a broken level refills into runs this long; the checker refuses such colours.
                 giveUp(Format("the cascade did not end after %d rounds", kMaxCascadeRounds));
                 break;

@@ -132,5 +132,26 @@ TEST_F(BoardTest, SpentMovesWithATargetLeftLoseTheLevel) {
     AdsLink::current = nullptr;
 }
 
+// One colour in play: every refill lines up again, and the rainbows it makes hand the cascade on
+// from routine to routine. It is cut off and the level lost with one line in the log; the board
+// then stays ended under the popup instead of churning on.
+TEST_F(BoardTest, ACascadeWithoutEndLosesTheLevelWithOneLogLine) {
+    ASSERT_NE(Play("one_colour"), nullptr);
+    Debug::ClearLines();
+    Swap(2, 2, D::RIGHT);
+    ASSERT_TRUE(RunUntil([this] { return board->levelEnded(); }, Board::kMaxCascadeSeconds + 10))
+        << "destroying " << board->destroyingItems << ", dropping " << board->droppingItems << ", matching "
+        << board->matching;
+    Advance(10.0);
+    EXPECT_TRUE(board->levelEnded());
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_NE(GameObject::Find("LosePopup(Clone)"), nullptr);
+    EXPECT_EQ(GameObject::Find("WinPopup(Clone)"), nullptr);
+    EXPECT_EQ(board->matching, 0) << "every cascade routine has stopped";
+    int lines = 0;
+    for (const auto& line : Debug::Lines()) lines += line.find("The level can not go on") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
 }  // namespace
 }  // namespace pondara::test
