@@ -469,9 +469,10 @@ void BuildMainMenuScene() {
     Text* level = MakeLabel("LevelText", &levelBar->transform(), "1", 40, {80, 60}, {-14, 0}, {1, 0.5f});
     c->LevelText = Ref<GameObject>(level->gameObject());
 
-    // Store and play, along the bottom.
+    // Store and play, along the bottom: side by side from the middle, so that on a wide screen
+    // the store stays beside the play button rather than alone in a corner.
     AnimatedButton* store =
-        MakeButton("StoreButton", canvas, "Art/UI/button_wide_green", {176, 96}, {20, 34}, {0, 0}, g);
+        MakeButton("StoreButton", canvas, "Art/UI/button_wide_green", {176, 96}, {-252, 34}, {0.5f, 0}, g);
     MakeLabel("StoreLabel", &store->transform(), "STORE", 38, {170, 60}, {0, 4}, {0.5f, 0.5f});
     store->AddListener(Call(g, &GameControl::OpenPanelShop, 1));
     store->AddListener(Call(c, &TutorialHoCaControl::PressStoreShowTutorial));
@@ -480,7 +481,7 @@ void BuildMainMenuScene() {
     play->AddListener(Call(c, &TutorialHoCaControl::PressMatch3Tutorial));
     play->AddListener(Call(g, &GameControl::PlayMatch3Game));
     Tweens::Scale(play->gameObject(), {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-    GameObject* storeArrow = MakeArrow("MuiTenStore", canvas, {108, 182}, {0, 0});
+    GameObject* storeArrow = MakeArrow("MuiTenStore", canvas, {-252, 182}, {0.5f, 0});
     GameObject* playArrow = MakeArrow("MuiTenPlay", canvas, {0, 188}, {0.5f, 0});
 
     BuildStorePanel(canvas, s, catalogue, fish, seaweed, shells);

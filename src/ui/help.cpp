@@ -18,6 +18,7 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
 #include "ui/booster_bar.h"
+#include "ui/hud_layout.h"
 
 namespace pondara {
 
@@ -131,6 +132,37 @@ void Help::SelfDisactive() {
     gameObject()->SetActive(false);
 }
 
+namespace {
+
+// On a wide screen there is no room above the board: the words and their buttons move beside it,
+// smaller if they must. The hand and arrows that point at cells stay where they are.
+void FitWordsInto(GameObject* picture, const Rect& area) {
+    std::vector<Transform*> words;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const char* name : {"Panel", "NextButton", "SkipButton"}) {
+        Transform* t = picture->transform().Find(name);
+        auto* r = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+        if (!r) continue;
+        words.push_back(t);
+        Vec3 at = t->position();
+        Vec2 half = r->boundsSize() * 0.5f;
+        x0 = std::min(x0, at.x - half.x), x1 = std::max(x1, at.x + half.x);
+        y0 = std::min(y0, at.y - half.y), y1 = std::max(y1, at.y + half.y);
+    }
+    if (words.empty() || x1 <= x0 || y1 <= y0) return;
+    float scale = std::min({1.f, area.w / (x1 - x0), area.h / (y1 - y0)});
+    Vec3 from{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0};
+    // At the top of the room, just under what it stands beneath.
+    Vec3 to{area.x + area.w * 0.5f, area.y + area.h - (y1 - y0) * scale * 0.5f, 0};
+    for (Transform* t : words) {
+        Vec3 at = t->position();
+        t->SetPosition({to.x + (at.x - from.x) * scale, to.y + (at.y - from.y) * scale, at.z});
+        t->localScale = t->localScale * scale;
+    }
+}
+
+}  // namespace
+
 GameObject* Help::CreatePicture(const std::string& templatePath, const std::string& name) {
     const Prefab* prefab = Templates::Exists(templatePath) ? Templates::Load(templatePath) : nullptr;
     GameObject* picture = prefab ? Templates::Instantiate(prefab, &transform()) : nullptr;
@@ -142,6 +174,8 @@ GameObject* Help::CreatePicture(const std::string& templatePath, const std::stri
     }
     picture->name = name;
     picture->transform().localScale = {1, 1, 1};
+    if (auto* layout = GameObject::FindObjectOfType<HudLayout>(); layout && layout->wide())
+        if (auto area = layout->FreeSideArea()) FitWordsInto(picture, *area);
     picture->SetActive(true);
     if (!picture->GetComponent<HelpPopup>()) picture->AddComponent<HelpPopup>();
     current = picture;

@@ -66,6 +66,24 @@ HudLayout::BoardView HudLayout::WideBoardView(Vec2 screen, Vec2 boardSize, float
     return {std::max(byHeight, byWidth), boardCenterY};
 }
 
+std::optional<Rect> HudLayout::FreeSideArea() const {
+    GameObject* panel = progressPanel.get();
+    Canvas* canvas = nullptr;
+    for (GameObject* up = const_cast<HudLayout*>(this)->gameObject(); up && !canvas; up = up->parentObject())
+        canvas = up->GetComponent<Canvas>();
+    if (!wide_ || !panel || !canvas) return std::nullopt;
+    Canvas* root = canvas->rootCanvas();
+    Vec3 screen[4], bar[4];
+    RectTransform::Of(root->gameObject())->GetWorldCorners(screen);
+    RectTransform::Of(panel)->GetWorldCorners(bar);
+    float perUnit = root->transform().lossyScale().x;
+    float left = screen[0].x + kMargin * perUnit, right = screen[0].x + (kColumnX + 220) * perUnit;
+    // The cake stands a little above and below the bar.
+    float bottom = screen[0].y + kMargin * perUnit, top = bar[0].y - 2 * kMargin * perUnit;
+    if (right <= left || top <= bottom) return std::nullopt;
+    return Rect{left, bottom, right - left, top - bottom};
+}
+
 void HudLayout::LateUpdate() {
     Canvas* canvas = nullptr;
     for (GameObject* up = gameObject(); up && !canvas; up = up->parentObject()) canvas = up->GetComponent<Canvas>();

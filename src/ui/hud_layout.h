@@ -5,7 +5,7 @@
 // the board with the progress bar under it, the targets on a card to the right with the boosters
 // under them, so that the board can take the whole height. The layout follows the window when it
 // changes shape.
-#include <vector>
+#include <optional>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -36,6 +36,9 @@ public:
     Ref<GameObject> boosterBar;
 
     bool wide() const { return wide_; }
+    // On a wide screen, the empty part of the left column under the progress bar (world units,
+    // x, y the lower-left corner), where words such as a tutorial's can stand beside the board.
+    std::optional<Rect> FreeSideArea() const;
     // Lays the panels out for one of the two shapes at once.
     void Apply(bool wide);
     void LateUpdate() override;

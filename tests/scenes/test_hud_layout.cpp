@@ -8,6 +8,7 @@
 #include "board/board_test.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
+#include "platform/sprite_renderer.h"
 #include "platform/widgets/rect_transform.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
@@ -123,6 +124,32 @@ TEST_F(HudLayoutTest, PanelsStayOnScreenApartFromEachOtherAndTheBoard) {
             EXPECT_TRUE(Inside(r, holder)) << name << " " << Describe(r);
             EXPECT_EQ(Overlap(r, moves), 0.f) << name << " " << Describe(r) << " on the moves box";
         }
+    }
+}
+
+TEST_F(HudLayoutTest, TutorialWordsStayOnScreenAndOffTheBoard) {
+    const ScreenCase cases[] = {{540, 960, false}, {1280, 720, true}, {960, 540, true}, {2560, 1080, true}};
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Graphics::SetHeadlessSize(c.width, c.height);
+        ASSERT_NE(Play("four_targets", 7, 1), nullptr);  // the first level, with a fresh player
+        Tick(2);
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        GameObject* words = GameObject::Find("Tutorial Controller/Level 1 Step 1/Panel");
+        ASSERT_NE(words, nullptr) << "the first tutorial picture is up";
+        auto* sprite = words->GetComponent<SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        Vec3 at = words->transform().position();
+        Vec2 half = sprite->boundsSize() * 0.5f;
+        Rect r = ScreenRect(*camera, at - Vec3{half.x, half.y, 0}, at + Vec3{half.x, half.y, 0});
+        EXPECT_TRUE(Inside(r, {0, 0, float(c.width), float(c.height)})) << Describe(r);
+        float cell = Board::NodeSize() * 0.5f;
+        Vec3 first = board->NodeWorldPosition(0, 0),
+             last = board->NodeWorldPosition(board->rows() - 1, board->columns() - 1);
+        Rect cells = ScreenRect(*camera, first + Vec3{-cell, cell, 0}, last + Vec3{cell, -cell, 0});
+        EXPECT_EQ(Overlap(r, cells), 0.f) << Describe(r) << " over the board " << Describe(cells);
+        EXPECT_GE(r.h, c.height * 0.1f) << "still big enough to read";
     }
 }
 
