@@ -125,8 +125,8 @@ bool WriteWholeFileAtomically(const std::string& path, std::string_view bytes, s
         return false;
     }
     // Make the rename itself durable.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::string folder = parent.empty() ? std::string(".") : parent.string();
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

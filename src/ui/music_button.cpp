@@ -12,8 +12,9 @@ namespace {
 // A press of the button on the same object calls `press`; scene code need not wire it.
 template <class Switch>
 void WirePress(Switch* self) {
-    Ref<Switch> ref(self);
-    auto press = [ref] {
+    // The handler holds the only Ref here: with a second local copy beside it, g++ 12 warns of a
+    // use after free when both are released, as it can not see that the count stays above one.
+    auto press = [ref = Ref<Switch>(self)] {
         if (Switch* s = ref.get()) s->Press();
     };
     if (auto* animated = self->template GetComponent<AnimatedButton>())

@@ -13,8 +13,8 @@ void SoundButton::Start() {
     m_on = PlayerPrefs::GetInt("sound_on") == 1;
     if (!m_on) SwapPicture();
     // A press of the button on the same object is one flip of the switch.
-    Ref<SoundButton> self(this);
-    auto press = [self] {
+    // The handler holds the only Ref (see MusicButton: a second local copy makes g++ 12 warn).
+    auto press = [self = Ref<SoundButton>(this)] {
         if (SoundButton* s = self.get()) s->Press();
     };
     if (auto* animated = GetComponent<AnimatedButton>())

@@ -90,8 +90,9 @@ protected:
     static TutorialHoCaControl* Control() { return GameObject::FindObjectOfType<TutorialHoCaControl>(true); }
     // Screenshots for a person to look at, when PONDARA_AQUARIUM_SHOTS names a folder.
     static void Shot(const std::string& name) {
-        if (const char* folder = std::getenv("PONDARA_AQUARIUM_SHOTS"))
+        if (const char* folder = std::getenv("PONDARA_AQUARIUM_SHOTS")) {
             EXPECT_TRUE(Graphics::SaveScreenshot(std::string(folder) + "/" + name + ".png"));
+        }
     }
 
     TempDir dir;

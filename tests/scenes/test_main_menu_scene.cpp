@@ -264,8 +264,9 @@ TEST_F(AquariumScene, AFullTankKeepsSwimming) {
             ASSERT_TRUE(visual);
             ASSERT_LE(std::fabs(std::remainder(visual->rotation(), 360.f)), look->maxTilt + 0.01f) << fish[i]->name;
             float across = std::cos(fish[i]->transform().rotation() * Mathf::Deg2Rad);
-            if (std::fabs(across) > 0.2f && std::fabs(visual->localScale.x) == 1.f)
+            if (std::fabs(across) > 0.2f && std::fabs(visual->localScale.x) == 1.f) {
                 ASSERT_EQ(visual->localScale.x < 0, across < 0) << fish[i]->name << " faces away from its way";
+            }
             // Fish stay in the water (they may overshoot a way point a little, never leave the tank).
             ASSERT_LT(std::fabs(p.x), 7.f) << fish[i]->name;
             ASSERT_LT(std::fabs(p.y), 9.f) << fish[i]->name;

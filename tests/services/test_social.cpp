@@ -99,8 +99,9 @@ TEST_F(SocialTest, LoginTakesAFirstNameOnceAndCancellingChangesNothing) {
             EXPECT_EQ(control->userPicture.get()->sprite->sourceWidth, 68);
             EXPECT_TRUE(control->logoutButton.get()->activeSelf());
         }
-        if (std::string(c.name).find("waits") != std::string::npos)
+        if (std::string(c.name).find("waits") != std::string::npos) {
             EXPECT_NE(GameObject::Find(LocalSocial::kLoginDialog), nullptr);
+        }
     }
 }
 

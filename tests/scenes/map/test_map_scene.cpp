@@ -26,11 +26,6 @@ UILevel* LevelButton(int level) {
     return go ? go->GetComponent<UILevel>() : nullptr;
 }
 
-bool Active(const std::string& name) {
-    GameObject* go = GameObject::FindIncludingInactive(name);
-    return go && go->activeInHierarchy();
-}
-
 TEST_F(MapSceneTest, ButtonsShowWhatThePlayerHasDone) {
     struct Case {
         int opened;
