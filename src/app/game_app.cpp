@@ -53,7 +53,11 @@ constexpr size_t kMaxScriptBytes = 1024 * 1024;
 }  // namespace
 
 int RunGame(const Options& o) {
-    Application::SetIdentity({.company = "Nuvex", .product = "Pondara", .dataDirVariable = "PONDARA_DATA_DIR"});
+    Application::SetIdentity({.company = "Nuvex",
+                              .product = "Pondara",
+                              .version = PONDARA_VERSION,
+                              .dataDirVariable = "PONDARA_DATA_DIR",
+                              .environmentPrefix = "PONDARA_"});
     Debug::SetVerbose(o.verbose);
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
     const std::string& dataDir = Application::persistentDataPath();

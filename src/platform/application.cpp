@@ -54,6 +54,11 @@ std::string DefaultFolder() {
 void Application::SetIdentity(AppIdentity identity) { State().identity = std::move(identity); }
 const AppIdentity& Application::identity() { return State().identity; }
 
+const char* Application::Environment(const std::string& name) {
+    const std::string& prefix = State().identity.environmentPrefix;
+    return prefix.empty() ? nullptr : std::getenv((prefix + name).c_str());
+}
+
 const std::string& Application::persistentDataPath() {
     auto& s = State();
     if (!s.resolved) {

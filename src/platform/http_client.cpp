@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/engine.h"
 
 namespace pondara {
@@ -162,7 +163,8 @@ int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, C
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Pondara/" PONDARA_VERSION);
+    const AppIdentity& who = Application::identity();
+    curl_easy_setopt(e, CURLOPT_USERAGENT, (who.product + "/" + who.version).c_str());
     curl_multi_add_handle(s.multi, e);
     s.transfers.emplace(id, std::move(t));
     return id;

@@ -2,6 +2,7 @@
 // through SDL's GPU renderer; the letterboxed game view inside a window, and showing a frame.
 #include <cstring>
 
+#include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/graphics_frame.h"
 #include "platform/log.h"
@@ -203,9 +204,9 @@ bool AttachWindow(SDL_Window* window, std::string* error) {
     DestroyTarget();
     auto& g = G();
     g.window = window;
-    // PONDARA_RENDERER: "software" (the default), "accelerated", or "auto" (the GPU unless it is
+    // <prefix>RENDERER: "software" (the default), "accelerated", or "auto" (the GPU unless it is
     // a CPU rasteriser such as llvmpipe).
-    const char* choice = SDL_getenv("PONDARA_RENDERER");
+    const char* choice = Application::Environment("RENDERER");
     // In a web page the GPU renderer is WebGL and draws at the screen's own pixel density.
     std::string want = choice ? choice : FramesComeFromBrowser() ? "accelerated" : "software";
     if (want == "accelerated" || want == "auto") {

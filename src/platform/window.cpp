@@ -221,10 +221,10 @@ bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
     if (!firstFrameReported_ && Graphics::Stats().framesDrawn > 0) {
         firstFrameReported_ = true;
         // For the start-up measurement: the wall clock when the first picture was shown.
-        if (std::getenv("PONDARA_REPORT_FIRST_FRAME")) {
+        if (Application::Environment("REPORT_FIRST_FRAME")) {
             timespec ts{};
             clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(stderr, "pondara: first frame at %lld ms\n",
+            std::fprintf(stderr, "%s: first frame at %lld ms\n", Application::identity().product.c_str(),
                          static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/log.h"
@@ -82,6 +84,34 @@ TEST(Application, DataPathIsCreatedAndQuitIsRemembered) {
     Application::Quit();
     EXPECT_TRUE(Application::quitRequested());
     Application::ResetQuitForTest();
+}
+
+TEST(Application, EngineSwitchesAreReadUnderTheIdentitysPrefixOnly) {
+    const AppIdentity before = Application::identity();
+    ::setenv("ENGINETEST_RENDERER", "auto", 1);
+    ::setenv("RENDERER", "accelerated", 1);
+    ::unsetenv("ENGINETEST_REPORT_FIRST_FRAME");
+    struct Case {
+        const char* prefix;
+        const char* name;
+        const char* expected;  // null: not set
+    } cases[] = {
+        {"ENGINETEST_", "RENDERER", "auto"},
+        {"ENGINETEST_", "REPORT_FIRST_FRAME", nullptr},
+        {"", "RENDERER", nullptr},  // an engine without a name reads no switch, not a bare one
+        {"OTHER_", "RENDERER", nullptr},
+    };
+    for (const Case& c : cases) {
+        AppIdentity id = before;
+        id.environmentPrefix = c.prefix;
+        Application::SetIdentity(id);
+        const char* got = Application::Environment(c.name);
+        EXPECT_EQ(got ? std::string(got) : "<unset>", c.expected ? c.expected : "<unset>")
+            << "'" << c.prefix << "' + " << c.name;
+    }
+    ::unsetenv("ENGINETEST_RENDERER");
+    ::unsetenv("RENDERER");
+    Application::SetIdentity(before);
 }
 
 }  // namespace
