@@ -66,21 +66,6 @@ void RunSystems(EnginePhase phase) {
     for (auto& s : list) s.run();
 }
 
-void CollectFrom(GameObject& go, std::vector<Ref<Component>>& out) {
-    if (!go.activeSelf()) return;
-    for (auto& c : go.components())
-        if (c->enabled()) out.emplace_back(c.get());
-    for (size_t i = 0; i < go.children().size(); ++i) CollectFrom(*go.children()[i], out);
-}
-
-void CollectComponents(std::vector<Ref<Component>>& out) {
-    out.clear();
-    for (Scene* scene : {SceneManager::persistentScene(), SceneManager::activeScene()}) {
-        if (!scene) continue;
-        for (size_t i = 0; i < scene->roots.size(); ++i) CollectFrom(*scene->roots[i], out);
-    }
-}
-
 }  // namespace
 
 void Engine::NoteHierarchyChanged() { ++E().hierarchyVersion; }
@@ -108,17 +93,31 @@ void Engine::RunStarts() {
 void Engine::RefreshPassLists() {
     PassLists& l = E().lists;
     if (l.builtAt == E().hierarchyVersion) return;
-    // Reuses the lists' storage: the hierarchy changes in a third of the board's frames.
-    CollectComponents(l.all);
+    // One walk fills every list, reusing their storage: the hierarchy changes in a third of the
+    // board's frames. (A local class may read what this member function may.)
+    struct Walk {
+        PassLists& l;
+        void From(GameObject& go) {
+            if (!go.activeSelf()) return;
+            for (auto& owned : go.components()) {
+                Component* c = owned.get();
+                if (!c->enabled()) continue;
+                Ref<Component> ref(c);
+                if (!c->noFixedUpdate_) l.fixed.push_back(ref);
+                if (!c->noUpdate_) l.update.push_back(ref);
+                if (!c->noLateUpdate_) l.late.push_back(ref);
+                l.all.push_back(std::move(ref));
+            }
+            for (size_t i = 0; i < go.children().size(); ++i) From(*go.children()[i]);
+        }
+    } walk{l};
+    l.all.clear();
     l.fixed.clear();
     l.update.clear();
     l.late.clear();
-    for (auto& ref : l.all) {
-        Component* c = ref.get();
-        if (!c) continue;
-        if (!c->noFixedUpdate_) l.fixed.push_back(ref);
-        if (!c->noUpdate_) l.update.push_back(ref);
-        if (!c->noLateUpdate_) l.late.push_back(ref);
+    for (Scene* scene : {SceneManager::persistentScene(), SceneManager::activeScene()}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i) walk.From(*scene->roots[i]);
     }
     l.builtAt = E().hierarchyVersion;
 }

@@ -470,6 +470,11 @@ Component* Create(std::string_view typeName, GameObject& on) {
     return it->second(on);
 }
 
+const Factory* Find(std::string_view typeName) {
+    auto it = Factories().find(typeName);
+    return it == Factories().end() ? nullptr : &it->second;
+}
+
 bool Has(std::string_view typeName) { return Factories().count(typeName) > 0; }
 }  // namespace ComponentRegistry
 

@@ -314,6 +314,9 @@ void Register(std::string typeName) {
     Register(std::move(typeName), [](GameObject& go) -> Component* { return go.AddComponent<T>(); });
 }
 Component* Create(std::string_view typeName, GameObject& on);
+// The factory registered under `typeName`, or null. It stays valid for the process (a later
+// Register of the same name replaces what it calls).
+const Factory* Find(std::string_view typeName);
 bool Has(std::string_view typeName);
 }  // namespace ComponentRegistry
 

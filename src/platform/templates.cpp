@@ -1,12 +1,32 @@
 #include "platform/templates.h"
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/resources.h"
 
 namespace pondara {
+
+// One object of a data template as read once: what BuildFromData would look up on every copy.
+struct TemplateNode {
+    struct Part {
+        std::string type;
+        const nlohmann::json* params = nullptr;
+        mutable const ComponentRegistry::Factory* factory = nullptr;  // found on first use
+    };
+    bool described = false;  // the data is an object (anything else builds nothing)
+    std::string name;        // children only
+    std::optional<std::string> tag;
+    const nlohmann::json* position = nullptr;
+    std::optional<float> rotation;
+    const nlohmann::json* scale = nullptr;
+    std::vector<Part> parts;  // the sprite first, then the components in order
+    std::vector<TemplateNode> children;
+    bool startsInactive = false;
+};
 
 Vec3 JsonVec3(const nlohmann::json& j, Vec3 fallback) {
     if (!j.is_array() || j.size() < 2) return fallback;
@@ -39,6 +59,55 @@ std::string LastSegment(std::string_view path) {
     auto slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
+
+// Reads `data` the way BuildFromData does; the node points into `data`, which must outlive it.
+void ReadNode(const nlohmann::json& data, TemplateNode& node) {
+    if (!data.is_object()) return;
+    node.described = true;
+    if (auto it = data.find("tag"); it != data.end() && it->is_string()) node.tag = it->get<std::string>();
+    if (auto it = data.find("position"); it != data.end()) node.position = &*it;
+    if (auto it = data.find("rotation"); it != data.end() && it->is_number()) node.rotation = it->get<float>();
+    if (auto it = data.find("scale"); it != data.end()) node.scale = &*it;
+    if (auto it = data.find("sprite"); it != data.end() && it->is_object())
+        node.parts.push_back({"SpriteRenderer", &*it, nullptr});
+    if (auto it = data.find("components"); it != data.end() && it->is_array()) {
+        for (const auto& entry : *it) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
+            node.parts.push_back({entry["type"].get<std::string>(), &entry, nullptr});
+        }
+    }
+    if (auto it = data.find("children"); it != data.end() && it->is_array()) {
+        for (const auto& childData : *it) {
+            TemplateNode& child = node.children.emplace_back();
+            child.name = childData.contains("name") && childData["name"].is_string()
+                             ? childData["name"].get<std::string>()
+                             : "GameObject";
+            ReadNode(childData, child);
+            child.startsInactive =
+                childData.contains("active") && childData["active"].is_boolean() && !childData["active"].get<bool>();
+        }
+    }
+}
+
+void BuildFromNode(GameObject& go, const TemplateNode& node) {
+    if (!node.described) return;
+    if (node.tag) go.tag = *node.tag;
+    auto& t = go.transform();
+    if (node.position) t.localPosition = JsonVec3(*node.position, t.localPosition);
+    if (node.rotation) t.localRotation = *node.rotation;
+    if (node.scale) t.localScale = JsonVec3(*node.scale, Vec3{1, 1, 1});
+    for (const auto& part : node.parts) {
+        if (!part.factory) part.factory = ComponentRegistry::Find(part.type);
+        // An unknown type goes through Create, which says so in the log.
+        Component* c = part.factory ? (*part.factory)(go) : ComponentRegistry::Create(part.type, go);
+        if (c) c->Load(*part.params);
+    }
+    for (const auto& childNode : node.children) {
+        GameObject* child = GameObject::Create(childNode.name, &go.transform());
+        BuildFromNode(*child, childNode);
+        if (childNode.startsInactive) child->SetActive(false);
+    }
+}
 }  // namespace
 
 void Register(const std::string& path, std::function<void(GameObject&)> build) {
@@ -69,6 +138,9 @@ const Prefab* Load(std::string_view path) {
         }
         if (data.contains("name") && data["name"].is_string()) prefab->name = data["name"].get<std::string>();
         prefab->data = std::move(data);
+        auto tree = std::make_shared<TemplateNode>();
+        ReadNode(prefab->data, *tree);
+        prefab->tree = std::move(tree);
     }
     Prefab* raw = prefab.get();
     Cache()[std::string(path)] = std::move(prefab);
@@ -118,7 +190,10 @@ GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
     if (prefab->build) {
         prefab->build(*go);
     } else {
-        BuildFromData(*go, prefab->data);
+        if (prefab->tree)
+            BuildFromNode(*go, *prefab->tree);
+        else
+            BuildFromData(*go, prefab->data);
         if (prefab->data.contains("active") && prefab->data["active"].is_boolean())
             active = prefab->data["active"].get<bool>();
     }

@@ -14,6 +14,7 @@ namespace pondara {
 
 class GameObject;
 class Transform;
+struct TemplateNode;
 
 class Prefab {
 public:
@@ -21,6 +22,8 @@ public:
     std::string name;                        // the last path segment, unless the data names it
     std::function<void(GameObject&)> build;  // code-defined templates
     nlohmann::json data;                     // data-defined templates
+    // `data` read once into what each copy needs, so a copy looks nothing up by name.
+    std::shared_ptr<const TemplateNode> tree;
 };
 
 namespace Templates {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/object.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/templates.h"
 
@@ -177,6 +184,71 @@ TEST_F(ObjectTest, DataTemplateBuildsTreeBeforeAwake) {
     go->SetActive(true);
     EXPECT_EQ(Probe::childrenSeenAtAwake, 2);
     EXPECT_FALSE(go->transform().Find("y")->gameObject()->activeSelf());
+}
+
+// Keeps what its template data said, so a copy can be compared with the data.
+struct Setting : Component {
+    std::string value;
+    void Load(const nlohmann::json& params) override { value = params.value("value", std::string("?")); }
+};
+
+// Everything a copy's tree shows: names, tags, active flags, places and components in order.
+std::string Describe(GameObject& go, int depth = 0) {
+    auto& t = go.transform();
+    std::string out = std::string(depth * 2, ' ') +
+                      Format("%s tag=%s active=%d at=%.2f,%.2f,%.2f rot=%.1f scale=%.2f,%.2f", go.name.c_str(),
+                             go.tag.c_str(), go.activeSelf() ? 1 : 0, t.localPosition.x, t.localPosition.y,
+                             t.localPosition.z, t.localRotation, t.localScale.x, t.localScale.y);
+    for (const auto& c : go.components()) {
+        if (auto* s = ComponentCast<Setting>(c.get())) out += " Setting:" + s->value;
+        if (ComponentCast<Probe>(c.get())) out += " Probe";
+    }
+    out += "\n";
+    for (size_t i = 0; i < go.children().size(); ++i) out += Describe(*go.children()[i], depth + 1);
+    return out;
+}
+
+TEST_F(ObjectTest, DataTemplateCopiesMatchTheirDataEveryTime) {
+    ComponentRegistry::Register<Probe>("Probe");
+    ComponentRegistry::Register<Setting>("Setting");
+    nlohmann::json data = nlohmann::json::parse(R"({
+        "name": "Rich", "tag": "Piece", "position": [1, 2, 3], "rotation": 30, "scale": [2, 0.5],
+        "components": [{"type": "Setting", "value": "root"}, {"no type": 1}, {"type": "Probe"},
+                       {"type": "NoSuchPart"}, {"type": "Setting"}],
+        "children": [
+            {"name": "a", "position": [0, 1], "components": [{"type": "Setting", "value": "a"}],
+             "children": [{"name": "deep", "active": false, "tag": "Leaf", "scale": "bad"}]},
+            {"active": false, "rotation": "not a number"},
+            "not an object"
+        ]})");
+    std::string root =
+        (std::filesystem::temp_directory_path() / ("pondara-template-test-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(root + "/Prefabs/Test");
+    std::ofstream(root + "/Prefabs/Test/Rich.json") << data.dump();
+    std::string before = Resources::Root();
+    Resources::SetRoot(root);
+
+    GameObject* built = GameObject::Create("Rich(Clone)");
+    Templates::BuildFromData(*built, data);
+    std::string expected = Describe(*built);
+    Debug::ClearLines();
+    GameObject* first = Templates::Instantiate("Prefabs/Test/Rich");
+    GameObject* second = Templates::Instantiate("Prefabs/Test/Rich");
+    Resources::SetRoot(before);
+    std::filesystem::remove_all(root);
+
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Describe(*first), expected);
+    // The second copy comes from the template as read once: nothing of it was used up.
+    EXPECT_EQ(Describe(*second), expected);
+    EXPECT_NE(expected.find("Setting:root Probe Setting:?"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("deep tag=Leaf active=0"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("GameObject tag="), std::string::npos) << expected;
+    // An unknown part is named in the log for every copy, as it is when built from the data.
+    int unknown = 0;
+    for (const auto& line : Debug::Lines()) unknown += line.find("NoSuchPart") != std::string::npos;
+    EXPECT_EQ(unknown, 2);
 }
 
 }  // namespace
