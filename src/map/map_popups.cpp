@@ -40,23 +40,12 @@ namespace pondara {
 
 namespace {
 
-using PopupKit::kInk;
-using PopupKit::kOutline;
+using PopupKit::InkLabel;
+using PopupKit::Label;
 using PopupKit::Picture;
 using PopupKit::PictureButton;
+// The map's popups are a little wider than the level's.
 constexpr float kFrameWidth = 620.f;
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
-            Color color = Color::White(), bool outlined = true) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position);
-    label->color = color;
-    label->bold = true;
-    if (outlined) {
-        label->outlineColor = kOutline;
-        label->outlineWidth = 3;
-    }
-    return label;
-}
 
 template <class C, class F>
 std::function<void()> On(C* target, F f) {
@@ -65,21 +54,11 @@ std::function<void()> On(C* target, F f) {
     };
 }
 
-// The popup's root: sized, centred, animated open and closed, over a framed panel with a ribbon.
+// The kit's framed popup, with a close button in its upper corner.
 Transform* Frame(GameObject& go, const std::string& title, float height) {
-    RectTransform* rt = RectTransform::Of(&go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {kFrameWidth, height};
-    go.transform().localPosition = {};
-    go.AddComponent<Animator>("Popup");
-    go.AddComponent<Popup>();
-    auto* frame = go.AddComponent<Image>();
-    frame->sprite = Sprites::Load("Art/UI/popup_frame");
-    Transform* root = &go.transform();
-    Picture("Ribbon", root, "Art/UI/popup_ribbon", {660, 132}, {0, height * 0.5f - 20});
-    Label("Title", root, title, 50, {520, 80}, {0, height * 0.5f - 14});
+    Transform* root = PopupKit::Frame(go, title, height, kFrameWidth);
     PictureButton("CloseButton", root, "Art/UI/button_close", {92, 92}, {kFrameWidth * 0.5f - 30, height * 0.5f - 40},
-                  On(go.GetComponent<Popup>(), [](Popup& p) { p.Close(); }));
+                  PopupKit::On(go, &Popup::Close));
     return root;
 }
 
@@ -97,8 +76,7 @@ void BuildDailyGiftPopup(GameObject& go) {
     const float height = 760;
     Transform* root = Frame(go, "Daily Gift", height);
     auto* daily = go.AddComponent<DailyControl>();
-    Text* hint =
-        Label("Hint", root, "A gift every day for four days!", 30, {540, 50}, {0, height * 0.5f - 110}, kInk, false);
+    Text* hint = InkLabel("Hint", root, "A gift every day for four days!", 30, {540, 50}, {0, height * 0.5f - 110});
     hint->wrap = true;
     const Vec2 cells[4] = {{-130, 110}, {130, 110}, {-130, -170}, {130, -170}};
     const Vec2 panelSize{220, 262};
@@ -108,7 +86,7 @@ void BuildDailyGiftPopup(GameObject& go) {
         AnimatedButton* button = PictureButton("Day" + d + "Button", root, "Art/UI/day_panel", panelSize, at,
                                                On(daily, [day](DailyControl& c) { c.PressGetGiftByDay(day); }));
         Transform* b = &button->transform();
-        Label("DayName", b, "Day " + d, 36, {200, 50}, {0, 92}, kInk, false);
+        InkLabel("DayName", b, "Day " + d, 36, {200, 50}, {0, 92});
         Picture("Gift", b, "Art/UI/gift_box", {110, 110}, {0, 10});
         Picture("Coin", b, "Art/UI/coin", {44, 44}, {-40, -82});
         Label("Coins", b, std::to_string(DailyGift::Reward(day)), 38, {110, 50}, {22, -82});
@@ -118,7 +96,7 @@ void BuildDailyGiftPopup(GameObject& go) {
         veil->sprite = Sprites::Load("Art/UI/day_panel_taken");
         veil->preserveAspect = true;
         veil->color = Color{1, 1, 1, 0.92f};
-        Label("DayName", &cover->transform(), "Day " + d, 36, {200, 50}, {0, 92}, kInk, false);
+        InkLabel("DayName", &cover->transform(), "Day " + d, 36, {200, 50}, {0, 92});
         Picture("Tick", &cover->transform(), "Art/UI/tick", {110, 110}, {0, -10});
         Picture("Lock", &cover->transform(), "Art/UI/lock", {100, 100}, {0, -10});
         daily->Daily_Disable_Image_Day.emplace_back(cover);
@@ -152,9 +130,9 @@ void BuildLuckyPanel(Transform* root, GameObject* panel, FortuneWheelManager* lu
         [](int k) { return 30.f * k; });
     lucky->Circle = Ref<GameObject>(wheel);
     Picture("Pointer", p, "Art/UI/wheel_pointer", {64, 64}, {0, 300});
-    Label("TurnsCaption", p, "Turns", 30, {160, 40}, {-200, -170}, kInk, false);
+    InkLabel("TurnsCaption", p, "Turns", 30, {160, 40}, {-200, -170});
     lucky->_NumberTurnSpinText = Label("Turns", p, "0", 46, {160, 56}, {-200, -214});
-    Label("TimerCaption", p, "Next turn", 30, {170, 40}, {200, -170}, kInk, false);
+    InkLabel("TimerCaption", p, "Next turn", 30, {170, 40}, {200, -170});
     lucky->timer = Label("Timer", p, "03:00", 40, {170, 56}, {200, -214});
     lucky->TurnButton = PictureButton("TurnButton", p, "Art/UI/button_wide_spin", {240, 88}, {0, -200},
                                       On(lucky, [](FortuneWheelManager& m) { m.TurnWheel(); }));
@@ -183,7 +161,7 @@ void BuildRewardPanel(Transform* root, Spins* spins, float height) {
     auto* back = menu->AddComponent<Image>();
     back->sprite = Sprites::Load("Art/UI/popup_frame");
     Transform* m = &menu->transform();
-    Label("Title", m, "Bonus Wheel", 46, {520, 70}, {0, height * 0.5f - 60}, kInk, false);
+    InkLabel("Title", m, "Bonus Wheel", 46, {520, 70}, {0, height * 0.5f - 60});
     GameObject* wheel = Ui::CreateElement("Wheel", m, {420, 420}, {0, 90});
     auto* picture = wheel->AddComponent<Image>();
     picture->sprite = Sprites::Load("Art/UI/wheel");
@@ -229,7 +207,7 @@ void BuildSpinPopup(GameObject& go) {
     auto* spins = go.AddComponent<Spins>();
     PictureButton("BonusWheelButton", root, "Art/UI/button_wide_free", {200, 74}, {0, -height * 0.5f + 50},
                   On(spins, [](Spins& s) { s.ShowSpins(); }));
-    Label("BonusWheelCaption", root, "Bonus wheel", 28, {240, 40}, {0, -height * 0.5f + 100}, kInk, false);
+    InkLabel("BonusWheelCaption", root, "Bonus wheel", 28, {240, 40}, {0, -height * 0.5f + 100});
     BuildRewardPanel(root, spins, height);
 }
 
@@ -287,7 +265,7 @@ void AddCoinPackRows(GameObject& go, Transform* root, float top, float pitch) {
                               if (shop && !shop->BuyButtonClick(id)) return;
                               if (IAPManager* manager = iapRef.get()) (manager->*buy)();
                           });
-        Text* price = Label("Price", &button->transform(), "", 24, {150, 30}, {0, -46}, kInk, false);
+        Text* price = InkLabel("Price", &button->transform(), "", 24, {150, 30}, {0, -46});
         prices->labels.emplace_back(id, price);
     }
 }

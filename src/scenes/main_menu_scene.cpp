@@ -33,6 +33,7 @@
 #include "ui/animated_button.h"
 #include "ui/audio_manager.h"
 #include "ui/popup.h"
+#include "ui/popup_kit.h"
 #include "ui/scene_transition.h"
 #include "ui/shown_while_hidden.h"
 
@@ -49,8 +50,8 @@ constexpr const char* kShopPopupTemplate = "Prefabs/UI/ShopPopupMap";
 // (z 0 and 1) that happens to lie over it.
 constexpr float kDecorationZ = -0.5f;
 
-const Color kInk = Color::Rgb(32, 52, 92);
-const Color kOutline = Color::Rgb(20, 40, 80);
+using PopupKit::InkLabel;
+using PopupKit::Label;
 
 Vec2 PictureSize(const std::string& image, float height) {
     auto sprite = Sprites::Load(image);
@@ -81,18 +82,6 @@ AnimatedButton* MakeButton(const std::string& name, Transform* parent, const std
     auto* button = go->AddComponent<AnimatedButton>();
     if (sound) button->AddListener(Call(sound, &GameControl::ButtonClickAudio));
     return button;
-}
-
-Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box,
-                Vec2 position, Vec2 anchor, Color color = Color::White(), bool outlined = true) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
-    label->color = color;
-    label->bold = true;
-    if (outlined) {
-        label->outlineColor = kOutline;
-        label->outlineWidth = 3;
-    }
-    return label;
 }
 
 // A fat arrow that bobs towards what it points at (it points down unless turned); `position` is its
@@ -287,20 +276,20 @@ GameObject* BuildCard(Transform* page, int slot, const std::string& title, const
     Image* picture = Ui::CreateImage("Icon", &card->transform(), icon, iconSize * fit, {0, 38});
     picture->preserveAspect = true;
     picture->raycastTarget = false;
-    MakeLabel("Title", &card->transform(), title, 22, {200, 26}, {0, -13}, {0.5f, 0.5f}, kInk, false);
-    Text* owned = MakeLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0},
-                            Color::Rgb(60, 150, 70), false);
+    InkLabel("Title", &card->transform(), title, 22, {200, 26}, {0, -13}, {0.5f, 0.5f});
+    Text* owned = InkLabel("Owned", &card->transform(), "OWNED", 24, {180, 44}, {0, 4}, {0.5f, 0});
+    owned->color = Color::Rgb(60, 150, 70);
     AnimatedButton* button =
         MakeButton(buttonName, &card->transform(), "Art/UI/button_wide_green", {140, 44}, {0, 4}, {0.5f, 0}, sound);
     owned->gameObject()->AddComponent<ShownWhileHidden>()->others.emplace_back(button->gameObject());
     button->AddListener(std::move(buy));
     Transform* bt = &button->transform();
     if (price == 0) {
-        MakeLabel("Price", bt, "FREE", 26, {130, 40}, {0, 2}, {0.5f, 0.5f});
+        Label("Price", bt, "FREE", 26, {130, 40}, {0, 2}, {0.5f, 0.5f});
     } else {
         Image* coin = Ui::CreateImage("Coin", bt, "Art/UI/coin", {28, 28}, {-38, 1});
         coin->raycastTarget = false;
-        MakeLabel("Price", bt, std::to_string(price), 26, {90, 40}, {12, 2}, {0.5f, 0.5f});
+        Label("Price", bt, std::to_string(price), 26, {90, 40}, {12, 2}, {0.5f, 0.5f});
     }
     return card;
 }
@@ -332,7 +321,7 @@ void BuildStorePanel(Transform* canvas, Store& s, const AquariumCatalogue& catal
         tick->SetActive(i == 0);
         *ticks[i] = Ref<GameObject>(tick);
     }
-    MakeLabel("StoreTitle", pt, "STORE", 44, {220, 60}, {-104, -30}, {1, 1});
+    Label("StoreTitle", pt, "STORE", 44, {220, 60}, {-104, -30}, {1, 1});
     AnimatedButton* close = MakeButton("CloseStoreButton", pt, "Art/UI/button_close", {70, 70}, {-14, -14}, {1, 1}, g);
     close->AddListener(Call(g, &GameControl::ClosePanelShop));
 
@@ -364,8 +353,8 @@ void BuildStorePanel(Transform* canvas, Store& s, const AquariumCatalogue& catal
             lock->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
             Image* padlock = Ui::CreateImage("Padlock", &lock->transform(), "Art/UI/lock", {34, 34}, {-60, 0});
             padlock->raycastTarget = false;
-            MakeLabel("LockLevel", &lock->transform(), "Level " + std::to_string(e.lockLevel), 22, {120, 40}, {18, 0},
-                      {0.5f, 0.5f});
+            Label("LockLevel", &lock->transform(), "Level " + std::to_string(e.lockLevel), 22, {120, 40}, {18, 0},
+                  {0.5f, 0.5f});
             c->listBeatLevelFish.emplace_back(lock);
             card->transform().Find("Owned")->gameObject()->GetComponent<ShownWhileHidden>()->others.emplace_back(lock);
             c->listNumberLevelBuyFish.push_back(e.lockLevel);
@@ -455,7 +444,7 @@ void BuildMainMenuScene() {
     coinBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
     Image* coinIcon = Ui::CreateImage("CoinIcon", &coinBar->transform(), "Art/UI/coin", {62, 62}, {6, 0}, {0, 0.5f});
     coinIcon->raycastTarget = false;
-    Text* coins = MakeLabel("CoinText", &coinBar->transform(), "0", 40, {130, 60}, {8, 0}, {0.5f, 0.5f});
+    Text* coins = Label("CoinText", &coinBar->transform(), "0", 40, {130, 60}, {8, 0}, {0.5f, 0.5f});
     g->coinText = Ref<GameObject>(coins->gameObject());
     c->TextCoin = g->coinText;
     AnimatedButton* coinButton =
@@ -465,15 +454,15 @@ void BuildMainMenuScene() {
     // The level reached, top right.
     GameObject* levelBar = Ui::CreateElement("LevelBar", canvas, {210, 76}, {-22, -26}, {1, 1});
     levelBar->AddComponent<Image>()->sprite = Sprites::Load("Art/UI/panel_dark");
-    MakeLabel("LevelCaption", &levelBar->transform(), "LEVEL", 28, {110, 50}, {16, 0}, {0, 0.5f});
-    Text* level = MakeLabel("LevelText", &levelBar->transform(), "1", 40, {80, 60}, {-14, 0}, {1, 0.5f});
+    Label("LevelCaption", &levelBar->transform(), "LEVEL", 28, {110, 50}, {16, 0}, {0, 0.5f});
+    Text* level = Label("LevelText", &levelBar->transform(), "1", 40, {80, 60}, {-14, 0}, {1, 0.5f});
     c->LevelText = Ref<GameObject>(level->gameObject());
 
     // Store and play, along the bottom: side by side from the middle, so that on a wide screen
     // the store stays beside the play button rather than alone in a corner.
     AnimatedButton* store =
         MakeButton("StoreButton", canvas, "Art/UI/button_wide_green", {176, 96}, {-252, 34}, {0.5f, 0}, g);
-    MakeLabel("StoreLabel", &store->transform(), "STORE", 38, {170, 60}, {0, 4}, {0.5f, 0.5f});
+    Label("StoreLabel", &store->transform(), "STORE", 38, {170, 60}, {0, 4}, {0.5f, 0.5f});
     store->AddListener(Call(g, &GameControl::OpenPanelShop, 1));
     store->AddListener(Call(c, &TutorialHoCaControl::PressStoreShowTutorial));
     AnimatedButton* play =
@@ -507,7 +496,7 @@ void BuildMainMenuScene() {
     dezu->preserveAspect = true;
     dezu->raycastTarget = false;
     // Inside the panel's frame and above the next button; a long line wraps, then shrinks.
-    Text* words = MakeLabel("TutorialText", &guide->transform(), "", 30, {430, 128}, {-40, 36}, {1, 0.5f}, kInk, false);
+    Text* words = InkLabel("TutorialText", &guide->transform(), "", 30, {430, 128}, {-40, 36}, {1, 0.5f});
     words->alignment = TextStyle::Align::Left;
     words->wrap = true;
     AnimatedButton* next =

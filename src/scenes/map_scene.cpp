@@ -34,6 +34,7 @@
 #include "services/setting_panel_builder.h"
 #include "ui/animated_button.h"
 #include "ui/popup.h"
+#include "ui/popup_kit.h"
 #include "ui/scene_transition.h"
 
 namespace pondara {
@@ -44,8 +45,6 @@ constexpr int kLevelsPerPage = 10;
 constexpr float kTopBar = 150;
 constexpr float kButtonSize = 124;
 
-const Color kOutline = Color::Rgb(20, 40, 80);
-
 // Where the ten buttons of a page sit, as fractions of the page, from its first level upwards.
 // The upper left stays clear for the gift, wheel and shop buttons.
 const Vec2 kTrail[kLevelsPerPage] = {{0.30f, 0.23f}, {0.62f, 0.27f}, {0.82f, 0.36f}, {0.58f, 0.43f}, {0.26f, 0.48f},
@@ -54,14 +53,7 @@ const Vec2 kTrail[kLevelsPerPage] = {{0.30f, 0.23f}, {0.62f, 0.27f}, {0.82f, 0.3
 // The deep-water colour behind each page while it is the current one.
 const Color kPageWater[3] = {Color::Rgb(42, 152, 216), Color::Rgb(26, 106, 184), Color::Rgb(42, 58, 160)};
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
-            Vec2 anchor = {0.5f, 0.5f}) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
-    label->bold = true;
-    label->outlineColor = kOutline;
-    label->outlineWidth = 3;
-    return label;
-}
+using PopupKit::Label;
 
 // An element placed at a fraction of its parent (both anchors there), centred on it.
 GameObject* AtFraction(const std::string& name, Transform* parent, Vec2 size, Vec2 fraction) {

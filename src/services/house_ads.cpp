@@ -15,6 +15,7 @@
 #include "platform/widgets/text.h"
 #include "services/main_thread.h"
 #include "services/service_settings.h"
+#include "ui/popup_kit.h"
 
 namespace pondara {
 
@@ -33,16 +34,7 @@ const HouseAd kHouseAds[] = {
     {"Coins for everything", "Coin packs in the shop buy fish, boosters and more", "Art/UI/coin_pack_5"},
 };
 
-const Color kOutline = Color::Rgb(20, 40, 80);
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
-            Vec2 anchor = {0.5f, 0.5f}) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
-    label->bold = true;
-    label->outlineColor = kOutline;
-    label->outlineWidth = 3;
-    return label;
-}
+using PopupKit::Label;
 
 Button* PictureButton(const std::string& name, Transform* parent, const char* picture, Vec2 size, Vec2 position,
                       Vec2 anchor, std::function<void()> handler) {

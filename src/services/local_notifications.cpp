@@ -17,6 +17,7 @@
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
+#include "ui/popup_kit.h"
 
 namespace pondara {
 
@@ -142,7 +143,7 @@ void ShowNotice(const LocalNotification& n, int more) {
     Text* line = Ui::CreateText("Text", t, body, 24, {520, 64}, {140, -22}, {0, 0.5f});
     line->alignment = TextStyle::Align::Left;
     line->wrap = true;
-    line->color = Color::Rgb(32, 52, 92);
+    line->color = PopupKit::kInk;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "services/main_thread.h"
+#include "ui/popup_kit.h"
 
 namespace pondara {
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Color kInk = Color::Rgb(32, 52, 92);
+using PopupKit::kInk;
 
 fs::path ProfilePath() { return fs::path(Application::persistentDataPath()) / "social_profile.json"; }
 

@@ -12,12 +12,11 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "ui/animated_button.h"
+#include "ui/popup_kit.h"
 
 namespace pondara {
 
 namespace {
-
-const Color kInk = Color::Rgb(32, 52, 92);
 
 // The confirmation dialog. Removed with its scene, it counts as a cancelled purchase.
 class StoreDialog : public Component {
@@ -25,25 +24,19 @@ public:
     void OnDestroy() override { LocalStore::Instance().Cancel(); }
 };
 
+// A bold line of words that wraps, in ink unless `color` is given.
 Text* Line(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
-           Color color) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position);
+           Color color = PopupKit::kInk) {
+    Text* label = PopupKit::InkLabel(name, parent, text, size, box, position);
     label->color = color;
-    label->bold = true;
     label->wrap = true;
     return label;
 }
 
 AnimatedButton* DialogButton(const std::string& name, Transform* parent, const std::string& picture, Vec2 position,
                              void (LocalStore::*answer)()) {
-    GameObject* go = Ui::CreateElement(name, parent, {220, 80}, position);
-    auto* image = go->AddComponent<Image>();
-    image->sprite = Sprites::Load(picture);
-    image->preserveAspect = true;
-    go->AddComponent<Animator>("Button");
-    auto* button = go->AddComponent<AnimatedButton>();
-    button->AddListener([answer] { (LocalStore::Instance().*answer)(); });
-    return button;
+    return PopupKit::PictureButton(name, parent, picture, {220, 80}, position,
+                                   [answer] { (LocalStore::Instance().*answer)(); });
 }
 
 GameObject* BuildDialog(const Product& product) {
@@ -56,11 +49,10 @@ GameObject* BuildDialog(const Product& product) {
     dim->AddComponent<StoreDialog>();
     Image* panel = Ui::CreateImage("Panel", &dim->transform(), "Art/UI/panel_small", {600, 420}, {0, 0});
     Transform* p = &panel->transform();
-    Line("Header", p, "Store stand-in", 40, {540, 56}, {0, 150}, kInk);
+    Line("Header", p, "Store stand-in", 40, {540, 56}, {0, 150});
     Line("Notice", p, "This stands in for the platform's store. No money is involved.", 26, {520, 80}, {0, 85},
          Color::Rgb(150, 40, 40));
-    Line("Question", p, "Buy " + product.title + " for " + product.localizedPriceString + "?", 36, {520, 100}, {0, -5},
-         kInk);
+    Line("Question", p, "Buy " + product.title + " for " + product.localizedPriceString + "?", 36, {520, 100}, {0, -5});
     AnimatedButton* cancel =
         DialogButton("StoreCancelButton", p, "Art/UI/button_wide_orange", {-130, -130}, &LocalStore::Cancel);
     Line("CancelText", &cancel->transform(), "Cancel", 32, {200, 50}, {0, 4}, Color::White());

@@ -9,6 +9,7 @@
 #include "services/social_control.h"
 #include "ui/animated_button.h"
 #include "ui/music_button.h"
+#include "ui/popup_kit.h"
 #include "ui/scene_transition.h"
 #include "ui/sound_button.h"
 #include "ui/sprite_swapper.h"
@@ -17,19 +18,9 @@ namespace pondara {
 
 namespace {
 
-const Color kInk = Color::Rgb(32, 52, 92);
+using PopupKit::kInk;
 
 constexpr float kRowWidth = 400, kRowHeight = 96, kRowPitch = 108;
-
-AnimatedButton* PressableImage(const std::string& name, Transform* parent, const std::string& picture, Vec2 size,
-                               Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject* go = Ui::CreateElement(name, parent, size, position, anchor);
-    auto* image = go->AddComponent<Image>();
-    image->sprite = Sprites::Load(picture);
-    image->preserveAspect = true;
-    go->AddComponent<Animator>("Button");
-    return go->AddComponent<AnimatedButton>();
-}
 
 GameObject* NoticeMark(Transform* parent, Vec2 position, Vec2 anchor) {
     Image* mark = Ui::CreateImage("Notice", parent, "Art/UI/count_badge", {34, 34}, position, anchor);
@@ -63,7 +54,7 @@ Transform* Row(const std::string& name, Transform* panel, int index, const std::
 
 template <class Switch>
 void AddSwitch(Transform* row, const std::string& name, const char* on, const char* off) {
-    AnimatedButton* button = PressableImage(name, row, on, {84, 84}, {-14, 0}, {1, 0.5f});
+    AnimatedButton* button = PopupKit::PictureButton(name, row, on, {84, 84}, {-14, 0}, {}, {1, 0.5f});
     GameObject* go = button->gameObject();
     auto* swapper = go->AddComponent<SpriteSwapper>();
     swapper->enabledSprite = Sprites::Load(on);
@@ -88,9 +79,8 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
         };
     };
 
-    AnimatedButton* button =
-        PressableImage("SettingButton", &root->transform(), "Art/UI/button_settings", {100, 100}, {0, 0});
-    button->AddListener(call(&SettingPanel::OpenCloseSettingPanel));
+    AnimatedButton* button = PopupKit::PictureButton("SettingButton", &root->transform(), "Art/UI/button_settings",
+                                                     {100, 100}, {0, 0}, call(&SettingPanel::OpenCloseSettingPanel));
     panel->_noticeSetting = NoticeMark(&button->transform(), {-2, -2}, {1, 1});
 
     // The panel hangs under the button, its right edge lined up with the screen's margin.
@@ -137,11 +127,11 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     control->loginButton.get()->AddListener([login] {
         if (SocialControl* c = login.get()) c->SocialLogin();
     });
-    AnimatedButton* logout =
-        PressableImage("LogoutButton", social, "Art/UI/button_close", {64, 64}, {-18, 0}, {1, 0.5f});
-    logout->AddListener([login] {
-        if (SocialControl* c = login.get()) c->SocialLogout();
-    });
+    AnimatedButton* logout = PopupKit::PictureButton("LogoutButton", social, "Art/UI/button_close", {64, 64}, {-18, 0},
+                                                     [login] {
+                                                         if (SocialControl* c = login.get()) c->SocialLogout();
+                                                     },
+                                                     {1, 0.5f});
     logout->gameObject()->SetActive(false);
     control->logoutButton = logout->gameObject();
     box->SetActive(false);

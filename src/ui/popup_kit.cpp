@@ -15,8 +15,9 @@
 
 namespace pondara::PopupKit {
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position);
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
+            Vec2 anchor) {
+    Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
     label->color = Color::White();
     label->bold = true;
     label->outlineColor = kOutline;
@@ -24,9 +25,9 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-Text* InkLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box,
-               Vec2 position) {
-    Text* label = Ui::CreateText(name, parent, text, size, box, position);
+Text* InkLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
+               Vec2 anchor) {
+    Text* label = Ui::CreateText(name, parent, text, size, box, position, anchor);
     label->color = kInk;
     label->bold = true;
     return label;
@@ -48,25 +49,27 @@ void PopupRoot(GameObject& go, Vec2 size) {
     go.AddComponent<Popup>();
 }
 
-Transform* Frame(GameObject& go, const std::string& title, float height) {
-    PopupRoot(go, {kFrameWidth, height});
+Transform* Frame(GameObject& go, const std::string& title, float height, float width) {
+    PopupRoot(go, {width, height});
     auto* frame = go.AddComponent<Image>();
     frame->sprite = Sprites::Load("Art/UI/popup_frame");
     Transform* root = &go.transform();
-    Picture("Ribbon", root, "Art/UI/popup_ribbon", {640, 128}, {0, height * 0.5f - 20});
-    Label("Title", root, title, 50, {500, 80}, {0, height * 0.5f - 14});
+    // The ribbon's picture is five times as wide as high and stands out 20 px on either side.
+    const float ribbon = width + 40;
+    Picture("Ribbon", root, "Art/UI/popup_ribbon", {ribbon, ribbon * 0.2f}, {0, height * 0.5f - 20});
+    Label("Title", root, title, 50, {width - 100, 80}, {0, height * 0.5f - 14});
     return root;
 }
 
 AnimatedButton* PictureButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size,
-                              Vec2 position, std::function<void()> handler) {
-    GameObject* go = Ui::CreateElement(name, parent, size, position);
+                              Vec2 position, std::function<void()> handler, Vec2 anchor) {
+    GameObject* go = Ui::CreateElement(name, parent, size, position, anchor);
     auto* picture = go->AddComponent<Image>();
     picture->sprite = Sprites::Load(image);
     picture->preserveAspect = true;
     go->AddComponent<Animator>("Button");
     auto* button = go->AddComponent<AnimatedButton>();
-    button->AddListener(std::move(handler));
+    if (handler) button->AddListener(std::move(handler));
     return button;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the level's popups are built from: the framed panel with its ribbon, labels, pictures and
-// picture buttons, and the lookups every popup makes (the level played, the board, the click).
+// Pieces every scene's panels and popups are built from: the palette, the framed panel with its
+// ribbon, labels, pictures and picture buttons, and the lookups every popup makes (the level
+// played, the board, the click).
 #include <functional>
 #include <string>
 
@@ -25,19 +26,21 @@ inline const Color kOutline = Color::Rgb(20, 40, 80);
 constexpr float kFrameWidth = 600.f;
 constexpr float kFrameHeight = kFrameWidth * 912.f / 802.f;
 
-// A bold label; white with an outline unless `color` is given (then plain dark ink).
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position);
-Text* InkLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box,
-               Vec2 position);
+// A bold label: white with the outline, or (InkLabel) plain dark ink for the light panels.
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
+            Vec2 anchor = {0.5f, 0.5f});
+Text* InkLabel(const std::string& name, Transform* parent, const std::string& text, float size, Vec2 box, Vec2 position,
+               Vec2 anchor = {0.5f, 0.5f});
 Image* Picture(const std::string& name, Transform* parent, const std::string& image, Vec2 size, Vec2 position);
 
 // The popup's root: sized, centred on the canvas, animated open and closed.
 void PopupRoot(GameObject& go, Vec2 size);
 // A frame with a ribbon carrying the title; returns the frame's transform.
-Transform* Frame(GameObject& go, const std::string& title, float height = kFrameHeight);
+Transform* Frame(GameObject& go, const std::string& title, float height = kFrameHeight, float width = kFrameWidth);
 
+// A picture that springs when pressed; `handler` may be empty (listeners added later).
 AnimatedButton* PictureButton(const std::string& name, Transform* parent, const std::string& image, Vec2 size,
-                              Vec2 position, std::function<void()> handler);
+                              Vec2 position, std::function<void()> handler, Vec2 anchor = {0.5f, 0.5f});
 AnimatedButton* WideButton(const std::string& name, Transform* parent, const std::string& image, Vec2 position,
                            std::function<void()> handler);
 AnimatedButton* RoundButton(const std::string& name, Transform* parent, const std::string& image, Vec2 position,
