@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -156,6 +157,11 @@ struct WalkCase {
     int taughtSteps;    // pictures that teach a swap, one per move
     bool swapBackEnds;  // a swap sent back on the last, free picture ends the tutorial
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", " << c.taughtSteps << " taught swaps"
+        << (c.swapBackEnds ? ", ends on a swap sent back" : "");
+}
 
 class TutorialWalk : public TutorialTest, public ::testing::WithParamInterface<WalkCase> {};
 
