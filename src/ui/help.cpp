@@ -17,6 +17,7 @@
 #include "platform/tween.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/booster_bar.h"
 #include "ui/hud_layout.h"
 
@@ -257,6 +258,34 @@ void Help::ShowBoosterStep() {
     Decorate(picture, level, step);
 }
 
+namespace {
+
+// The start-popup picture's caption and its buttons go where they cover none of the popup: below
+// it when the screen has the room (a tall screen), else beside it (a wide one).
+void PlaceBesidePopup(GameObject* picture, GameObject* popup) {
+    auto* rect = popup ? popup->GetComponent<RectTransform>() : nullptr;
+    Camera* cam = Camera::main();
+    Transform* panel = picture->transform().Find("Panel");
+    if (!rect || !cam || !panel) return;
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vec3 eye = cam->transform().position();
+    const float gap = 0.05f, halfWidth = 3.2f, halfHeight = 1.2f, buttonsBelow = 1.3f, buttonRadius = 0.35f;
+    Vec3 at = panel->position();
+    if (corners[0].y - gap - halfHeight - buttonsBelow - buttonRadius >= eye.y - cam->orthographicSize) {
+        at = {eye.x, corners[0].y - gap - halfHeight, at.z};
+    } else if (corners[3].x + gap + 2 * halfWidth <= eye.x + cam->worldWidth() * 0.5f) {
+        at = {corners[3].x + gap + halfWidth, (corners[0].y + corners[1].y) * 0.5f, at.z};
+    } else {
+        return;
+    }
+    Vec3 shift = at - panel->position();
+    for (const char* name : {"Panel", "NextButton", "SkipButton"})
+        if (Transform* t = picture->transform().Find(name)) t->SetPosition(t->position() + shift);
+}
+
+}  // namespace
+
 void Help::ShowOnMap() {
     int level = Level();
     if (step != 0 || !OneOf(level, {10, 20, 23})) return;
@@ -264,9 +293,10 @@ void Help::ShowOnMap() {
                                         "Level " + std::to_string(level) + " Begin Step 1");
     if (!picture) return;
     step = 1;
+    PlaceBesidePopup(picture, GameObject::Find("Canvas/LevelPopup(Clone)"));
     // The arrow points at the begin booster that opens on this level.
     int slot = level == 10 ? 1 : level == 20 ? 2 : 3;
-    if (GameObject* icon = GameObject::Find("LevelPopup(Clone)/Booster" + std::to_string(slot)))
+    if (GameObject* icon = GameObject::Find("Canvas/LevelPopup(Clone)/BeginBooster" + std::to_string(slot)))
         if (auto* popup = picture->GetComponent<HelpPopup>()) popup->PointAt(icon->transform().position());
 }
 

@@ -3,11 +3,13 @@
 # desktop's 1280 × 720, into OUTDIR/<name>_<size>.png, and all of them on one contact sheet
 # (OUTDIR/sheet.png) so that a look at the whole game is one picture.
 # Usage: take.sh [BIN] [OUTDIR]   (defaults: build/release/pondara, docs/screenshots/sheet)
-# A new scene or popup is one more `shot` line below: a name, the game's options, and the script
-# (commands separated by ';', as in --script files) that brings it on screen; the picture is taken
-# when the script ends. Level shots for the level docs: level_shots.sh.
+# A new scene or popup is one more `shot` line below: a name, the game's options, the script
+# (commands separated by ';', as in --script files) that brings it on screen, and optionally the
+# highest opened level of the player (a progress file with the levels below it won); the picture
+# is taken when the script ends. Level shots for the level docs: level_shots.sh.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
 bin="${1:-$root/build/release/pondara}"
 out="${2:-$root/docs/screenshots/sheet}"
 fixtures="$root/tests/fixtures/board"
@@ -19,11 +21,12 @@ names=()
 failed=0
 
 shot() {
-  local name="$1" options="$2" script="$3" size
+  local name="$1" options="$2" script="$3" opened="${4:-}" size
   names+=("$name")
   for size in "${sizes[@]}"; do
     local dir="$work/$name-$size"
     mkdir -p "$dir"
+    if [ -n "$opened" ]; then mkdir -p "$dir/data"; python3 "$here/progress_file.py" "$dir/data" "$opened"; fi
     { tr ';' '\n' <<<"$script"; echo "screenshot $out/${name}_$size.png"; } | sed 's/^ *//' > "$dir/script.txt"
     # shellcheck disable=SC2086  # the options are words on purpose
     if ! "$bin" --headless --size "$size" --seed 3 --now "2026-03-05 17:04:09" --data-dir "$dir/data" $options \
@@ -48,6 +51,7 @@ shot map               "--scene Map"                       "wait 1.5"
 shot daily_gift        "--scene Map"                       "wait 1.5; press DailyGiftButton; wait 1"
 shot lucky_wheel       "--scene Map"                       "wait 1.5; press SpinWheelButton; wait 1"
 shot coin_shop         "--scene Map"                       "wait 1.5; press CoinButton; wait 1"
+shot level_10_tutorial "--scene Map"                       "wait 1.5; press Level10Button; wait 1.5" 10
 shot level_1_target    "--level 1"                         "wait 0.8"
 shot level_1           "--level 1"                         "wait 3.5"
 shot level_4_striped   "--level 4"                         "wait 3.5"
@@ -57,6 +61,10 @@ shot column_blast      "--level-file $fixtures/column_blast.json"  "wait 3.5; sw
 shot completed         "--level-file $fixtures/win_moves_left.json" "wait 3.5; swap 3 2 TOP; wait 2.4"
 shot win               "--level-file $fixtures/win_last_move.json"  "wait 3.5; swap 3 2 TOP; wait 7.5; press CloseAdButton; wait 1"
 shot lose              "--level-file $fixtures/one_move.json"       "wait 3.5; swap 3 2 TOP; wait 7.5; press CloseAdButton; wait 1"
+# (a player with no boosters left: the button opens its packages; 600 coins for the big one are
+# more than the 500 there are, so the coin shop follows)
+shot booster_popup     "--level 8"                         "wait 3.5; press SingleBooster; wait 1" 1
+shot level_shop        "--level 19"                        "wait 3.5; press RainbowBooster; wait 1; press BuyButton2; wait 1" 1
 
 # ---- the contact sheet: each shot at both sizes side by side, three shots a row
 tiles=()
