@@ -123,8 +123,9 @@ TEST_P(LevelShopWhenShort, APackBoughtInTheLevelPaysForWhatTheCoinsDidNotReach) 
     EXPECT_EQ(GameData::instance->GetPlayerCoin(), now);
     EXPECT_EQ(SavedCoins(), now);
     EXPECT_EQ(TextOf("Canvas/ShopPopupPlay(Clone)/CoinAmount"), std::to_string(now));
-    if (GameObject::Find("LosePopup(Clone)"))
+    if (GameObject::Find("LosePopup(Clone)")) {
         EXPECT_EQ(TextOf("Canvas/LosePopup(Clone)/CoinText"), std::to_string(now)) << "the purse under the shop too";
+    }
 
     Press("Canvas/ShopPopupPlay(Clone)/CloseButton");
     Tick(60);
