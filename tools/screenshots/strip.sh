@@ -2,8 +2,8 @@
 # A strip of frames of one move: a fixture level at 540 × 960, the swap, then a picture every
 # STEP seconds, each cut to the board and labelled with its time after the swap, side by side.
 # Usage: strip.sh BIN OUT.png LEVEL_FILE "I J DIRECTION" [FRAMES] [STEP]
-# e.g.   strip.sh build/release/pondara docs/screenshots/strip_match.png \
-#            tests/fixtures/board/three.json "2 2 TOP"
+# e.g.   strip.sh build/release/pondara /tmp/match.png \
+#            tests/fixtures/board/three.json "3 2 TOP"
 # The same script shoots any build of the game, so an older commit's look can stand beside
 # today's (build it in a scratch worktree and pass its binary).
 set -euo pipefail
@@ -15,7 +15,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
   echo "swap $swap"
   for k in $(seq 1 "$frames"); do echo "wait $step"; echo "screenshot $work/frame_$k.png"; done
 } > "$work/script.txt"
-"$bin" --headless --size 540x960 --seed 3 --now "2026-03-05 17:04:09" --data-dir "$work/data" \
+"$bin" --headless --size 540x960 --seed 3 --data-dir "$work/data" \
   --level-file "$level" --script "$work/script.txt" > "$work/log.txt" 2>&1 || { tail -5 "$work/log.txt"; exit 1; }
 tiles=()
 for k in $(seq 1 "$frames"); do
@@ -26,5 +26,5 @@ for k in $(seq 1 "$frames"); do
 done
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 montage "${tiles[@]}" -tile "${frames}x1" -geometry +3+3 -font "$font" -pointsize 14 -background '#1b2a3a' \
-  -fill white "$out"
+  -fill white -depth 8 "$out"
 echo "strip.sh: $frames frames in $out"
