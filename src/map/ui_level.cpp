@@ -13,6 +13,7 @@
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "ui/animated_button.h"
+#include "ui/attention.h"
 #include "ui/audio_manager.h"
 #include "ui/popup.h"
 #include "ui/scene_transition.h"
@@ -91,7 +92,7 @@ void UILevel::Start() {
             float rise = scale != 0 ? 0.2f / scale : 0.2f;
             Tweens::MoveLocal(person, person->transform().localPosition + Vec3{0, rise, 0}, 1.f)
                 .SetEase(Ease::Linear)
-                .SetLoops(-1, LoopType::Yoyo);
+                .SetLoopsFor(kAttentionSeconds);
         }
         PlaceOnButton("Effect_Open_Level", transform(), {0, 0, 0}, true);
     } else if (level < opened) {

@@ -35,7 +35,7 @@ struct Hasher {
 // drawn twice.
 class DirtyRegion {
 public:
-    static constexpr size_t kMaxRects = 12;
+    static constexpr size_t kMaxRects = 64;
     void Add(SDL_Rect r) {
         if (Empty(r)) return;
         for (bool merged = true; merged;) {

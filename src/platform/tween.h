@@ -57,6 +57,13 @@ public:
         loopType_ = type;
         return *this;
     }
+    // Loops for about `seconds` and then rests where it started: for loops that only draw the
+    // eye, so that a screen left alone comes to rest (and its window can sleep).
+    Tween& SetLoopsFor(float seconds, LoopType type = LoopType::Yoyo) {
+        int plays = duration_ > 0 ? std::max(1, static_cast<int>(seconds / duration_)) : 1;
+        if (type == LoopType::Yoyo && plays % 2) ++plays;  // there and back again
+        return SetLoops(plays, type);
+    }
     Tween& SetId(std::string id) {
         id_ = std::move(id);
         return *this;

@@ -31,6 +31,7 @@
 #include "scenes/scenes.h"
 #include "scenes/singletons.h"
 #include "ui/animated_button.h"
+#include "ui/attention.h"
 #include "ui/audio_manager.h"
 #include "ui/popup.h"
 #include "ui/popup_kit.h"
@@ -123,11 +124,13 @@ void BuildTank() {
     rays->transform().localPosition = {0, 5.2f, 0};
     auto* raySprite = rays->GetComponent<SpriteRenderer>();
     raySprite->color = Color{1, 1, 1, 0.55f};
-    // The light breathes slowly, as if through moving water.
+    // The light breathes slowly, as if through moving water. Its alpha moves in steps of 1/32
+    // (a level or two of each pixel, too little to see): the big picture is then blended again
+    // a few times a second instead of every frame.
     Tweens::Value(
         0.35f, 0.7f, 3.2f,
         [ref = Ref<SpriteRenderer>(raySprite)](float a) {
-            if (ref) ref->color.a = a;
+            if (ref) ref->color.a = std::round(a * 32.f) / 32.f;
         },
         raySprite)
         .SetEase(Ease::InOutSine)
@@ -469,7 +472,7 @@ void BuildMainMenuScene() {
         MakeButton("PlayButton", canvas, "Art/UI/button_wide_play", {300, 110}, {0, 26}, {0.5f, 0}, g);
     play->AddListener(Call(c, &TutorialHoCaControl::PressMatch3Tutorial));
     play->AddListener(Call(g, &GameControl::PlayMatch3Game));
-    Tweens::Scale(play->gameObject(), {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Scale(play->gameObject(), {1.05f, 1.05f, 1}, 0.9f).SetEase(Ease::InOutSine).SetLoopsFor(kAttentionSeconds);
     GameObject* storeArrow = MakeArrow("MuiTenStore", canvas, {-252, 182}, {0.5f, 0});
     GameObject* playArrow = MakeArrow("MuiTenPlay", canvas, {0, 188}, {0.5f, 0});
 

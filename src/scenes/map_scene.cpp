@@ -33,6 +33,7 @@
 #include "scenes/singletons.h"
 #include "services/setting_panel_builder.h"
 #include "ui/animated_button.h"
+#include "ui/attention.h"
 #include "ui/popup.h"
 #include "ui/popup_kit.h"
 #include "ui/scene_transition.h"
@@ -228,7 +229,9 @@ void BuildMapScene() {
     // The marker of the level being played and its glow; the current level's button takes them.
     Image* effect =
         Decoration("Effect_Open_Level", &content->transform(), "Art/Map/open_level_effect", {190, 190}, {0, 0});
-    Tweens::Rotate(effect->gameObject(), -360.f, 6.f).SetEase(Ease::Linear).SetLoops(-1);
+    Tweens::Rotate(effect->gameObject(), -360.f, 6.f)
+        .SetEase(Ease::Linear)
+        .SetLoopsFor(kAttentionSeconds, LoopType::Restart);
     Image* person = Decoration("Person", &content->transform(), "Art/Map/person", {66, 88}, {0, 0});
     // A record from a game with more levels has no current button here: no marker then.
     int opened = GameData::instance ? GameData::instance->GetOpendedLevel() : 1;

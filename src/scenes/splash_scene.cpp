@@ -14,6 +14,7 @@
 #include "scenes/singletons.h"
 #include "services/register.h"
 #include "ui/animated_button.h"
+#include "ui/attention.h"
 #include "ui/scene_transition.h"
 
 namespace pondara {
@@ -34,7 +35,7 @@ void BuildSplashScene() {
     // A slow bob keeps the title alive while the player looks.
     Tweens::MoveLocal(logo->gameObject(), logo->transform().localPosition + Vec3{0, 14, 0}, 1.6f)
         .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Yoyo);
+        .SetLoopsFor(kAttentionSeconds);
 
     GameObject* start = Ui::CreateElement("StartButton", canvas, {420, 150}, {0, 300}, {0.5f, 0.0f});
     auto* startImage = start->AddComponent<Image>();
@@ -48,7 +49,7 @@ void BuildSplashScene() {
     button->AddListener([ref = Ref<SceneTransition>(transition)] {
         if (SceneTransition* t = ref.get()) t->PerformTransition();
     });
-    Tweens::Scale(start, {1.06f, 1.06f, 1}, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Scale(start, {1.06f, 1.06f, 1}, 0.8f).SetEase(Ease::InOutSine).SetLoopsFor(kAttentionSeconds);
 
     Text* version = Ui::CreateText("Version", canvas, "v" PONDARA_VERSION, 26, {300, 40}, {0, 40}, {0.5f, 0.0f});
     version->color = Color{1, 1, 1, 0.7f};

@@ -673,6 +673,24 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     GraphicsInternal::SetExactSizeBudget(4);
 }
 
+TEST_F(GraphicsTest, ManySmallScatteredChangesRedrawLittleMoreThanThemselves) {
+    // Bubbles rising all over a tank: each changed spot is drawn again on its own, not merged
+    // with far-away ones into big rects of pixels that did not change.
+    MakeCamera();
+    std::vector<SpriteRenderer*> bubbles;
+    for (int k = 0; k < 30; ++k)
+        bubbles.push_back(
+            MakeSprite("white_square", {-3.f + float(k % 6) * 1.2f, -5.f + float(k / 6) * 2.3f, 0}, {0.15f, 0.15f}));
+    Engine::Tick(1.0 / 60);
+    for (auto* b : bubbles) b->transform().localPosition.y += 0.03f;
+    Engine::Tick(1.0 / 60);
+    // Each: a 15 px square moved by 3 px, with a pixel of margin around old and new places.
+    int64_t each = 19 * 22;
+    EXPECT_GT(Graphics::Stats().lastDirtyArea, 0);
+    EXPECT_LE(Graphics::Stats().lastDirtyArea, 30 * each);
+    EXPECT_EQ(Graphics::Stats().lastDirtyRects, 30);
+}
+
 TEST_F(GraphicsTest, ASmallChangeRedrawsASmallArea) {
     MakeCamera();
     MakeSprite("red_square", {-2, 4, 0}, {1, 1});

@@ -81,6 +81,31 @@ TEST_F(TweenTest, InfiniteLoopKeepsRunning) {
     EXPECT_TRUE(Tweens::IsTweening(go));
 }
 
+TEST_F(TweenTest, LoopsForAWhileRestWhereTheyStarted) {
+    struct Case {
+        const char* name;
+        float duration, seconds;
+        LoopType type;
+        double runsUntil;  // the last play ends here
+    } cases[] = {
+        {"yoyo, whole number of plays", 0.5f, 4.f, LoopType::Yoyo, 4.0},
+        {"yoyo, odd count made even", 0.8f, 4.f, LoopType::Yoyo, 4.8},  // 5 plays would end away
+        {"yoyo, shorter than one play", 2.f, 1.f, LoopType::Yoyo, 4.0},
+        {"restart, a turning glow", 1.5f, 4.f, LoopType::Restart, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go->transform().localPosition = {};
+        Tweens::MoveLocal(go, {1, 0, 0}, c.duration).SetEase(Ease::Linear).SetLoopsFor(c.seconds, c.type);
+        Engine::Advance(c.runsUntil - 0.1, 0.01);
+        EXPECT_TRUE(Tweens::IsTweening(go));
+        Engine::Advance(0.2, 0.01);
+        EXPECT_FALSE(Tweens::IsTweening(go)) << "it comes to rest";
+        // A yoyo rests at its start; a restarting loop at its end (a full turn looks like the start).
+        EXPECT_FLOAT_EQ(go->transform().localPosition.x, c.type == LoopType::Yoyo ? 0.f : 1.f);
+    }
+}
+
 TEST_F(TweenTest, PunchAndShakeSettleOnTheStartValue) {
     go->transform().localScale = {1, 1, 1};
     Tweens::PunchScale(go, {0.3f, 0.3f, 0}, 0.4f);
