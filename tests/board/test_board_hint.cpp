@@ -137,5 +137,43 @@ TEST_F(BoardTest, ABoardNoColouringCanFixComesBackIntoViewAndTheLevelIsLost) {
     EXPECT_NEAR(board->transform().position().x, 0, 1e-4) << "the board is back in view under the popup";
 }
 
+// Recolouring a board without moves changes the plain fish that can move, and nothing else.
+TEST_F(BoardTest, RecolouringLeavesBreakersRainbowsCagedFishAndObstaclesAlone) {
+    ASSERT_NE(Load("regenerate_mix"), nullptr);
+    struct Kept {
+        Ref<Item> piece;
+        ITEM_TYPE type;
+    };
+    std::vector<Kept> kept;
+    std::vector<Ref<Item>> plain;
+    for (Node* n : board->nodes) {
+        Item* p = n->item.get();
+        if (!p) continue;
+        if (p->IsCookie() && p->Movable())
+            plain.emplace_back(p);
+        else
+            kept.push_back({p, p->type});
+    }
+    ASSERT_EQ(kept.size(), 9u) << "four breakers, a rainbow, a caged fish, three obstacles";
+    std::set<int> colours = {1, 2, 3, 4, 5, 6};
+    std::set<Item*> recoloured;
+    for (int round = 0; round < 10; ++round) {
+        std::vector<ITEM_TYPE> before;
+        for (const auto& p : plain) before.push_back(p->type);
+        board->NoMoveRegenerate();
+        for (const auto& k : kept) {
+            ASSERT_TRUE(k.piece);
+            EXPECT_EQ(k.piece->type, k.type) << "at " << k.piece->node->i << "," << k.piece->node->j;
+        }
+        for (size_t k = 0; k < plain.size(); ++k) {
+            ASSERT_TRUE(plain[k]);
+            EXPECT_TRUE(plain[k]->IsCookie());
+            EXPECT_TRUE(colours.count(plain[k]->color));
+            if (plain[k]->type != before[k]) recoloured.insert(plain[k].get());
+        }
+    }
+    EXPECT_GT(recoloured.size(), plain.size() / 2) << "the plain fish did get new colours";
+}
+
 }  // namespace
 }  // namespace pondara::test

@@ -58,17 +58,28 @@ TEST_F(BoardTest, ADestroyedFishDamagesTheObstaclesBesideIt) {
     EXPECT_TRUE(greenRock);
 }
 
-TEST_F(BoardTest, AGingerbreadClimbsOneCellAtTheEndOfATurn) {
-    ASSERT_NE(Play("gingerbread_climbs"), nullptr);
-    Ref<Item> ginger(At(4, 2)), above(At(3, 2));
-    Swap(1, 5, D::TOP);
-    ASSERT_TRUE(Settle());
-    ASSERT_TRUE(ginger);
-    EXPECT_EQ(ginger->node->i, 3);
-    EXPECT_EQ(ginger->node->j, 2);
-    ASSERT_TRUE(above);
-    EXPECT_EQ(above->node->i, 4) << "they traded places";
-    EXPECT_EQ(board->GingerbreadOnBoard().size(), 1u) << "no second one while the board holds its maximum";
+TEST_F(BoardTest, AGingerbreadClimbsOneCellAtTheEndOfATurnAndNewOnesKeepToTheMaximum) {
+    // With both skips of the turn's draw spent, the end of the turn makes a new gingerbread
+    // whenever the board holds fewer than the maximum: only the maximum stops it.
+    struct Case {
+        int maxOnBoard;
+        size_t afterTheTurn;
+    } const cases[] = {{1, 1}, {2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxOnBoard);
+        ASSERT_NE(Play("gingerbread_climbs"), nullptr);
+        LevelLoader::instance->maxGingerbread = c.maxOnBoard;
+        board->skipGingerbreadCount = 2;
+        Ref<Item> ginger(At(4, 2)), above(At(3, 2));
+        Swap(1, 5, D::TOP);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(ginger);
+        EXPECT_EQ(ginger->node->i, 3);
+        EXPECT_EQ(ginger->node->j, 2);
+        ASSERT_TRUE(above);
+        EXPECT_EQ(above->node->i, 4) << "they traded places";
+        EXPECT_EQ(board->GingerbreadOnBoard().size(), c.afterTheTurn);
+    }
 }
 
 TEST_F(BoardTest, AClimbedGingerbreadDraggedOffTheEdgeStaysAndCostsNoMove) {
@@ -139,6 +150,63 @@ TEST_F(BoardTest, MarshmallowsFallInOnlyWhileTheTargetNeedsThem) {
     EXPECT_FALSE(board->CheckGenerateMarshmallow());
     LevelLoader::instance->marshmallowMoreThanTarget = 1;
     EXPECT_TRUE(board->CheckGenerateMarshmallow());
+}
+
+// Refills while marshmallows and collectibles are wanted: each refill brings at most one
+// marshmallow, and collectibles only into the top row of the columns the level lists.
+TEST_F(BoardTest, RefillsBringOneMarshmallowAtMostAndCollectiblesOnlyWhereListed) {
+    ASSERT_NE(Load("refill_obstacles"), nullptr);
+    auto clear = [this](int i, int j) {
+        Node* n = board->GetNode(i, j);
+        if (Item* p = n ? n->item.get() : nullptr) {
+            n->item = nullptr;
+            GameObject::DestroyImmediate(p->gameObject());
+        }
+    };
+    int refillsWithAMarshmallow = 0, collectibles = 0;
+    for (int round = 0; round < 30; ++round) {
+        // Empty the top three rows, marshmallows and collectibles from earlier rounds included.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 6; ++j) clear(i, j);
+        board->GenerateNewItems(true, Vec3{});
+        int marshmallows = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 6; ++j) {
+                Item* p = At(i, j);
+                ASSERT_NE(p, nullptr) << i << "," << j;
+                marshmallows += p->IsMarshmallow() ? 1 : 0;
+                if (p->IsCollectible()) {
+                    ++collectibles;
+                    EXPECT_EQ(i, 0) << "a collectible enters the top row only";
+                    EXPECT_TRUE(j == 1 || j == 4) << "column " << j << " is not listed";
+                }
+            }
+        EXPECT_LE(marshmallows, 1) << "round " << round;
+        refillsWithAMarshmallow += marshmallows;
+    }
+    // Both kinds did come: the limits above were put to the test.
+    EXPECT_GT(refillsWithAMarshmallow, 10);
+    EXPECT_GT(collectibles, 10);
+}
+
+// A destroyed fish damages the obstacles beside it, except during the bonus play.
+TEST_F(BoardTest, NeighbourDamageIsOffDuringTheBonusPlay) {
+    struct Case {
+        GAME_STATE state;
+        bool damaged;
+    } const cases[] = {{GAME_STATE::WAITING_USER_SWAP, true}, {GAME_STATE::PRE_WIN_AUTO_PLAYING, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.state));
+        ASSERT_NE(Play("neighbours"), nullptr);
+        Ref<Item> marshmallow(At(1, 0)), chocolate(At(1, 1)), blueRock(At(3, 1));
+        board->state = c.state;
+        At(2, 0)->Destroy(false);
+        At(2, 1)->Destroy(false);
+        ASSERT_TRUE(RunUntil([this] { return board->destroyingItems == 0; }, 5.0));
+        EXPECT_EQ(!marshmallow, c.damaged);
+        EXPECT_EQ(!chocolate, c.damaged) << "a two-layer chocolate loses a layer";
+        EXPECT_EQ(!blueRock, c.damaged);
+    }
 }
 
 }  // namespace

@@ -186,5 +186,60 @@ TEST_F(BoardTest, TwoRainbowsCaughtInOneExplosionGiveTheBoardBack) {
     EXPECT_TRUE(NoRunStands());
 }
 
+// Two rainbows swapped: the breakers on the board turn into plain fish of their colour as their
+// column's turn comes, so none explodes and no piece goes before its column's turn.
+TEST_F(BoardTest, TwoRainbowsTurnTheBreakersPlainSoThatNoneExplodes) {
+    ASSERT_NE(Play("two_rainbows_and_breakers"), nullptr);
+    struct Breaker {
+        int i, j;
+        ITEM_TYPE plain;
+    } const breakers[] = {{4, 0, ITEM_TYPE::COOKIE_1},  // row breaker: would take its row at once
+                          {1, 0, ITEM_TYPE::COOKIE_3},  // X breaker: its diagonals
+                          {5, 1, ITEM_TYPE::COOKIE_2},
+                          {0, 4, ITEM_TYPE::COOKIE_5}};  // bomb: column 5 beside it
+    struct Followed {
+        Ref<Item> piece;
+        int column;
+        ITEM_TYPE typeWhenItWent = ITEM_TYPE::NONE;
+        double wentAt = -1;
+    };
+    std::vector<Followed> followed;  // every piece but the two rainbows; the breakers first
+    for (const auto& b : breakers) {
+        ASSERT_TRUE(At(b.i, b.j)->IsBreaker()) << b.i << "," << b.j;
+        followed.push_back({At(b.i, b.j), b.j});
+    }
+    for (Node* n : board->nodes)
+        if (n->item && !n->item->IsBreaker() && n->item->type != ITEM_TYPE::COOKIE_RAINBOW)
+            followed.push_back({n->item, n->j});
+    std::vector<std::string> sounds;
+    BoardSound::SetPlayer([&](std::string_view name) { sounds.emplace_back(name); });
+    Swap(2, 2, D::RIGHT);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bool allWent = true;
+            for (auto& f : followed) {
+                if (f.wentAt < 0 && (!f.piece || f.piece->destroying)) {
+                    f.wentAt = Time::timeAsDouble();
+                    if (f.piece) f.typeWhenItWent = f.piece->type;
+                }
+                allWent &= f.wentAt >= 0;
+            }
+            return allWent;
+        },
+        5.0));
+    BoardSound::SetPlayer({});
+    for (size_t k = 0; k < std::size(breakers); ++k)
+        EXPECT_EQ(followed[k].typeWhenItWent, breakers[k].plain)
+            << "breaker at " << breakers[k].i << "," << breakers[k].j;
+    double firstColumn = 1e9;
+    for (const auto& f : followed)
+        if (f.column == 0) firstColumn = std::min(firstColumn, f.wentAt);
+    for (const auto& f : followed)
+        EXPECT_GE(f.wentAt, firstColumn + 0.2 * f.column - kFrame / 2)
+            << "a piece of column " << f.column << " went early: something exploded";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ColRowBreakerExplodeAudio"), 0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "BombExplodeAudio"), 0);
+}
+
 }  // namespace
 }  // namespace pondara::test

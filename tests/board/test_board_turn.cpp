@@ -2,6 +2,7 @@
 #include "board/board_test.h"
 #include "level/game_data.h"
 #include "platform/animator.h"
+#include "platform/graphics.h"
 
 namespace pondara::test {
 namespace {
@@ -151,6 +152,59 @@ TEST_F(BoardTest, ACascadeWithoutEndLosesTheLevelWithOneLogLine) {
     int lines = 0;
     for (const auto& line : Debug::Lines()) lines += line.find("The level can not go on") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// The praise banner after a turn, by the number of lines it found.
+TEST_F(BoardTest, ThePraiseBannerFollowsTheLinesOfTheTurn) {
+    ASSERT_NE(Play("three"), nullptr);
+    GameObject* banner = GameObject::Create("ResultText");
+    banner->SetActive(false);
+    board->ResultText = banner;
+    board->listSprite.clear();
+    for (int k = 0; k < 4; ++k) board->listSprite.push_back(std::make_shared<Sprite>());
+    std::vector<std::string> sounds;
+    BoardSound::SetPlayer([&](std::string_view name) { sounds.emplace_back(name); });
+    struct Case {
+        int lines;
+        const char* sound;  // "" none
+        const char* name;
+        int sprite;  // -1 none
+    } const cases[] = {
+        {0, "", "", -1},
+        {8, "", "", -1},
+        {9, "GoodSound", "Good", 0},
+        {14, "GoodSound", "Good", 0},
+        {15, "GreatSound", "Great", 1},
+        {20, "GreatSound", "Great", 1},
+        {21, "ExcellentSound", "Execelen", 2},
+        {26, "ExcellentSound", "Execelen", 2},
+        {27, "AmazingSound", "Amazing", 3},
+        {400, "AmazingSound", "Amazing", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        sounds.clear();
+        Debug::ClearLines();
+        board->spriteResultCurrent = nullptr;
+        board->countResult = c.lines;
+        board->ShowTextNotifiGood();
+        if (c.sprite < 0) {
+            EXPECT_TRUE(sounds.empty());
+            EXPECT_FALSE(Debug::HasLine("result: "));
+            EXPECT_FALSE(banner->activeSelf());
+            EXPECT_EQ(board->spriteResultCurrent, nullptr);
+            continue;
+        }
+        EXPECT_EQ(sounds, std::vector<std::string>{c.sound});
+        EXPECT_TRUE(Debug::HasLine(std::string("result: ") + c.name));
+        EXPECT_TRUE(banner->activeSelf());
+        EXPECT_EQ(board->spriteResultCurrent, board->listSprite[static_cast<size_t>(c.sprite)]);
+        Advance(1.7);
+        EXPECT_TRUE(banner->activeSelf()) << "shown for 1.8 s";
+        Advance(0.2);
+        EXPECT_FALSE(banner->activeSelf());
+    }
+    BoardSound::SetPlayer({});
 }
 
 }  // namespace

@@ -167,6 +167,31 @@ TEST_F(GameDataTest, LevelStatisticsKeepBestScoreAndStarsApart) {
     EXPECT_EQ(again.GetLevelStar(3), 3);
 }
 
+TEST_F(GameDataTest, ABetterResultRaisesWhatItBeatsAndLowersNothing) {
+    struct Case {
+        const char* what;
+        int score, stars;  // the new result, after a stored 5000 with 2 stars
+        int keptScore, keptStars;
+    } const cases[] = {
+        {"higher score, fewer stars", 9000, 1, 9000, 2}, {"higher score, no stars", 6000, 0, 6000, 2},
+        {"higher score, more stars", 7000, 3, 7000, 3},  {"lower score, more stars", 100, 3, 5000, 3},
+        {"lower score, fewer stars", 100, 1, 5000, 2},   {"the same again", 5000, 2, 5000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GameData::FilePath());
+        auto gd = CreateWithCodeDefaults();
+        gd->SaveLevelStatistics(4, 5000, 2);
+        gd->SaveLevelStatistics(4, c.score, c.stars);
+        EXPECT_EQ(gd->GetLevelScore(4), c.keptScore);
+        EXPECT_EQ(gd->GetLevelStar(4), c.keptStars);
+        GameData again;
+        again.LoadGameData();
+        EXPECT_EQ(again.GetLevelScore(4), c.keptScore) << "as saved";
+        EXPECT_EQ(again.GetLevelStar(4), c.keptStars) << "as saved";
+    }
+}
+
 TEST_F(GameDataTest, EverySaveRewritesTheWholeRecord) {
     auto gd = CreateWithCodeDefaults();
     gd->playerCoin = 42;  // changed directly, as callers do, not saved yet

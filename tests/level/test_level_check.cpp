@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -45,8 +47,21 @@ std::string Joined(const std::vector<std::string>& problems) {
 }
 
 TEST(LevelCheck, ShippedLevelsLoadAndPass) {
+    // Every level file that ships, whatever their number: they run 1, 2, ... without a gap, and
+    // the game counts the same ones.
+    std::vector<int> numbers;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(e.path().extension(), ".json") << name;
+        numbers.push_back(std::atoi(name.c_str()));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_FALSE(numbers.empty());
+    for (size_t k = 0; k < numbers.size(); ++k)
+        EXPECT_EQ(numbers[k], static_cast<int>(k) + 1) << "levels run without a gap";
+    EXPECT_EQ(LevelLoader::ShippedLevelCount(), static_cast<int>(numbers.size()));
     LevelLoader loader;  // one loader for all, as in a game session
-    for (int n = 1; n <= 83; ++n) {
+    for (int n : numbers) {
         SCOPED_TRACE(n);
         std::string text = Shipped(n);
         ASSERT_FALSE(text.empty());
