@@ -1,6 +1,7 @@
 #pragma once
 // A level definition as plain data, and the reader of the Tiled JSON documents it comes from.
 // Kept free of the engine so the loader, the level checker and the fuzzer share one reader.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -88,19 +89,26 @@ std::string ImageBaseName(std::string_view path);
 bool ParseLevelDocument(std::string_view text, TileNames& names, LevelDefinition& out, std::string& error,
                         std::vector<std::string>* warnings = nullptr);
 
-// Weighted draw: kind k is chosen with probability weight[k] / total. drawBelow(n) returns a
-// uniform integer in [0, n). Returns NONE when no kind has a positive weight. Same result as
-// drawing an index into a list holding each kind weight-many times, without building the list.
-template <typename Draw>
-ITEM_TYPE WeightedPick(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, Draw&& drawBelow) {
+struct AnyKind {
+    bool operator()(ITEM_TYPE) const { return true; }
+};
+
+// Weighted draw: kind k (of those `inFamily` accepts) is chosen with probability weight[k] /
+// total. drawBelow(n) returns a uniform integer in [0, n) and is called once, only when some
+// kind has a positive weight; else the result is NONE. Same result as drawing an index into a
+// list holding each kind weight-many times, without building the list.
+template <typename Draw, typename InFamily = AnyKind>
+ITEM_TYPE WeightedPick(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, Draw&& drawBelow,
+                       InFamily inFamily = {}) {
     int64_t total = 0;
-    for (size_t k = 0; k < kinds.size() && k < weights.size(); ++k)
-        if (weights[k] > 0) total += weights[k];
+    size_t n = std::min(kinds.size(), weights.size());
+    for (size_t k = 0; k < n; ++k)
+        if (inFamily(kinds[k]) && weights[k] > 0) total += weights[k];
     if (total <= 0 || total > INT32_MAX) return ITEM_TYPE::NONE;
     int64_t r = drawBelow(static_cast<int32_t>(total));
     if (r < 0 || r >= total) r = 0;
-    for (size_t k = 0; k < kinds.size() && k < weights.size(); ++k) {
-        if (weights[k] <= 0) continue;
+    for (size_t k = 0; k < n; ++k) {
+        if (!inFamily(kinds[k]) || weights[k] <= 0) continue;
         if (r < weights[k]) return kinds[k];
         r -= weights[k];
     }

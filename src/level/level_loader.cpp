@@ -95,22 +95,11 @@ CAGE_TYPE LevelLoader::DataToCageType(int32_t key) const {
 }
 
 namespace {
-// One draw over the kinds of a family, weighted; kinds outside the family are skipped. The same
-// single draw as picking from a list holding each kind weight-many times, without the list.
+// One draw from the engine's generator over the kinds of a family; kinds outside it are skipped.
 template <typename InFamily>
 ITEM_TYPE DrawWeighted(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, InFamily inFamily) {
-    int64_t total = 0;
-    size_t n = std::min(kinds.size(), weights.size());
-    for (size_t k = 0; k < n; ++k)
-        if (inFamily(kinds[k]) && weights[k] > 0) total += weights[k];
-    if (total <= 0 || total > INT32_MAX) return ITEM_TYPE::NONE;
-    int64_t r = Random::Range(0, static_cast<int>(total));
-    for (size_t k = 0; k < n; ++k) {
-        if (!inFamily(kinds[k]) || weights[k] <= 0) continue;
-        if (r < weights[k]) return kinds[k];
-        r -= weights[k];
-    }
-    return ITEM_TYPE::NONE;
+    return WeightedPick(
+        kinds, weights, [](int32_t n) { return Random::Range(0, n); }, inFamily);
 }
 }  // namespace
 

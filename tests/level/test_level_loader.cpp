@@ -249,6 +249,42 @@ TEST(LevelLoader, WeightedDrawsFollowTheWeightsAndNeverDrawAColourOutOfPlay) {
     EXPECT_EQ(empty.RandomGingerbread(), ITEM_TYPE::NONE);
 }
 
+TEST(WeightedPick, EachDrawLandsOnTheKindItsWeightCoversWithinTheFamily) {
+    using T = ITEM_TYPE;
+    const std::vector<T> kinds{T::COOKIE_1, T::GINGERBREAD_2, T::COOKIE_3, T::COOKIE_4};
+    const std::vector<int32_t> weights{2, 5, 0, 1};
+    auto plain = [](T t) { return IsPlainCookieType(t); };
+    struct Case {
+        bool family;  // plain pieces only
+        int32_t drawn;
+        int32_t expectedTotal;
+        T expected;
+    } cases[] = {
+        {false, 0, 8, T::COOKIE_1},      {false, 1, 8, T::COOKIE_1}, {false, 2, 8, T::GINGERBREAD_2},
+        {false, 6, 8, T::GINGERBREAD_2}, {false, 7, 8, T::COOKIE_4}, {true, 0, 3, T::COOKIE_1},
+        {true, 1, 3, T::COOKIE_1},       {true, 2, 3, T::COOKIE_4},  {true, 9, 3, T::COOKIE_1},  // out of range: first
+    };
+    for (const Case& c : cases) {
+        int32_t total = -1;
+        auto draw = [&](int32_t n) {
+            total = n;
+            return c.drawn;
+        };
+        T got = c.family ? WeightedPick(kinds, weights, draw, plain) : WeightedPick(kinds, weights, draw);
+        EXPECT_EQ(got, c.expected) << (c.family ? "plain " : "any ") << c.drawn;
+        EXPECT_EQ(total, c.expectedTotal) << (c.family ? "plain " : "any ") << c.drawn;
+    }
+    // A family with no weight in play draws nothing and does not touch the generator.
+    bool drew = false;
+    auto draw = [&](int32_t) {
+        drew = true;
+        return 0;
+    };
+    EXPECT_EQ(WeightedPick(kinds, weights, draw, [](T t) { return IsGingerbreadType(t) && t != T::GINGERBREAD_2; }),
+              T::NONE);
+    EXPECT_FALSE(drew);
+}
+
 TEST(LevelLoader, OptionalPropertiesAndEdgeValues) {
     struct Case {
         const char* what;
