@@ -14,6 +14,7 @@ namespace {
 constexpr Vec2 kReference{720, 1280};
 constexpr float kMargin = 40;    // from the screen's edges to the cards
 constexpr float kColumnX = 250;  // a side column's centre, from its screen edge
+constexpr float kCardWidth = 440;
 constexpr float kBoosterPitch = 112;
 
 struct Placement {
@@ -45,6 +46,13 @@ void SetPicture(GameObject* go, const char* path) {
 
 const Vec2 kTop{0.5f, 1};
 
+// The root canvas the HUD stands on.
+Canvas* RootCanvasOf(GameObject* go) {
+    for (GameObject* up = go; up; up = up->parentObject())
+        if (auto* canvas = up->GetComponent<Canvas>()) return canvas->rootCanvas();
+    return nullptr;
+}
+
 }  // namespace
 
 Vec2 HudLayout::CanvasSizeFor(Vec2 screen) {
@@ -68,16 +76,13 @@ HudLayout::BoardView HudLayout::WideBoardView(Vec2 screen, Vec2 boardSize, float
 
 std::optional<Rect> HudLayout::FreeSideArea() const {
     GameObject* panel = progressPanel.get();
-    Canvas* canvas = nullptr;
-    for (GameObject* up = const_cast<HudLayout*>(this)->gameObject(); up && !canvas; up = up->parentObject())
-        canvas = up->GetComponent<Canvas>();
-    if (!wide_ || !panel || !canvas) return std::nullopt;
-    Canvas* root = canvas->rootCanvas();
+    Canvas* root = RootCanvasOf(gameObject());
+    if (!wide_ || !panel || !root) return std::nullopt;
     Vec3 screen[4], bar[4];
     RectTransform::Of(root->gameObject())->GetWorldCorners(screen);
     RectTransform::Of(panel)->GetWorldCorners(bar);
     float perUnit = root->transform().lossyScale().x;
-    float left = screen[0].x + kMargin * perUnit, right = screen[0].x + (kColumnX + 220) * perUnit;
+    float left = screen[0].x + kMargin * perUnit, right = screen[0].x + (kColumnX + kCardWidth / 2) * perUnit;
     // The cake stands a little above and below the bar.
     float bottom = screen[0].y + kMargin * perUnit, top = bar[0].y - 2 * kMargin * perUnit;
     if (right <= left || top <= bottom) return std::nullopt;
@@ -85,8 +90,7 @@ std::optional<Rect> HudLayout::FreeSideArea() const {
 }
 
 void HudLayout::LateUpdate() {
-    Canvas* canvas = nullptr;
-    for (GameObject* up = gameObject(); up && !canvas; up = up->parentObject()) canvas = up->GetComponent<Canvas>();
+    Canvas* canvas = RootCanvasOf(gameObject());
     if (!canvas) return;
     bool wide = IsWide(canvas->size());
     if (!applied_ || wide != wide_) Apply(wide);
@@ -130,7 +134,7 @@ void HudLayout::Apply(bool wide) {
     }
     // Left of the board: a card with the level, the score and the moves, the progress bar under
     // it. Right of it: the targets on a card, the boosters in a block of two rows below.
-    Place(topBar.get(), At({0, 1}, kTop, {kColumnX, -kMargin}, {440, 380}));
+    Place(topBar.get(), At({0, 1}, kTop, {kColumnX, -kMargin}, {kCardWidth, 380}));
     SetPicture(topBar.get(), "Art/UI/hud_card");
     Place(levelText.get(), At(kTop, kTop, {0, -26}, {400, 52}));
     Place(scoreText.get(), At(kTop, kTop, {0, -76}, {400, 76}));
@@ -140,7 +144,7 @@ void HudLayout::Apply(bool wide) {
     Place(progressPanel.get(), At({0, 1}, kTop, {kColumnX + 10, -kMargin - 420}, {600, 80}, 0.72f));
     if (GameObject* card = targetsCard.get()) {
         card->SetActive(true);
-        Place(card, At({1, 1}, kTop, {-kColumnX, -kMargin}, {440, 230}));
+        Place(card, At({1, 1}, kTop, {-kColumnX, -kMargin}, {kCardWidth, 230}));
     }
     Place(targets.get(), At({1, 1}, kTop, {-kColumnX, -kMargin - 24}, {262, 136}, 1.35f));
     Place(boosterBar.get(),
