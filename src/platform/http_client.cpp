@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/http_answers.h"
 
 namespace pondara {
 
@@ -30,16 +30,11 @@ struct Transfer {
     HttpClient::Callback done;
 };
 
-struct Finished {
-    HttpClient::Callback done;
-    HttpResponse response;
-};
-
 struct State {
     CURLM* multi = nullptr;
     int nextId = 1;
     std::map<int, std::unique_ptr<Transfer>> transfers;
-    std::vector<Finished> finished;  // answered at the next Poll
+    std::vector<http::Finished> finished;  // answered at the next Poll
     bool systemInstalled = false;
 };
 
@@ -73,20 +68,9 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
         t->headers.clear();
         return n;
     }
-    auto colon = line.find(':');
-    if (colon == std::string::npos) return n;
-    std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto first = value.find_first_not_of(" \t");
-    auto last = value.find_last_not_of(" \t\r\n");
-    t->headers[name] = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+    std::string name, value;
+    if (http::SplitHeaderLine(line, name, value)) t->headers[name] = value;
     return n;
-}
-
-bool IsWebUrl(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
 void EnsureStarted() {
@@ -103,22 +87,20 @@ void EnsureStarted() {
 
 HttpResponse ResponseOf(Transfer& t, CURLcode code) {
     HttpResponse r;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r = http::TooLarge(t.maxBytes);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        r = http::Failure(HttpResponse::Failure::Timeout, "timed out");
+    } else if (code != CURLE_OK) {
+        r = http::Failure(HttpResponse::Failure::Network, curl_easy_strerror(code));
+    }
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        r.failure = HttpResponse::Failure::TooLarge;
-        r.error = "answer larger than " + std::to_string(t.maxBytes) + " bytes";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        r.failure = HttpResponse::Failure::Timeout;
-        r.error = "timed out";
-    } else if (code != CURLE_OK) {
-        r.failure = HttpResponse::Failure::Network;
-        r.error = curl_easy_strerror(code);
-    } else {
+    if (r.failure == HttpResponse::Failure::None) {
         r.body = std::move(t.body);
         r.headers = std::move(t.headers);
-        if (!r.ok()) r.error = "HTTP status " + std::to_string(r.status);
+        http::NoteStatus(r);
     }
     return r;
 }
@@ -135,11 +117,9 @@ int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, C
     EnsureStarted();
     State& s = S();
     int id = s.nextId++;
-    if (!IsWebUrl(url)) {
-        HttpResponse r;
-        r.failure = HttpResponse::Failure::BadUrl;
-        r.error = "not an http or https address";
-        s.finished.push_back({std::move(done), std::move(r)});
+    if (!http::IsWebUrl(url)) {
+        s.finished.push_back(
+            {std::move(done), http::Failure(HttpResponse::Failure::BadUrl, "not an http or https address")});
         return id;
     }
     auto t = std::make_unique<Transfer>();
@@ -175,10 +155,7 @@ void HttpClient::Cancel(int id) {
     auto it = s.transfers.find(id);
     if (it == s.transfers.end()) return;
     Remove(*it->second);
-    HttpResponse r;
-    r.failure = HttpResponse::Failure::Cancelled;
-    r.error = "cancelled";
-    s.finished.push_back({std::move(it->second->done), std::move(r)});
+    s.finished.push_back({std::move(it->second->done), http::Failure(HttpResponse::Failure::Cancelled, "cancelled")});
     s.transfers.erase(it);
 }
 
@@ -200,12 +177,7 @@ void HttpClient::Poll() {
             s.transfers.erase(id);
         }
     }
-    if (s.finished.empty()) return;
-    // A callback may start another request; it is answered at a later Poll.
-    std::vector<Finished> ready;
-    ready.swap(s.finished);
-    for (Finished& f : ready)
-        if (f.done) f.done(f.response);
+    http::Answer(s.finished);
 }
 
 int HttpClient::pendingCount() { return static_cast<int>(S().transfers.size() + S().finished.size()); }

@@ -6,7 +6,6 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/http_answers.h"
 #include "platform/http_client.h"
 
 namespace pondara {
@@ -28,27 +28,16 @@ struct Transfer {
     HttpClient::Callback done;
 };
 
-struct Finished {
-    HttpClient::Callback done;
-    HttpResponse response;
-};
-
 struct State {
     int nextId = 1;
     std::map<int, std::unique_ptr<Transfer>> transfers;
-    std::vector<Finished> finished;  // answered at the next Poll
+    std::vector<http::Finished> finished;  // answered at the next Poll
     bool systemInstalled = false;
 };
 
 State& S() {
     static State state;
     return state;
-}
-
-bool IsWebUrl(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
 std::map<std::string, std::string> HeadersOf(emscripten_fetch_t* fetch) {
@@ -63,13 +52,8 @@ std::map<std::string, std::string> HeadersOf(emscripten_fetch_t* fetch) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
         at = end + 1;
-        auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        auto first = value.find_first_not_of(" \t");
-        auto last = value.find_last_not_of(" \t\r\n");
-        out[name] = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+        std::string name, value;
+        if (http::SplitHeaderLine(line, name, value)) out[name] = value;
     }
     return out;
 }
@@ -86,15 +70,15 @@ void Ended(emscripten_fetch_t* fetch, HttpResponse r) {
 void Succeeded(emscripten_fetch_t* fetch) {
     auto it = S().transfers.find(static_cast<int>(reinterpret_cast<intptr_t>(fetch->userData)));
     HttpResponse r;
-    r.status = fetch->status;
     size_t cap = it != S().transfers.end() ? it->second->maxBytes : 0;
     if (static_cast<size_t>(fetch->numBytes) > cap) {
-        r.failure = HttpResponse::Failure::TooLarge;
-        r.error = "answer larger than " + std::to_string(cap) + " bytes";
+        r = http::TooLarge(cap);
+        r.status = fetch->status;
     } else {
+        r.status = fetch->status;
         r.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
         r.headers = HeadersOf(fetch);
-        if (!r.ok()) r.error = "HTTP status " + std::to_string(r.status);
+        http::NoteStatus(r);
     }
     Ended(fetch, std::move(r));
     emscripten_fetch_close(fetch);
@@ -123,10 +107,7 @@ void Progressed(emscripten_fetch_t* fetch) {
     if (static_cast<size_t>(fetch->totalBytes) <= cap &&
         static_cast<size_t>(fetch->dataOffset + fetch->numBytes) <= cap)
         return;
-    HttpResponse r;
-    r.failure = HttpResponse::Failure::TooLarge;
-    r.error = "answer larger than " + std::to_string(cap) + " bytes";
-    Ended(fetch, std::move(r));
+    Ended(fetch, http::TooLarge(cap));
     emscripten_fetch_close(fetch);  // stops the download
 }
 
@@ -144,11 +125,9 @@ int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, C
     EnsureStarted();
     State& s = S();
     int id = s.nextId++;
-    if (!IsWebUrl(url)) {
-        HttpResponse r;
-        r.failure = HttpResponse::Failure::BadUrl;
-        r.error = "not an http or https address";
-        s.finished.push_back({std::move(done), std::move(r)});
+    if (!http::IsWebUrl(url)) {
+        s.finished.push_back(
+            {std::move(done), http::Failure(HttpResponse::Failure::BadUrl, "not an http or https address")});
         return id;
     }
     auto t = std::make_unique<Transfer>();
@@ -176,10 +155,7 @@ void HttpClient::Cancel(int id) {
     auto it = s.transfers.find(id);
     if (it == s.transfers.end()) return;
     emscripten_fetch_t* fetch = it->second->fetch;
-    HttpResponse r;
-    r.failure = HttpResponse::Failure::Cancelled;
-    r.error = "cancelled";
-    s.finished.push_back({std::move(it->second->done), std::move(r)});
+    s.finished.push_back({std::move(it->second->done), http::Failure(HttpResponse::Failure::Cancelled, "cancelled")});
     s.transfers.erase(it);
     if (fetch) emscripten_fetch_close(fetch);
 }
@@ -192,20 +168,12 @@ void HttpClient::Poll() {
             ++it;
             continue;
         }
-        HttpResponse r;
-        r.failure = HttpResponse::Failure::Timeout;
-        r.error = "timed out";
         emscripten_fetch_t* fetch = it->second->fetch;
-        s.finished.push_back({std::move(it->second->done), std::move(r)});
+        s.finished.push_back({std::move(it->second->done), http::Failure(HttpResponse::Failure::Timeout, "timed out")});
         it = s.transfers.erase(it);
         if (fetch) emscripten_fetch_close(fetch);  // stops the download
     }
-    if (s.finished.empty()) return;
-    // A callback may start another request; it is answered at a later Poll.
-    std::vector<Finished> ready;
-    ready.swap(s.finished);
-    for (Finished& f : ready)
-        if (f.done) f.done(f.response);
+    http::Answer(s.finished);
 }
 
 int HttpClient::pendingCount() { return static_cast<int>(S().transfers.size() + S().finished.size()); }
