@@ -1,4 +1,5 @@
-// The board's hooks for scripted runs: choosing the level, `swap`, `settle` and the dump section.
+// The board's hooks for scripted runs: choosing the level, `swap`, `match`, `settle` and the dump
+// section.
 #include "board/board_test.h"
 #include "level/level_select.h"
 #include "platform/script_commands.h"
@@ -80,6 +81,26 @@ TEST_F(ScriptTest, SettleEndsOnceTheLevelIsOver) {
     ASSERT_EQ(Run("settle", {}), CommandStatus::Done);
     EXPECT_TRUE(board->levelEnded());
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+}
+
+TEST_F(ScriptTest, MatchDragsTheLongestLineAndRestsOnceTheLevelIsOver) {
+    ASSERT_NE(Load("four_vertical_swap"), nullptr);
+    std::string error;
+    EXPECT_EQ(Run("match", {"now"}, 1.0, &error), CommandStatus::Failed);
+    EXPECT_NE(error.find("no arguments"), std::string::npos) << error;
+    // The only line of four on the board: blue across row 2 once (3, 2) goes up.
+    ASSERT_EQ(Run("match", {}), CommandStatus::Done);
+    ASSERT_EQ(Run("settle", {}), CommandStatus::Done);
+    EXPECT_EQ(board->moveLeft, 19);
+    EXPECT_TRUE(Item::IsBreaker(TypeAt(2, 2))) << ToString(TypeAt(2, 2));
+
+    ASSERT_NE(Play("one_move"), nullptr);
+    ASSERT_EQ(Run("swap", {"3", "2", "TOP"}), CommandStatus::Done);
+    ASSERT_EQ(Run("settle", {}), CommandStatus::Done);
+    ASSERT_TRUE(board->levelEnded());
+    double before = Time::timeAsDouble();
+    EXPECT_EQ(Run("match", {}, 1.0), CommandStatus::Done);
+    EXPECT_EQ(Time::timeAsDouble(), before) << "no finger goes down after the end";
 }
 
 TEST_F(ScriptTest, TheDumpListsTheBoardRowByRow) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/script_commands.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/widgets/button.h"
@@ -11,6 +12,7 @@
 #include "ui/animated_button.h"
 #include "ui/scale_to_screen_size.h"
 #include "ui/sprite_swapper.h"
+#include "ui/touch_command.h"
 
 namespace pondara {
 namespace {
@@ -53,6 +55,39 @@ TEST_F(AnimatedButtonTest, ATouchAnimatesAtOnceAndRunsTheHandlersATenthLater) {
     Tap(at);
     Engine::Advance(0.2);
     EXPECT_EQ(calls.size(), 3u) << "two more touches, two more runs";
+}
+
+// The script command "touch": a real finger on the named object, so it meets what a player's
+// finger meets (a button that takes no touches now is not pressed, unlike with "press").
+TEST_F(AnimatedButtonTest, TheTouchCommandPutsAFingerOnTheNamedObject) {
+    RegisterTouchCommand();
+    const ScriptCommands::Step* touch = ScriptCommands::Find("touch");
+    ASSERT_NE(touch, nullptr);
+    auto run = [&](std::vector<std::string> words, std::string* error = nullptr) {
+        static int line = 0;
+        ScriptCommandContext ctx;
+        ctx.args = std::move(words);
+        ctx.line = ++line;
+        ctx.startedAt = Time::timeAsDouble();
+        CommandStatus s;
+        while ((s = (*touch)(ctx)) == CommandStatus::Running) Frame();
+        if (error) *error = ctx.error;
+        Engine::Advance(0.2);
+        return s;
+    };
+    EXPECT_EQ(run({"Canvas/Play"}), CommandStatus::Done);
+    EXPECT_EQ(calls.size(), 1u);
+    button->interactable = false;
+    EXPECT_EQ(run({"Canvas/Play"}), CommandStatus::Done);
+    EXPECT_EQ(calls.size(), 1u) << "the finger meets a button that takes no touches";
+    button->interactable = true;
+    button->gameObject()->name = "Play Now";
+    EXPECT_EQ(run({"Canvas/Play", "Now"}), CommandStatus::Done) << "the words make the name";
+    EXPECT_EQ(calls.size(), 2u);
+    std::string error;
+    EXPECT_EQ(run({"Canvas/Missing"}, &error), CommandStatus::Failed);
+    EXPECT_NE(error.find("no active object named \"Canvas/Missing\""), std::string::npos) << error;
+    EXPECT_EQ(run({}, &error), CommandStatus::Failed);
 }
 
 TEST_F(AnimatedButtonTest, InteractableGatesTouchesButNotPress) {
