@@ -86,21 +86,30 @@ TEST_F(BoardTest, AClimbedGingerbreadDraggedOffTheEdgeStaysAndCostsNoMove) {
     ASSERT_NE(Play("gingerbread_at_the_edge"), nullptr);
     Ref<Item> ginger(At(4, 0));
     Swap(1, 5, D::TOP);
-    ASSERT_TRUE(Settle());
+    // Until the hint shows: a board left without a move is recoloured first, and the turn that
+    // follows the recolouring moves the gingerbread again.
+    bool climbed = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            climbed |= ginger && ginger->node->i < 4;
+            return BoardSettled(*board) && !board->hintItems.empty();
+        },
+        30.0));
     ASSERT_TRUE(ginger);
-    ASSERT_EQ(ginger->node->i, 3) << "it climbed";
+    ASSERT_TRUE(climbed);
+    const int row = ginger->node->i;  // a line below may have let it fall back since
     ASSERT_EQ(ginger->node->j, 0);
     // The climb's swap target must not outlive the climb: it used to swap the piece with itself.
     int moves = board->moveLeft;
-    Ref<Item> below(At(4, 0)), beside(At(3, 1));
-    Swap(3, 0, D::LEFT);
+    Ref<Item> below(At(row + 1, 0)), beside(At(row, 1));
+    Swap(row, 0, D::LEFT);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(board->moveLeft, moves);
     ASSERT_TRUE(ginger);
-    EXPECT_EQ(ginger->node->i, 3);
+    EXPECT_EQ(ginger->node->i, row);
     EXPECT_EQ(ginger->node->j, 0);
     ASSERT_TRUE(below && beside);
-    EXPECT_EQ(below->node->i, 4) << "nothing traded places";
+    EXPECT_EQ(below->node->i, row + 1) << "nothing traded places";
     EXPECT_EQ(beside->node->j, 1);
 }
 

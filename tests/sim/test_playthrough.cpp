@@ -70,6 +70,18 @@ TEST_F(Playthrough, EveryBotFinishesShippedLevelsWithoutABrokenInvariant) {
         }
 }
 
+// Coral across the whole top row lets nothing new in: the board runs out of pieces that can
+// move, and recolouring can not always give a move. Every run must still come to an end.
+TEST_F(Playthrough, ABoardClosedAtTheTopAlwaysComesToAnEnd) {
+    for (const char* bot : {"random", "greedy"})
+        for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+            RunTask t = Task(0, bot, seed);
+            t.levelFile = std::string(PONDARA_TEST_FIXTURES) + "/board/coral_top_row.json";
+            RunResult r = PlayRun(t);
+            EXPECT_FALSE(r.failed()) << bot << " seed " << seed << ": " << r.error;
+        }
+}
+
 TEST_F(Playthrough, SameLevelSeedAndBotGiveTheSameBoardAfterEveryMove) {
     for (const char* bot : {"random", "greedy"}) {
         RunResult a = PlayRun(Task(3, bot, 99));
