@@ -1,8 +1,10 @@
 // pondara-levels: tools for the level files.
 //   pondara-levels check [FILES|DIR]...   validate levels as the game loads them, plus playability
+//   pondara-levels first-taught-swaps [DIR]   the first swap each tutorial teaches, for a test to play
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,11 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pondara-levels check [FILES|DIR]...\n"
                  "  Checks level files (DIR: every *.json in it; default: the shipped data/Levels).\n"
-                 "  One line per problem; exit status 1 if there is any.\n");
+                 "  One line per problem; exit status 1 if there is any.\n"
+                 "usage: pondara-levels first-taught-swaps [DIR]\n"
+                 "  One line per tutorial level of DIR (default: the shipped data/Levels): LEVEL ROW COLUMN\n"
+                 "  DIRECTION COUNTS, the first swap its tutorial teaches; COUNTS 1 when the match must\n"
+                 "  also count for the level's first target.\n");
     return 2;
 }
 
@@ -82,6 +88,41 @@ int Check(const std::vector<std::string>& args) {
     return problems == 0 ? 0 : 1;
 }
 
+// The first swap of each tutorial, from the game's own tables, as cells of the level's board.
+int FirstTaughtSwaps(const std::vector<std::string>& args) {
+    if (args.size() > 1) return Usage();
+    std::string dir = args.empty() ? std::string(PONDARA_DEFAULT_DATA_DIR) + "/Levels" : args[0];
+    struct First {
+        int cell;
+        SWAP_DIRECTION direction;
+        bool counts;
+    };
+    std::map<int, First> first;  // by level, in level order
+    std::map<int, int> firstStep;
+    for (const TutorialSwap& s : TutorialSwaps())
+        if (!firstStep.count(s.level) || s.step < firstStep[s.level]) {
+            firstStep[s.level] = s.step;
+            first[s.level] = {s.cell, s.direction, false};
+        }
+    for (const TaughtMove& m : TaughtMoves())
+        first.emplace(m.level, First{m.cell, m.direction, m.lesson != TaughtLesson::Exchange});
+    int failures = 0;
+    for (const auto& [level, swap] : first) {
+        std::string file = dir + "/" + std::to_string(level) + ".json", text, error;
+        TileNames names;
+        LevelDefinition definition;
+        if (ReadWholeFile(file, kMaxLevelDocumentBytes, text, error) != FileReadStatus::Read ||
+            !ParseLevelDocument(text, names, definition, error) || definition.column <= 0) {
+            std::fprintf(stderr, "%s: can not be read: %s\n", file.c_str(), error.c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("%d %d %d %s %d\n", level, swap.cell / definition.column, swap.cell % definition.column,
+                    ToString(swap.direction), swap.counts ? 1 : 0);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,5 +131,6 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "check") return Check(args);
+    if (command == "first-taught-swaps") return FirstTaughtSwaps(args);
     return Usage();
 }
