@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(
                           LevelShopTest::RunUntil([] { return GameObject::Find("LosePopup(Clone)") != nullptr; }, 30));
                       LevelShopTest::Tick(60);
+                      // The prices it shows: five moves, and skipping the level (a price only).
+                      EXPECT_EQ(LevelShopTest::TextOf("Canvas/LosePopup(Clone)/KeepButton/KeepCost"),
+                                std::to_string(Configure::instance->keepPlayingCost));
+                      EXPECT_EQ(LevelShopTest::TextOf("Canvas/LosePopup(Clone)/SkipPrice/SkipCost"),
+                                std::to_string(Configure::instance->skipLevelCost));
                       LevelShopTest::Press("Canvas/LosePopup(Clone)/KeepButton");
                       EXPECT_EQ(board->moveLeft, 0);
                   },

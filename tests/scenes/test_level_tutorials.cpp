@@ -150,12 +150,14 @@ protected:
     Board* board = nullptr;
 };
 
-// ---- the pictures follow the moves, each one's open cells are a swap the board takes
+// ---- the pictures follow the moves, each one's open cells are a swap the board takes; level 6's
+// one picture ends with its swap
 
 struct WalkCase {
     int level;
-    int taughtSteps;    // pictures that teach a swap, one per move
-    bool swapBackEnds;  // a swap sent back on the last, free picture ends the tutorial
+    int taughtSteps;                // pictures that teach a swap, one per move
+    bool swapBackEnds;              // a swap sent back on the last, free picture ends the tutorial
+    bool endsOnTaughtSwap = false;  // no free picture: the taught swap itself ends it
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os) {
@@ -181,6 +183,13 @@ TEST_P(TutorialWalk, EachPictureLeavesOpenASwapTheBoardTakesAndASwapSentBackEnds
         ASSERT_TRUE(RunUntil([this] { return Settled(); }, 20));
         EXPECT_EQ(board->moveLeft, moves - 1) << "the swap picture " << step << " points at is taken";
     }
+    if (c.endsOnTaughtSwap) {
+        EXPECT_FALSE(TutorialRunning());
+        EXPECT_EQ(Picture(c.level, c.taughtSteps + 1), nullptr);
+        double wait = Configure::instance->hintDelay + 2;
+        EXPECT_TRUE(RunUntil([this] { return !board->hintItems.empty(); }, wait)) << "the idle hint starts again";
+        return;
+    }
     // The last picture teaches no swap: its board is open, and any swap goes.
     int last = c.taughtSteps + 1;
     ASSERT_TRUE(WaitForPicture(c.level, last));
@@ -202,7 +211,7 @@ TEST_P(TutorialWalk, EachPictureLeavesOpenASwapTheBoardTakesAndASwapSentBackEnds
 
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialWalk,
                          ::testing::Values(WalkCase{2, 2, true}, WalkCase{3, 4, true}, WalkCase{4, 2, false},
-                                           WalkCase{5, 1, false}),
+                                           WalkCase{5, 1, false}, WalkCase{6, 1, true, true}),
                          [](const ::testing::TestParamInfo<WalkCase>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });
