@@ -113,10 +113,11 @@ void BuildTank() {
     GameObject* tank = WorldPicture("Tank", "Art/Aquarium/tank", {14.63f, 26.f}, Layers::Background, 0);
     tank->transform().localPosition = {0, 3.6f, 0};
     // Wide screens see past the tank's sides: mirrored copies carry its water and sand on,
-    // seamless at the edges (a hair of overlap, so no pixel column between them stays empty).
+    // seamless at the edges (a hair of overlap under the tank, so that neither an empty pixel
+    // column nor a copy's soft edge shows between them).
     for (float side : {-1.f, 1.f}) {
         GameObject* more = WorldPicture(side < 0 ? "TankLeft" : "TankRight", "Art/Aquarium/tank", {14.63f, 26.f},
-                                        Layers::Background, 0, &tank->transform());
+                                        Layers::Background, -1, &tank->transform());
         more->transform().localPosition = {side * (14.63f - 0.03f), 0, 0};
         more->GetComponent<SpriteRenderer>()->flipX = true;
     }

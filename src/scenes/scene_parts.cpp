@@ -40,7 +40,7 @@ void ViewBackdrop::LateUpdate() {
         auto* sprite = copy->AddComponent<SpriteRenderer>();
         sprite->sprite = picture->sprite;
         sprite->sortingLayer = picture->sortingLayer;
-        sprite->sortingOrder = picture->sortingOrder;
+        sprite->sortingOrder = picture->sortingOrder - step;  // its soft edge under the nearer one
         sprite->flipX = step % 2 == 1;
         copies_.push_back(copy->ref());
     }

@@ -158,19 +158,22 @@ def open_effect(doc):
 # ---- aquarium ----------------------------------------------------------------------------------
 
 def tank(doc):
-    o = [rect(0, 0, W, H, 0, fill=doc.lin([(0, '#9af4ff'), (0.5, '#3ab0e8'), (1, '#14569e')], 0, 0, 0, H))]
+    # Every band reaches a little past the picture's sides, so that its edge columns are as solid as
+    # the rest: wide screens set mirrored copies against them.
+    o = [rect(-20, 0, W + 40, H, 0, fill=doc.lin([(0, '#9af4ff'), (0.5, '#3ab0e8'), (1, '#14569e')], 0, 0, 0, H))]
     for i in range(6):
         x = -100 + i * 230
         o.append(poly([(x, 0), (x + 120, 0), (x + 380, 1500), (x + 200, 1500)], fill='#ffffff', fill_opacity=0.08))
     # glass frame and water line
-    o.append(rect(0, 150, W, 24, 0, fill='#ffffff', fill_opacity=0.35))
-    o.append(path('M0 160 Q135 130 270 160 Q405 190 540 160 Q675 130 810 160 Q945 190 1080 160 L1080 0 L0 0 Z',
-                  fill='#e8fbff', fill_opacity=0.9))
-    o.append(rect(0, 0, 30, H, 0, fill='#ffffff', fill_opacity=0.18))
-    o.append(rect(W - 30, 0, 30, H, 0, fill='#ffffff', fill_opacity=0.12))
+    o.append(rect(-20, 150, W + 40, 24, 0, fill='#ffffff', fill_opacity=0.35))
+    o.append(path('M-20 160 L0 160 Q135 130 270 160 Q405 190 540 160 Q675 130 810 160 Q945 190 1080 160 L1100 160 '
+                  'L1100 0 L-20 0 Z', fill='#e8fbff', fill_opacity=0.9))
+    o.append(rect(-20, 0, 50, H, 0, fill='#ffffff', fill_opacity=0.18))
+    o.append(rect(W - 30, 0, 50, H, 0, fill='#ffffff', fill_opacity=0.12))
     # rocks and gravel bed
-    o.append(path('M0 1500 Q160 1400 320 1470 Q500 1380 700 1480 Q880 1400 1080 1470 L1080 1920 L0 1920 Z', fill='#3a6a8a'))
-    o.append(path('M0 1620 Q270 1560 540 1610 Q810 1660 1080 1600 L1080 1920 L0 1920 Z',
+    o.append(path('M-20 1500 L0 1500 Q160 1400 320 1470 Q500 1380 700 1480 Q880 1400 1080 1470 L1100 1470 L1100 1940 '
+                  'L-20 1940 Z', fill='#3a6a8a'))
+    o.append(path('M-20 1620 L0 1620 Q270 1560 540 1610 Q810 1660 1080 1600 L1100 1600 L1100 1940 L-20 1940 Z',
                   fill=doc.lin([(0, '#ffe6a8'), (1, '#d8a860')], 0, 1580, 0, 1920)))
     rnd = random.Random(7)
     for i in range(60):
