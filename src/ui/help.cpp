@@ -31,11 +31,6 @@ bool OneOf(int level, std::initializer_list<int> levels) {
     return std::find(levels.begin(), levels.end(), level) != levels.end();
 }
 
-Board* FindBoardObject() {
-    GameObject* go = GameObject::Find("Board");
-    return go ? go->GetComponent<Board>() : nullptr;
-}
-
 void SwallowTouch(bool swallowed) {
     if (Configure* c = Configure::instance) c->touchIsSwallowed = swallowed;
 }
@@ -127,7 +122,7 @@ void Help::Start() {
 }
 
 void Help::SelfDisactive() {
-    if (Board* b = FindBoardObject()) b->Hint();
+    if (Board* b = Board::Find()) b->Hint();
     help = false;
     SwallowTouch(false);
     gameObject()->SetActive(false);
@@ -191,7 +186,7 @@ std::string StepName(int level, int step) { return "Level " + std::to_string(lev
 void Decorate(GameObject* picture, int level, int step) {
     auto* popup = picture ? picture->GetComponent<HelpPopup>() : nullptr;
     if (!popup) return;
-    Board* board = FindBoardObject();
+    Board* board = Board::Find();
     if (auto swap = board ? FindTaughtSwap(level, step, board->columns()) : std::nullopt;
         swap && board->columns() > 0) {
         int c = board->columns();
@@ -349,7 +344,7 @@ void HelpPopup::PointAt(Vec3 world) {
 }
 
 void HelpPopup::MaskBoard(const std::vector<int>& open) {
-    Board* board = FindBoardObject();
+    Board* board = Board::Find();
     if (!board) return;
     open_ = open;
     masked_ = true;

@@ -1,6 +1,5 @@
 #include "ui/popup_kit.h"
 
-#include "board/board.h"
 #include "level/level_loader.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -84,11 +83,6 @@ AnimatedButton* RoundButton(const std::string& name, Transform* parent, const st
 }
 
 int CurrentLevel() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
-
-Board* FindLevelBoard() {
-    GameObject* go = GameObject::Find("Board");
-    return go ? go->GetComponent<Board>() : nullptr;
-}
 
 void ClickSound() {
     if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces every scene's panels and popups are built from: the palette, the framed panel with its
 // ribbon, labels, pictures and picture buttons, and the lookups every popup makes (the level
-// played, the board, the click).
+// played, the click).
 #include <functional>
 #include <string>
 
@@ -12,7 +12,6 @@
 namespace pondara {
 
 class AnimatedButton;
-class Board;
 class Image;
 class Text;
 
@@ -61,7 +60,6 @@ std::function<void()> On(GameObject& go, void (T::*method)(A), A arg) {
 }
 
 int CurrentLevel();
-Board* FindLevelBoard();
 void ClickSound();
 void CoinPaySound();
 // Shows the inactive loading cover tagged "Splash" (the first one, active or not).

@@ -121,13 +121,13 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     std::string name = std::string(TemplateName(booster)) + "(Clone)";
     if (GameObject::Find(name)) {
         ClosePopupNamed(name);
-        if (Board* b = FindLevelBoard()) b->state = GAME_STATE::WAITING_USER_SWAP;
+        if (Board* b = Board::Find()) b->state = GAME_STATE::WAITING_USER_SWAP;
     }
 }
 
 void UIBoosterPopup::CloseButtonClick() {
     ClickSound();
-    if (Board* b = FindLevelBoard()) b->state = GAME_STATE::WAITING_USER_SWAP;
+    if (Board* b = Board::Find()) b->state = GAME_STATE::WAITING_USER_SWAP;
 }
 
 namespace {

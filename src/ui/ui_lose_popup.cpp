@@ -24,7 +24,7 @@ namespace pondara {
 using namespace PopupKit;
 
 void ContinueLevel(int moves) {
-    if (Board* board = FindLevelBoard()) {
+    if (Board* board = Board::Find()) {
         board->moveLeft = moves;
         if (UITop* top = GameObject::FindObjectOfType<UITop>()) {
             if (moves == 5)
@@ -156,7 +156,7 @@ void BuildLosePopup(GameObject& go) {
 
     InkLabel("Level", root, "Level " + std::to_string(CurrentLevel()), 38, {400, 50}, {0, 274});
     InkLabel("Message", root, "Still to collect:", 32, {480, 44}, {0, 228});
-    TargetRow(root, LevelTargets(FindLevelBoard()), 134, 120);
+    TargetRow(root, LevelTargets(Board::Find()), 134, 120);
 
     // The purse, and five more moves for its price.
     Picture("Coin", root, "Art/UI/coin", {48, 48}, {-200, 6});

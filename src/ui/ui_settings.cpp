@@ -23,7 +23,7 @@ using namespace PopupKit;
 
 void UISettings::SettingsClick() {
     Board* b = board.get();
-    if (!b) b = FindLevelBoard();
+    if (!b) b = Board::Find();
     if (!b || b->state != GAME_STATE::WAITING_USER_SWAP) return;
     ClickSound();
     if (PopupOpener* opener = settingsPopup.get()) opener->OpenPopup();
@@ -34,7 +34,7 @@ void UISettingsPopup::ButtonClickAudio() { ClickSound(); }
 
 void UISettingsPopup::CloseButtonClick() {
     ClickSound();
-    if (Board* b = FindLevelBoard()) b->state = GAME_STATE::WAITING_USER_SWAP;
+    if (Board* b = Board::Find()) b->state = GAME_STATE::WAITING_USER_SWAP;
 }
 
 bool UISettingsPopup::Leave() {

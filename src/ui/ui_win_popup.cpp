@@ -44,7 +44,7 @@ void UIWinPopup::Start() {
     feedLink = ShareSettings::kStoreLink;
     feedImage = ShareSettings::kPictureLink;
     int stars = 0, score = 0;
-    if (const Board* board = FindLevelBoard()) {
+    if (const Board* board = Board::Find()) {
         LevelResult result = board->Result();
         stars = result.stars;
         score = result.score;
@@ -99,7 +99,7 @@ Routine UIWinPopup::ShowResult(int score, int stars) {
 
 void UIWinPopup::ShowTextCoinX2() {
     if (GameObject* effect = _x2coinEffect.get()) effect->SetActive(true);
-    const Board* board = FindLevelBoard();
+    const Board* board = Board::Find();
     int stars = board ? board->Result().stars : 0;
     if (stars >= 1 && stars <= 3)
         if (Text* t = bonusText.get()) t->SetText(std::to_string(2 * StarReward(stars)));
@@ -114,7 +114,7 @@ void UIWinPopup::Rewardx2CoinsBtn() {
 
 void UIWinPopup::ShareWithFriends() {
     ClickSound();
-    const Board* board = FindLevelBoard();
+    const Board* board = Board::Find();
     ShareRequest request;
     request.link = feedLink;
     request.title = "Pondara";
