@@ -372,6 +372,12 @@ void Board::Update() {
     if (IsIdle() && rainbowRoutines_ == 0) {
         restSeenAt_ = Time::timeAsDouble();
         cascadeRoundsSinceRest_ = 0;
+        // A level whose cascade was cut off and that the player continues is played on: the
+        // routine that was cut off never let go of the swap lock.
+        if (cascadeGaveUp_ && state == GAME_STATE::WAITING_USER_SWAP) {
+            cascadeGaveUp_ = false;
+            lockSwap = false;
+        }
     }
     if (turnEndPending_ && state == GAME_STATE::WAITING_USER_SWAP && matching == 0) {
         turnEndPending_ = false;

@@ -136,7 +136,7 @@ TEST_F(BoardTest, SpentMovesWithATargetLeftLoseTheLevel) {
 // One colour in play: every refill lines up again, and the rainbows it makes hand the cascade on
 // from routine to routine. It is cut off and the level lost with one line in the log; the board
 // then stays ended under the popup instead of churning on.
-TEST_F(BoardTest, ACascadeWithoutEndLosesTheLevelWithOneLogLine) {
+TEST_F(BoardTest, ACascadeWithoutEndLosesTheLevelWithOneLogLineAndAContinuedLevelPlaysOn) {
     ASSERT_NE(Play("one_colour"), nullptr);
     Debug::ClearLines();
     Swap(2, 2, D::RIGHT);
@@ -149,9 +149,40 @@ TEST_F(BoardTest, ACascadeWithoutEndLosesTheLevelWithOneLogLine) {
     EXPECT_NE(GameObject::Find("LosePopup(Clone)"), nullptr);
     EXPECT_EQ(GameObject::Find("WinPopup(Clone)"), nullptr);
     EXPECT_EQ(board->matching, 0) << "every cascade routine has stopped";
-    int lines = 0;
-    for (const auto& line : Debug::Lines()) lines += line.find("The level can not go on") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+    auto brokenEnds = [] {
+        int lines = 0;
+        for (const auto& line : Debug::Lines()) lines += line.find("The level can not go on") != std::string::npos;
+        return lines;
+    };
+    EXPECT_EQ(brokenEnds(), 1);
+
+    // Bought more moves, as the lose popup gives them: the board is the player's again, and the
+    // next endless cascade ends the level the same way.
+    board->moveLeft = 5;
+    board->checkHintCall = 0;
+    board->state = GAME_STATE::WAITING_USER_SWAP;
+    board->Hint();
+    ASSERT_TRUE(Settle(5.0)) << "the board takes touches again";
+    // The cut-off left cells empty; a rainbow beside any piece is still a move.
+    bool swapped = false;
+    for (Node* n : board->nodes) {
+        if (swapped || !n->item || n->item->type != ITEM_TYPE::COOKIE_RAINBOW) continue;
+        const std::pair<Node* (Node::*)() const, D> around[] = {{&Node::RightNeighbor, D::RIGHT},
+                                                                {&Node::LeftNeighbor, D::LEFT},
+                                                                {&Node::BottomNeighbor, D::BOTTOM},
+                                                                {&Node::TopNeighbor, D::TOP}};
+        for (const auto& [neighbour, direction] : around) {
+            Node* other = (n->*neighbour)();
+            if (!other || !other->item) continue;
+            Swap(n->i, n->j, direction);
+            swapped = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(swapped) << "no rainbow with a neighbour";
+    ASSERT_TRUE(RunUntil([this] { return board->levelEnded(); }, Board::kMaxCascadeSeconds + 10));
+    EXPECT_EQ(board->moveLeft, 4);
+    EXPECT_EQ(brokenEnds(), 2);
 }
 
 // The praise banner after a turn, by the number of lines it found.
