@@ -24,7 +24,6 @@ struct AudioClipAccess {
     }
     static std::string& path(AudioClip& c) { return c.path_; }
     static std::string& file(AudioClip& c) { return c.file_; }
-    static float& length(AudioClip& c) { return c.length_; }
     static Mix_Chunk*& chunk(AudioClip& c) { return c.chunk_; }
 };
 
@@ -235,17 +234,10 @@ AudioClip* AudioClip::Load(std::string_view path) {
     }
     std::unique_ptr<AudioClip>& slot = clips[std::string(path)];
     for (const auto& file : candidates) {
-        auto bytes = Resources::LoadBytes(file);
-        if (!bytes || bytes->empty()) continue;
+        if (!Resources::Exists(file)) continue;
         AudioClip& clip = AudioClipAccess::Make(slot);
         AudioClipAccess::path(clip) = std::string(path);
         AudioClipAccess::file(clip) = file;
-        AudioClipAccess::length(clip) = WavLength(*bytes);
-        if (DeviceOpen()) {
-            Mix_Chunk* chunk = Decode(*bytes, file);
-            AudioClipAccess::chunk(clip) = chunk;
-            if (chunk) AudioClipAccess::length(clip) = ChunkLength(chunk);
-        }
         return &clip;
     }
     // Remembered as missing, so the log says it once.
@@ -253,10 +245,18 @@ AudioClip* AudioClip::Load(std::string_view path) {
     return nullptr;
 }
 
+float AudioClip::length() const {
+    if (lengthRead_ || chunk_) return length_;
+    lengthRead_ = true;
+    // With no device nothing is decoded: a WAV's header tells its length.
+    if (auto bytes = Resources::LoadBytes(file_)) length_ = WavLength(*bytes);
+    return length_;
+}
+
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || !DeviceOpen()) return chunk_;
     auto bytes = Resources::LoadBytes(file_);
-    if (!bytes) return nullptr;
+    if (!bytes || bytes->empty()) return nullptr;
     chunk_ = Decode(*bytes, file_);
     if (chunk_) length_ = ChunkLength(chunk_);
     return chunk_;

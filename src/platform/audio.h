@@ -15,16 +15,17 @@ struct Mix_Chunk;
 
 namespace pondara {
 
-// A decoded sound. Clips are cached by path and live until the process ends, so plain pointers
-// to them stay valid.
+// A sound. Clips are cached by path and live until the process ends, so plain pointers to them
+// stay valid. Naming a clip only finds its file: it is read and decoded when first played (or
+// its length first asked), so that a scene naming every sound of the game starts at once.
 class AudioClip {
 public:
-    // "Sounds/swap" reads data/Sounds/swap.wav (or .ogg). Null and one log line when missing.
+    // "Sounds/swap" stands for data/Sounds/swap.wav (or .ogg). Null and one log line when missing.
     static AudioClip* Load(std::string_view path);
 
     const std::string& path() const { return path_; }
     // Seconds; 0 when the length is unknown (a compressed clip with no device open).
-    float length() const { return length_; }
+    float length() const;
 
     // The mixer's copy, decoded on first use while a device is open.
     Mix_Chunk* chunk();
@@ -33,7 +34,8 @@ private:
     friend struct AudioClipAccess;
     std::string path_;
     std::string file_;  // resource path with its extension
-    float length_ = 0.f;
+    mutable float length_ = 0.f;
+    mutable bool lengthRead_ = false;
     Mix_Chunk* chunk_ = nullptr;
 };
 

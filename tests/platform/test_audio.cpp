@@ -98,6 +98,35 @@ TEST_F(AudioTest, ClipsLoadByPathOnceAndMissingOnesLogOnce) {
     EXPECT_TRUE(Audio::PlayLog().empty());
 }
 
+TEST_F(AudioTest, NamingAClipReadsNothingUntilItIsFirstUsed) {
+    // A scene names every sound of the game as it starts; only the file's presence is checked
+    // then, so what is on disk at the first use is what plays.
+    WriteWav(dir.file("Sounds/audio_test_late.wav"), 0.1);
+    AudioClip* late = AudioClip::Load("Sounds/audio_test_late");
+    ASSERT_NE(late, nullptr);
+    WriteWav(dir.file("Sounds/audio_test_late.wav"), 0.5);
+    EXPECT_NEAR(late->length(), 0.5f, 1e-3f) << "read at its first use";
+    WriteWav(dir.file("Sounds/audio_test_late.wav"), 0.1);
+    EXPECT_NEAR(late->length(), 0.5f, 1e-3f) << "and only once";
+
+    AudioSource* s = MakeSource();
+    s->PlayOneShot(late);
+    Engine::Advance(0.3);
+    EXPECT_EQ(Audio::ActiveVoices(), 1) << "it plays for the length read at first use";
+    Engine::Advance(0.3);
+    EXPECT_EQ(Audio::ActiveVoices(), 0);
+
+    // A clip whose file went away after it was named plays nothing and breaks nothing.
+    WriteWav(dir.file("Sounds/audio_test_gone.wav"), 0.2);
+    AudioClip* gone = AudioClip::Load("Sounds/audio_test_gone");
+    ASSERT_NE(gone, nullptr);
+    std::filesystem::remove(dir.file("Sounds/audio_test_gone.wav"));
+    EXPECT_EQ(gone->length(), 0.f);
+    s->PlayOneShot(gone);
+    Engine::Advance(0.05);
+    EXPECT_EQ(Audio::ActiveVoices(), 0);
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndEndWithTheirClip) {
     AudioSource* s = MakeSource();
     s->volume = 0.8f;
