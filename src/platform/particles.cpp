@@ -80,6 +80,7 @@ void ParticleSystem::Load(const nlohmann::json& p) {
     if (auto it = p.find("layer"); it != p.end() && it->is_string())
         layer = SortingLayers::Find(it->get<std::string>());
     order = static_cast<int>(num("order", static_cast<float>(order)));
+    stepRate = std::max(0.f, num("stepRate", stepRate));
     playOnEnable = flag("playOnAwake", playOnEnable);
     maxParticles = std::max(1, static_cast<int>(num("maxParticles", static_cast<float>(maxParticles))));
 }
@@ -131,6 +132,13 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (stepRate > 0) {
+        unstepped_ += dt;
+        // A hair early rather than a frame late when frames divide the step evenly.
+        if (unstepped_ < 1.f / stepRate - 1e-4f) return;
+        dt = unstepped_;
+        unstepped_ = 0;
+    }
     if (!particles_.empty()) {
         for (auto& p : particles_) {
             p.age += dt;

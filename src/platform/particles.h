@@ -36,10 +36,13 @@ public:
     int order = 0;
     bool playOnEnable = true;
     int maxParticles = 1000;
+    // Moves per second, 0 = every frame. Slow drifting ones (bubbles) look the same moved a
+    // little less often, and the frames in between draw nothing new.
+    float stepRate = 0;
 
     // {"image", "burst", "rate", "duration", "loop", "lifetime": [min, max], "speed", "angle",
     //  "size", "endSize", "colorStart", "colorEnd", "gravity", "rotation", "spin", "radius", "layer", "order",
-    //  "playOnAwake"}
+    //  "playOnAwake", "stepRate"}
     void Load(const nlohmann::json& params) override;
 
     void Play();
@@ -76,6 +79,7 @@ private:
     bool burstPending_ = false;
     float time_ = 0;
     float accumulator_ = 0;
+    float unstepped_ = 0;  // frame time not yet simulated (with a stepRate)
 };
 
 namespace Effects {

@@ -125,13 +125,13 @@ void BuildTank() {
     rays->transform().localPosition = {0, 5.2f, 0};
     auto* raySprite = rays->GetComponent<SpriteRenderer>();
     raySprite->color = Color{1, 1, 1, 0.55f};
-    // The light breathes slowly, as if through moving water. Its alpha moves in steps of 1/32
-    // (a level or two of each pixel, too little to see): the big picture is then blended again
-    // a few times a second instead of every frame.
+    // The light breathes slowly, as if through moving water. Its alpha moves in steps of 1/16
+    // (two levels of a pixel at most, too little to see): the big picture is then blended again
+    // twice a second instead of every frame.
     Tweens::Value(
         0.35f, 0.7f, 3.2f,
         [ref = Ref<SpriteRenderer>(raySprite)](float a) {
-            if (ref) ref->color.a = std::round(a * 32.f) / 32.f;
+            if (ref) ref->color.a = std::round(a * 16.f) / 16.f;
         },
         raySprite)
         .SetEase(Ease::InOutSine)
@@ -162,6 +162,7 @@ void BuildTank() {
         p->radius = 0.15f;
         p->layer = Layers::Effect;
         p->order = -5;
+        p->stepRate = 30;  // a bubble rises 2 to 4 px a step: smooth to the eye at half the redraws
     }
 }
 

@@ -184,6 +184,38 @@ TEST_F(EffectsTest, ParticleMotionFollowsItsSettings) {
     EXPECT_FLOAT_EQ(ps->lifetime.y, 2.f);
 }
 
+TEST_F(EffectsTest, ParticlesWithAStepRateMoveLessOftenButAsFarAndAsMany) {
+    const char* settings = R"({"burst": 1, "rate": 30, "duration": 2, "lifetime": [5, 5], "speed": [2, 2],
+        "angle": [90, 90], "size": [0.1, 0.1]})";
+    struct Case {
+        float stepRate;
+        int minMoves, maxMoves;  // frames of a second (60) in which the first particle moved
+    } cases[] = {{0, 59, 60}, {20, 19, 21}, {30, 29, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepRate);
+        GameObject* go = GameObject::Create("Emitter");
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->Load(nlohmann::json::parse(settings));
+        ps->stepRate = c.stepRate;
+        ps->Play();
+        for (int k = 0; k < 4 && ps->particleCount() == 0; ++k) Engine::Tick(kFrame);
+        ASSERT_GE(ps->particleCount(), 1);
+        int moves = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            float before = ps->particles()[0].position.y;
+            Engine::Tick(kFrame);
+            moves += ps->particles()[0].position.y != before;
+        }
+        EXPECT_GE(moves, c.minMoves);
+        EXPECT_LE(moves, c.maxMoves);
+        // Each step covers the time since the last: positions follow the particles' ages.
+        for (const auto& p : ps->particles()) EXPECT_NEAR(p.position.y, 2 * p.age, 1e-3f);
+        EXPECT_NEAR(ps->particleCount(), 1 + 30, 2) << "the emission rate does not change";
+        GameObject::Destroy(go);
+        Engine::Tick(kFrame);
+    }
+}
+
 TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
     ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
     GameObject* go = GameObject::Create("Emitter");
