@@ -107,7 +107,9 @@ CountedNodes& Node::FindMoreMatches(int color, CountedNodes& counted, FIND_DIREC
 std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches) {
     Item* piece = item.get();
     if (!piece || !piece->Matchable()) return {};
-    CountedNodes counted;
+    // Asked for every cell many times a turn: the scratch list keeps its storage between calls.
+    thread_local CountedNodes counted;
+    counted.clear();
     if (direction != FIND_DIRECTION::COLUMN) {
         FindMoreMatches(piece->color, counted, FIND_DIRECTION::ROW);
         if (static_cast<int>(counted.size()) < matches) counted.clear();
@@ -117,6 +119,7 @@ std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches) {
         if (static_cast<int>(counted.size()) < matches) counted.clear();
     }
     std::vector<Item*> run;
+    if (counted.empty()) return run;
     run.reserve(counted.size());
     for (const auto& entry : counted) run.push_back(entry.second);
     return run;

@@ -10,13 +10,15 @@ namespace pondara {
 
 void SpriteRenderer::Load(const nlohmann::json& params) {
     if (!params.is_object()) return;
+    // Every piece on the board comes through here: strings are read in place, keys looked up once.
     if (auto it = params.find("image"); it != params.end() && it->is_string())
-        sprite = Sprites::Load(it->get<std::string>());
+        sprite = Sprites::Load(it->get_ref<const std::string&>());
     Vec2 natural = sprite ? sprite->naturalSize() : Vec2{1, 1};
-    size = params.contains("size") ? JsonVec2(params["size"], natural) : natural;
-    if (params.contains("color")) color = JsonColor(params["color"], color);
+    auto sizeAt = params.find("size");
+    size = sizeAt != params.end() ? JsonVec2(*sizeAt, natural) : natural;
+    if (auto it = params.find("color"); it != params.end()) color = JsonColor(*it, color);
     if (auto it = params.find("layer"); it != params.end() && it->is_string())
-        sortingLayer = SortingLayers::Find(it->get<std::string>());
+        sortingLayer = SortingLayers::Find(it->get_ref<const std::string&>());
     if (auto it = params.find("order"); it != params.end() && it->is_number()) sortingOrder = it->get<int>();
     if (auto it = params.find("flipX"); it != params.end() && it->is_boolean()) flipX = it->get<bool>();
     if (auto it = params.find("enabled"); it != params.end() && it->is_boolean()) SetEnabled(it->get<bool>());
