@@ -35,8 +35,13 @@ struct System {
 };
 
 // The components each pass of the frame loop calls, kept while the hierarchy does not change.
+// The lists hold every active, enabled component in hierarchy order, and may also hold ones that
+// since went away, were deactivated or disabled: the passes skip those. So only a change that can
+// add a component or move one (creation, activation, enabling, reparenting, reordering) has
+// them rebuilt; a removal leaves them as they are.
 struct PassLists {
     uint64_t builtAt = 0;  // hierarchy version the lists were built at (0: never)
+    bool stale = true;     // something may be missing or out of order since then
     std::vector<Ref<Component>> all, fixed, update, late;
 };
 
@@ -49,6 +54,7 @@ struct EngineState {
     std::map<EnginePhase, std::vector<System>> systems;
     int nextSystemId = 1;
     int64_t fixedAccumulator = 0;
+    int removing = 0;  // inside DestroyNow: what leaves the hierarchy is a removal
     bool changed = true;
     int speedUp = 1;
 };
@@ -68,7 +74,12 @@ void RunSystems(EnginePhase phase) {
 
 }  // namespace
 
-void Engine::NoteHierarchyChanged() { ++E().hierarchyVersion; }
+void Engine::NoteHierarchyChanged() {
+    ++E().hierarchyVersion;
+    if (E().removing == 0) E().lists.stale = true;
+}
+
+void Engine::NoteRemoval() { ++E().hierarchyVersion; }
 uint64_t Engine::hierarchyVersion() { return E().hierarchyVersion; }
 
 void Engine::RunStarts() {
@@ -93,6 +104,10 @@ void Engine::RunStarts() {
 void Engine::RefreshPassLists() {
     PassLists& l = E().lists;
     if (l.builtAt == E().hierarchyVersion) return;
+    if (!l.stale) {
+        l.builtAt = E().hierarchyVersion;
+        return;
+    }
     // One walk fills every list, reusing their storage: the hierarchy changes in a third of the
     // board's frames. (A local class may read what this member function may.)
     struct Walk {
@@ -120,6 +135,7 @@ void Engine::RefreshPassLists() {
         for (size_t i = 0; i < scene->roots.size(); ++i) walk.From(*scene->roots[i]);
     }
     l.builtAt = E().hierarchyVersion;
+    l.stale = false;
 }
 
 void Engine::CallPass(int pass) {
@@ -300,8 +316,10 @@ void Engine::DestroySceneObjects(Scene& scene) {
 void Engine::DestroyNow(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         NotifyDestroy(*go, go->activeInHierarchy());
+        ++E().removing;
         auto owned = go->DetachFromParent();
         owned.reset();
+        --E().removing;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         GameObject* owner = c->gameObject();
         if (c->isActiveAndEnabled() && c->awakened_) c->OnDisable();

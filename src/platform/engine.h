@@ -66,6 +66,9 @@ public:
     // The object model calls this when objects or components appear, move, or are enabled or
     // activated: the frame loop rebuilds its lists of components to call only then.
     static void NoteHierarchyChanged();
+    // The same for a change that only takes components away from the frame (deactivation,
+    // disabling): the frame loop skips them and keeps its lists.
+    static void NoteRemoval();
     // Changes with every such change: a cache of what the hierarchy holds is good while it stays.
     static uint64_t hierarchyVersion();
 

@@ -253,13 +253,19 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
-    Engine::NoteHierarchyChanged();
+    if (active)
+        Engine::NoteHierarchyChanged();
+    else
+        Engine::NoteRemoval();
     bool after = activeInHierarchy();
     if (before != after) PropagateActive(after);
 }
 
 void GameObject::PropagateActive(bool becameActive) {
-    Engine::NoteHierarchyChanged();
+    if (becameActive)
+        Engine::NoteHierarchyChanged();
+    else
+        Engine::NoteRemoval();
     if (becameActive) {
         // Awake everything first, then enable, as a freshly loaded scene would.
         std::vector<GameObject*> objects;
@@ -413,7 +419,10 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    Engine::NoteHierarchyChanged();
+    if (enabled)
+        Engine::NoteHierarchyChanged();
+    else
+        Engine::NoteRemoval();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awakened_) return;
     if (enabled)
         OnEnable();

@@ -231,17 +231,31 @@ Pools& P() {
 // Without particles or auto tweens an effect has nothing that ends it; it stays this long.
 constexpr float kFallbackLifetime = 2.f;
 
+// Whether an emitter or an auto tween on an active object at or under `go` still plays; `any`
+// is set when there is one at all. Stops at the first that plays.
+bool StillPlaying(const GameObject& go, bool& any) {
+    if (!go.activeInHierarchy()) return false;
+    for (const auto& owned : go.components()) {
+        Component* c = owned.get();
+        if (auto* s = ComponentCast<ParticleSystem>(c)) {
+            any = true;
+            if (s->isAlive()) return true;
+        }
+        if (auto* t = ComponentCast<AutoTween>(c)) {
+            any = true;
+            if (!t->finished()) return true;
+        }
+    }
+    for (size_t i = 0; i < go.children().size(); ++i)
+        if (StillPlaying(*go.children()[i], any)) return true;
+    return false;
+}
+
 bool Finished(PooledEffect& e) {
     if (e.lifetime >= 0) return e.age >= e.lifetime;
-    GameObject* go = e.gameObject();
-    auto systems = go->GetComponentsInChildren<ParticleSystem>();
-    auto tweens = go->GetComponentsInChildren<AutoTween>();
-    if (systems.empty() && tweens.empty()) return e.age >= kFallbackLifetime;
-    for (auto* s : systems)
-        if (s->isAlive()) return false;
-    for (auto* t : tweens)
-        if (!t->finished()) return false;
-    return true;
+    bool any = false;
+    if (StillPlaying(*e.gameObject(), any)) return false;
+    return any || e.age >= kFallbackLifetime;
 }
 
 void ReturnToPool(PooledEffect& e) {
@@ -255,13 +269,17 @@ void ReturnToPool(PooledEffect& e) {
 void EffectsPhase() {
     float dt = Time::deltaTime();
     // Copy: simulation never adds systems, but a finished effect may be reused by a callback.
-    auto systems = W().systems;
+    // The scratch lists keep their storage from frame to frame.
+    static std::vector<Ref<ParticleSystem>> systems;
+    static std::vector<Ref<PooledEffect>> still, list;
+    systems.assign(W().systems.begin(), W().systems.end());
     for (auto& r : systems)
         if (ParticleSystem* s = r.get(); s && s->isActiveAndEnabled()) s->Simulate(dt);
+    systems.clear();
 
     auto& active = P().active;
-    std::vector<Ref<PooledEffect>> still;
-    auto list = std::move(active);
+    still.clear();
+    list.swap(active);
     active.clear();
     for (auto& r : list) {
         PooledEffect* e = r.get();
@@ -278,7 +296,9 @@ void EffectsPhase() {
     }
     // Spawns made during this pass were appended to `active` meanwhile.
     still.insert(still.end(), active.begin(), active.end());
-    active = std::move(still);
+    active.swap(still);
+    still.clear();
+    list.clear();
 }
 
 }  // namespace

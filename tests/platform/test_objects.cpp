@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include <unistd.h>
 
@@ -184,6 +186,104 @@ TEST_F(ObjectTest, DataTemplateBuildsTreeBeforeAwake) {
     go->SetActive(true);
     EXPECT_EQ(Probe::childrenSeenAtAwake, 2);
     EXPECT_FALSE(go->transform().Find("y")->gameObject()->activeSelf());
+}
+
+// Notes its id on every Update, so a frame shows who was called and in which order.
+struct Ticker : Component {
+    std::vector<std::string>* calls = nullptr;
+    std::string id;
+    void Update() override {
+        if (calls) calls->push_back(id);
+    }
+};
+
+std::string Joined(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) out += (out.empty() ? "" : " ") + id;
+    return out;
+}
+
+// The frame loop keeps its lists of components between changes; whatever happened in the frames
+// before, each frame calls exactly the active, enabled components, in hierarchy order.
+TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChangedBefore) {
+    struct Tree {
+        std::map<std::string, GameObject*> at;
+        std::map<std::string, Ticker*> ticker;
+    };
+    using Step = std::function<void(Tree&)>;
+    auto off = [](const char* n) { return Step([n](Tree& t) { t.at[n]->SetActive(false); }); };
+    auto on = [](const char* n) { return Step([n](Tree& t) { t.at[n]->SetActive(true); }); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;  // one frame after each
+        const char* lastFrame;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {}, "A A1 B C"},
+        {"deactivated", {off("B")}, "A A1 C"},
+        {"deactivated, then back a frame later", {off("B"), on("B")}, "A A1 B C"},
+        {"deactivated, the lists rebuilt for a newcomer meanwhile, then back",
+         {off("B"), [](Tree& t) { t.at["C"]->AddComponent<Ticker>(); }, on("B")},
+         "A A1 B C"},
+        {"a parent deactivated, then back", {off("A"), on("A")}, "A A1 B C"},
+        {"off and on within one frame",
+         {[](Tree& t) {
+             t.at["B"]->SetActive(false);
+             t.at["B"]->SetActive(true);
+         }},
+         "A A1 B C"},
+        {"disabled, then enabled",
+         {[](Tree& t) { t.ticker["A"]->SetEnabled(false); }, [](Tree& t) { t.ticker["A"]->SetEnabled(true); }},
+         "A A1 B C"},
+        {"destroyed", {[](Tree& t) { Object::Destroy(t.at["A1"]); }, [](Tree&) {}}, "A B C"},
+        {"destroyed, then one moved before its sibling",
+         {[](Tree& t) { Object::Destroy(t.at["B"]); }, [](Tree& t) { t.at["C"]->transform().SetSiblingIndex(0); }},
+         "C A A1"},
+        {"deactivated, then moved under another",
+         {off("C"),
+          [](Tree& t) {
+              t.at["C"]->transform().SetParent(&t.at["A1"]->transform());
+              t.at["C"]->SetActive(true);
+          }},
+         "A A1 C B"},
+        {"made under an inactive object that then wakes",
+         {off("B"),
+          [](Tree& t) {
+              GameObject* d = GameObject::Create("D", &t.at["B"]->transform());
+              auto* k = d->AddComponent<Ticker>();
+              k->calls = t.ticker["A"]->calls;
+              k->id = "D";
+          },
+          on("B")},
+         "A A1 B D C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        std::vector<std::string> calls;
+        Tree t;
+        GameObject* root = GameObject::Create("R");
+        auto make = [&](const char* id, GameObject* parent) {
+            GameObject* go = GameObject::Create(id, &parent->transform());
+            auto* k = go->AddComponent<Ticker>();
+            k->calls = &calls;
+            k->id = id;
+            t.at[id] = go;
+            t.ticker[id] = k;
+        };
+        make("A", root);
+        make("A1", t.at["A"]);
+        make("B", root);
+        make("C", root);
+        Engine::Tick(1.0 / 60);
+        for (const auto& step : c.steps) {
+            step(t);
+            Engine::Tick(1.0 / 60);
+        }
+        calls.clear();
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Joined(calls), c.lastFrame);
+    }
 }
 
 // Keeps what its template data said, so a copy can be compared with the data.
