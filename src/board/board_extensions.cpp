@@ -189,14 +189,42 @@ std::string CheckSwapArguments(const std::vector<std::string>& args) {
     return {};
 }
 
+// A script command's finger drag, kept per script line: a new line (or the same line run again)
+// starts a new finger.
+struct ScriptedDrag {
+    std::unique_ptr<FingerDrag> finger;
+    int line = -1;
+    double started = -1;
+
+    bool Current(const ScriptCommandContext& ctx) const {
+        return finger && line == ctx.line && started == ctx.startedAt;
+    }
+    // Puts a finger on the piece at (i, j) to drag it toward `direction`; false with the error.
+    bool Start(ScriptCommandContext& ctx, const char* command, int i, int j, SWAP_DIRECTION direction) {
+        finger.reset();
+        Vec2 from, to;
+        std::string error;
+        if (!SwapGesturePoints(i, j, direction, from, to, error)) {
+            ctx.error = std::string(command) + ": " + error;
+            return false;
+        }
+        finger = std::make_unique<FingerDrag>(from, to);
+        line = ctx.line;
+        started = ctx.startedAt;
+        return true;
+    }
+    CommandStatus Step() {
+        if (finger->Step()) return CommandStatus::Running;
+        finger.reset();
+        return CommandStatus::Done;
+    }
+};
+
 void RegisterBoardExtensions() {
     ScriptCommands::RegisterCheck("swap", CheckSwapArguments);
     ScriptCommands::Register("swap", [](ScriptCommandContext& ctx) -> CommandStatus {
-        // The gesture is kept per script line: a new line starts a new finger.
-        static std::unique_ptr<FingerDrag> finger;
-        static int fingerLine = -1;
-        static double fingerStarted = -1;
-        if (!finger || fingerLine != ctx.line || fingerStarted != ctx.startedAt) {
+        static ScriptedDrag drag;
+        if (!drag.Current(ctx)) {
             int i = 0, j = 0;
             std::optional<SWAP_DIRECTION> dir;
             if (ctx.args.size() != 3 || !ParseInt(ctx.args[0], i) || !ParseInt(ctx.args[1], j) ||
@@ -204,33 +232,21 @@ void RegisterBoardExtensions() {
                 ctx.error = "swap needs a row, a column and TOP, RIGHT, BOTTOM or LEFT";
                 return CommandStatus::Failed;
             }
-            Vec2 from, to;
-            std::string error;
-            if (!SwapGesturePoints(i, j, *dir, from, to, error)) {
-                ctx.error = "swap: " + error;
-                return CommandStatus::Failed;
-            }
-            finger = std::make_unique<FingerDrag>(from, to);
-            fingerLine = ctx.line;
-            fingerStarted = ctx.startedAt;
+            if (!drag.Start(ctx, "swap", i, j, *dir)) return CommandStatus::Failed;
         }
-        if (finger->Step()) return CommandStatus::Running;
-        finger.reset();
-        return CommandStatus::Done;
+        return drag.Step();
     });
 
     // "match": once the board rests, drags two plain fish into the longest line it can, a colour
     // the targets still need first; nothing once the level has ended.
     ScriptCommands::Register("match", [](ScriptCommandContext& ctx) -> CommandStatus {
-        static std::unique_ptr<FingerDrag> finger;
-        static int fingerLine = -1;
-        static double fingerStarted = -1;
+        static ScriptedDrag drag;
         if (!ctx.args.empty()) {
             ctx.error = "match takes no arguments";
             return CommandStatus::Failed;
         }
-        if (!finger || fingerLine != ctx.line || fingerStarted != ctx.startedAt) {
-            finger.reset();
+        if (!drag.Current(ctx)) {
+            drag.finger.reset();
             Board* board = Board::Find();
             if (!board) {
                 ctx.error = "match: no board in this scene";
@@ -248,19 +264,9 @@ void RegisterBoardExtensions() {
                 ctx.error = "match: no swap of two plain fish lines up three";
                 return CommandStatus::Failed;
             }
-            Vec2 from, to;
-            std::string error;
-            if (!SwapGesturePoints(i, j, d, from, to, error)) {
-                ctx.error = "match: " + error;
-                return CommandStatus::Failed;
-            }
-            finger = std::make_unique<FingerDrag>(from, to);
-            fingerLine = ctx.line;
-            fingerStarted = ctx.startedAt;
+            if (!drag.Start(ctx, "match", i, j, d)) return CommandStatus::Failed;
         }
-        if (finger->Step()) return CommandStatus::Running;
-        finger.reset();
-        return CommandStatus::Done;
+        return drag.Step();
     });
 
     ScriptCommands::Register("settle", [](ScriptCommandContext& ctx) -> CommandStatus {
