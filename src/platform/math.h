@@ -2,6 +2,7 @@
 // Small value types shared by the whole engine: vectors, colours, rectangles.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace pondara {
 
@@ -99,6 +100,20 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // x, y: lower-left corner (world) or top-left (screen)
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+// The smallest rect that holds every point (an element's corners seen from somewhere else).
+template <size_t N>
+Rect BoundsOf(const Vec2 (&points)[N]) {
+    static_assert(N > 0);
+    float minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 namespace Mathf {
 constexpr float PI = 3.14159265358979323846f;

@@ -288,6 +288,15 @@ Collider2D* ColliderOf(b2Fixture* f) {
     return it == P().byId.end() ? nullptr : it->second.get();
 }
 
+// Every fixture whose box a world query meets.
+struct FixtureList : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
 bool Moves(const Collider2D& c) {
     Rigidbody2D* rb = c.attachedRigidbody();
     return rb && rb->bodyType != RigidbodyType2D::Static;
@@ -302,13 +311,7 @@ std::map<PairKey, Touch> FindTouching() {
         Collider2D* c = ref.get();
         if (!c || !c->isTrigger || !c->fixture() || !c->isActiveAndEnabled()) continue;
         b2Fixture* mine = c->fixture();
-        struct Query : b2QueryCallback {
-            std::vector<b2Fixture*> found;
-            bool ReportFixture(b2Fixture* f) override {
-                found.push_back(f);
-                return true;
-            }
-        } query;
+        FixtureList query;
         World().QueryAABB(&query, mine->GetAABB(0));
         for (b2Fixture* f : query.found) {
             if (f == mine) continue;
@@ -361,13 +364,7 @@ std::vector<Collider2D*> CollidersAt(Vec2 p, int layerMask) {
     Physics2D::SyncTransforms();
     std::vector<Collider2D*> out;
     if (!P().world) return out;
-    struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    } query;
+    FixtureList query;
     b2AABB box;
     box.lowerBound.Set(p.x - 1e-4f, p.y - 1e-4f);
     box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);

@@ -40,15 +40,9 @@ void LayoutTree(GameObject& go, const Rect& rect) {
 Rect ScreenBounds(const RectTransform& rt, const Graphics::WorldView& view) {
     Vec3 corners[4];
     rt.GetWorldCorners(corners);
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (const Vec3& c : corners) {
-        Vec2 s = view.WorldToScreen(c);
-        minX = std::min(minX, s.x);
-        maxX = std::max(maxX, s.x);
-        minY = std::min(minY, s.y);
-        maxY = std::max(maxY, s.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    Vec2 seen[4];
+    for (int k = 0; k < 4; ++k) seen[k] = view.WorldToScreen(corners[k]);
+    return BoundsOf(seen);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {

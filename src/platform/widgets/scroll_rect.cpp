@@ -1,7 +1,6 @@
 #include "platform/widgets/scroll_rect.h"
 
 #include <cmath>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -61,15 +60,12 @@ Rect ScrollRect::contentBounds() const {
     Vec3 corners[4];
     c->GetWorldCorners(corners);
     const Transform& vt = View()->transform();
-    float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
-    for (const Vec3& w : corners) {
-        Vec3 p = vt.InverseTransformPoint(w);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    Vec2 seen[4];
+    for (int k = 0; k < 4; ++k) {
+        Vec3 p = vt.InverseTransformPoint(corners[k]);
+        seen[k] = {p.x, p.y};
     }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return BoundsOf(seen);
 }
 
 Vec2 ScrollRect::PointerInView(Vec2 screenPx) const {
