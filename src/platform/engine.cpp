@@ -142,17 +142,19 @@ void Engine::CallPass(int pass) {
     RefreshPassLists();
     PassLists& l = E().lists;
     auto& list = pass == 0 ? l.fixed : pass == 1 ? l.update : l.late;
-    // By index: the list is only rebuilt at the start of a pass, never during one.
+    // By index: the list is only rebuilt at the start of a pass, never during one. The cheap
+    // flag first: lists keep components without this pass until their next rebuild.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (pass == 0) {
-            if (!c->noFixedUpdate_) c->FixedUpdate();
-        } else if (pass == 1) {
-            if (!c->noUpdate_) c->Update();
-        } else if (!c->noLateUpdate_) {
+        if (!c) continue;
+        bool wanted = pass == 0 ? !c->noFixedUpdate_ : pass == 1 ? !c->noUpdate_ : !c->noLateUpdate_;
+        if (!wanted || !c->isActiveAndEnabled()) continue;
+        if (pass == 0)
+            c->FixedUpdate();
+        else if (pass == 1)
+            c->Update();
+        else
             c->LateUpdate();
-        }
     }
 }
 
