@@ -46,7 +46,6 @@ struct PassLists {
 };
 
 struct EngineState {
-    uint64_t hierarchyVersion = 1;
     uint64_t startedAt = 0;  // version at which every component that could start had started
     PassLists lists;
     std::vector<Ref<Object>> destroyQueue;
@@ -75,17 +74,16 @@ void RunSystems(EnginePhase phase) {
 }  // namespace
 
 void Engine::NoteHierarchyChanged() {
-    ++E().hierarchyVersion;
+    ++hierarchyVersion_;
     if (E().removing == 0) E().lists.stale = true;
 }
 
-void Engine::NoteRemoval() { ++E().hierarchyVersion; }
-uint64_t Engine::hierarchyVersion() { return E().hierarchyVersion; }
+void Engine::NoteRemoval() { ++hierarchyVersion_; }
 
 void Engine::RunStarts() {
     // Nothing appeared, moved or woke up since the last full pass: nobody is left to start.
-    if (E().startedAt == E().hierarchyVersion) return;
-    uint64_t version = E().hierarchyVersion;
+    if (E().startedAt == hierarchyVersion_) return;
+    uint64_t version = hierarchyVersion_;
     RefreshPassLists();
     auto& all = E().lists.all;
     // By index: the lists are only rebuilt at the start of a pass, and a Start may add components
@@ -103,9 +101,9 @@ void Engine::RunStarts() {
 
 void Engine::RefreshPassLists() {
     PassLists& l = E().lists;
-    if (l.builtAt == E().hierarchyVersion) return;
+    if (l.builtAt == hierarchyVersion_) return;
     if (!l.stale) {
-        l.builtAt = E().hierarchyVersion;
+        l.builtAt = hierarchyVersion_;
         return;
     }
     // One walk fills every list, reusing their storage: the hierarchy changes in a third of the
@@ -134,7 +132,7 @@ void Engine::RefreshPassLists() {
         if (!scene) continue;
         for (size_t i = 0; i < scene->roots.size(); ++i) walk.From(*scene->roots[i]);
     }
-    l.builtAt = E().hierarchyVersion;
+    l.builtAt = hierarchyVersion_;
     l.stale = false;
 }
 
@@ -366,7 +364,7 @@ void Engine::Reset() {
     E().fixedAccumulator = 0;
     E().lists = PassLists{};
     E().startedAt = 0;
-    ++E().hierarchyVersion;
+    ++hierarchyVersion_;
     Time::now_ = 0;
     Time::delta_ = 0;
     Time::fixedNow_ = 0;

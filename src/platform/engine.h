@@ -70,12 +70,14 @@ public:
     // disabling): the frame loop skips them and keeps its lists.
     static void NoteRemoval();
     // Changes with every such change: a cache of what the hierarchy holds is good while it stays.
-    static uint64_t hierarchyVersion();
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);
 
 private:
+    // Read on every active check: a plain variable, not behind the engine state's accessor.
+    static inline uint64_t hierarchyVersion_ = 1;
     static void TickOnce(int64_t dt, bool draw);
     static void NotifyDestroy(GameObject& go, bool wasActive);
     static void RunStarts();

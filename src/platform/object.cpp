@@ -236,11 +236,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-    // Every change of a parent or an active flag moves the hierarchy version on, so the answer
-    // holds until then.
+bool GameObject::ComputeActiveInHierarchy() const {
     uint64_t version = Engine::hierarchyVersion();
-    if (activeCachedAt_ == version) return activeCached_;
     bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
     activeCached_ = active;
     activeCachedAt_ = version;
@@ -429,8 +426,6 @@ void Component::SetEnabled(bool enabled) {
     else
         OnDisable();
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
 

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -132,7 +133,11 @@ public:
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Every change of a parent or an active flag moves the hierarchy version on, so the cached
+    // answer holds until then.
+    bool activeInHierarchy() const {
+        return activeCachedAt_ == Engine::hierarchyVersion() ? activeCached_ : ComputeActiveInHierarchy();
+    }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool dontDestroyOnLoad() const;
@@ -214,6 +219,7 @@ private:
             if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
+    bool ComputeActiveInHierarchy() const;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool becameActive);
     std::unique_ptr<GameObject> DetachFromParent();
@@ -240,7 +246,7 @@ public:
     Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
     template <class T>
     T* GetComponent() const {
         return gameObject_->GetComponent<T>();
