@@ -44,6 +44,12 @@ void NoteStatus(HttpResponse& r) {
     if (!r.ok()) r.error = "HTTP status " + std::to_string(r.status);
 }
 
+bool RefuseUnlessWebUrl(const std::string& url, HttpClient::Callback& done, std::vector<Finished>& finished) {
+    if (IsWebUrl(url)) return false;
+    finished.push_back({std::move(done), Failure(HttpResponse::Failure::BadUrl, "not an http or https address")});
+    return true;
+}
+
 void Answer(std::vector<Finished>& finished) {
     if (finished.empty()) return;
     std::vector<Finished> ready;

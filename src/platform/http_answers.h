@@ -26,6 +26,9 @@ struct Finished {
     HttpClient::Callback done;
     HttpResponse response;
 };
+// A request for an address that is not http or https is queued to be answered with BadUrl (true,
+// and `done` is taken); no transfer starts.
+bool RefuseUnlessWebUrl(const std::string& url, HttpClient::Callback& done, std::vector<Finished>& finished);
 // Runs the callbacks of everything finished so far; a request a callback starts is answered at a
 // later call.
 void Answer(std::vector<Finished>& finished);

@@ -117,11 +117,7 @@ int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, C
     EnsureStarted();
     State& s = S();
     int id = s.nextId++;
-    if (!http::IsWebUrl(url)) {
-        s.finished.push_back(
-            {std::move(done), http::Failure(HttpResponse::Failure::BadUrl, "not an http or https address")});
-        return id;
-    }
+    if (http::RefuseUnlessWebUrl(url, done, s.finished)) return id;
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->maxBytes = options.maxBytes;

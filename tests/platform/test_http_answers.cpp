@@ -27,6 +27,21 @@ TEST(HttpAnswers, OnlyHttpAndHttpsAddressesAreFollowed) {
     for (const Case& c : cases) EXPECT_EQ(http::IsWebUrl(c.url), c.followed) << "'" << c.url << "'";
 }
 
+TEST(HttpAnswers, ARequestForAnotherAddressIsQueuedAsBadUrlAndAWebOneIsLeftToRun) {
+    std::vector<http::Finished> finished;
+    int calls = 0;
+    HttpClient::Callback done = [&](const HttpResponse&) { ++calls; };
+    EXPECT_FALSE(http::RefuseUnlessWebUrl("https://example.org/c.json", done, finished));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(done) << "a request that runs keeps its callback";
+    EXPECT_TRUE(http::RefuseUnlessWebUrl("file:///etc/passwd", done, finished));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].response.failure, HttpResponse::Failure::BadUrl);
+    EXPECT_EQ(calls, 0) << "answered later, not from inside the request";
+    http::Answer(finished);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(HttpAnswers, HeaderLinesGiveALowerCaseNameAndATrimmedValue) {
     struct Case {
         const char* line;
