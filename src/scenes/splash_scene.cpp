@@ -24,8 +24,11 @@ void BuildSplashScene() {
     AddStartServices();
     CreateMainCamera(6.4f);
 
-    // Taller than any phone so no edge shows on long screens.
-    WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, Layers::Background, 0);
+    // Taller than any phone so no edge shows on long screens, carried on sideways on wide ones.
+    GameObject* background = WorldPicture("Background", "Art/Backgrounds/bg_1", {9.6f, 17.0f}, Layers::Background, 0);
+    auto* backdrop = background->AddComponent<ViewBackdrop>();
+    backdrop->heightShare = 17.0f / 12.8f;  // the same size as before on a phone
+    backdrop->widthShare = 9.6f / 17.0f;
 
     GameObject* canvasObject = Ui::CreateCanvas("Canvas", Layers::UI);
     Transform* canvas = &canvasObject->transform();
