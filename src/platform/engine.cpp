@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 
 #include "platform/event_system.h"
 #include "platform/graphics.h"
@@ -51,6 +52,7 @@ struct EngineState {
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Timer> timers;
     std::map<EnginePhase, std::vector<System>> systems;
+    std::map<EnginePhase, std::shared_ptr<const std::vector<System>>> running;  // copies of `systems`
     int nextSystemId = 1;
     int64_t fixedAccumulator = 0;
     int removing = 0;  // inside DestroyNow: what leaves the hierarchy is a removal
@@ -66,9 +68,12 @@ EngineState& E() {
 void RunSystems(EnginePhase phase) {
     auto it = E().systems.find(phase);
     if (it == E().systems.end()) return;
-    // Copy: a system may add or remove systems.
-    auto list = it->second;
-    for (auto& s : list) s.run();
+    // A system may add or remove systems: the pass runs the list as it was when it began. That
+    // copy is made once per change of the list, not every frame.
+    auto& copy = E().running[phase];
+    if (!copy) copy = std::make_shared<const std::vector<System>>(it->second);
+    auto hold = copy;
+    for (auto& s : *hold) s.run();
 }
 
 }  // namespace
@@ -210,11 +215,13 @@ void Engine::Advance(double seconds, double dtSeconds) {
 int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
     int id = E().nextSystemId++;
     E().systems[phase].push_back({id, std::move(run)});
+    E().running.erase(phase);
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
     for (auto& [phase, list] : E().systems) std::erase_if(list, [id](const System& s) { return s.id == id; });
+    E().running.clear();
 }
 
 bool Engine::frameChanged() { return E().changed; }

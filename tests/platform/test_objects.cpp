@@ -286,6 +286,34 @@ TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChan
     }
 }
 
+// A system may add or remove systems while its phase runs: that frame runs the systems as they
+// were when the phase began, the next frame the list as it is then.
+TEST_F(ObjectTest, SystemsChangedDuringTheirPhaseTakeEffectNextFrame) {
+    std::vector<std::string> ran;
+    int second = 0, third = 0;
+    int first = Engine::AddSystem(EnginePhase::FrameEnd, [&] {
+        ran.push_back("first");
+        if (second) {
+            Engine::RemoveSystem(second);
+            second = 0;
+            third = Engine::AddSystem(EnginePhase::FrameEnd, [&] { ran.push_back("third"); });
+        }
+    });
+    second = Engine::AddSystem(EnginePhase::FrameEnd, [&] { ran.push_back("second"); });
+    Engine::Tick(1.0 / 60);
+    std::string frame1 = Joined(ran);
+    ran.clear();
+    Engine::Tick(1.0 / 60);
+    std::string frame2 = Joined(ran);
+    Engine::RemoveSystem(first);
+    Engine::RemoveSystem(third);
+    ran.clear();
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(frame1, "first second");
+    EXPECT_EQ(frame2, "first third");
+    EXPECT_EQ(Joined(ran), "");
+}
+
 // Keeps what its template data said, so a copy can be compared with the data.
 struct Setting : Component {
     std::string value;
