@@ -17,7 +17,8 @@
 #   SAMPLE  seconds of CPU sampling per case (default 5)
 #   SIZE    window size (default 540x960)
 #   LEVEL   the level played (default 2)
-#   CASES   cases to run (default "splash aquarium map level play")
+#   CASES   cases to run (default "splash aquarium map level play"; "emptytank" is the aquarium
+#           with no koi: nothing in it moves but the water)
 #   GWELED  "no" leaves gweled out even when it is installed
 # Nothing here asserts a number; it reports them.
 set -euo pipefail
@@ -141,6 +142,7 @@ case_args() {  # case → the game's options
     case "$1" in
         splash) echo "--scene Splash" ;;
         aquarium) echo "--scene MainMenu" ;;
+        emptytank) echo "--scene MainMenu --set-pref SAVEBUYFISH_HOCA=" ;;
         map) echo "--scene Map" ;;
         level) echo "--level $LEVEL" ;;
         play) echo "--level $LEVEL --script $PLAY" ;;
@@ -261,7 +263,8 @@ fi
 label() {
     case "$1" in
         splash) echo "CPU % at rest: splash" ;;
-        aquarium) echo "CPU % at rest: aquarium" ;;
+        aquarium) echo "CPU % at rest: aquarium (its koi swimming)" ;;
+        emptytank) echo "CPU % at rest: aquarium, nothing bought" ;;
         map) echo "CPU % at rest: map" ;;
         level) echo "CPU % at rest: level" ;;
         play) echo "CPU % playing a level" ;;
