@@ -22,6 +22,7 @@
 #include "level/configure.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "support/shipped_clips.h"
 
 namespace pondara {
 namespace {
@@ -369,52 +370,7 @@ TEST_F(Assets, PieceArtIsSquareAndFillsItsCell) {
 
 // ---- sounds ------------------------------------------------------------------------------------
 
-const std::vector<std::string> kClips = {"swap",
-                                         "swapBack",
-                                         "cookieCrush",
-                                         "bomb",
-                                         "bombExplode",
-                                         "colRowBreaker",
-                                         "colRowBreakerExplode",
-                                         "rainbow",
-                                         "rainbowExplode",
-                                         "drop",
-                                         "coinPay",
-                                         "coinAdd",
-                                         "UIPopupLevelSkipped",
-                                         "waffleExplode",
-                                         "collectTarget",
-                                         "cageExplode",
-                                         "gingerbreadExplode",
-                                         "gingerbread",
-                                         "marshmallowExplode",
-                                         "collectibleExplode",
-                                         "chocolateExplode",
-                                         "rockCandyExplode",
-                                         "SoundFish_1",
-                                         "SoundFish_2",
-                                         "SoundFish_3",
-                                         "SoundFish_4",
-                                         "SoundFish_5",
-                                         "SoundFish_6",
-                                         "GoodSound",
-                                         "GreatSound",
-                                         "ExcellentSound",
-                                         "AmazingSound",
-                                         "BonusTime",
-                                         "StarOnPlay",
-                                         "SpinWheel",
-                                         "buttonClick",
-                                         "UIPopupTarget",
-                                         "UIPopupCompleted",
-                                         "UIPopupWin",
-                                         "UIPopupLose",
-                                         "UIPopupNoMatches",
-                                         "singleBooster",
-                                         "rowBooster",
-                                         "columnBooster",
-                                         "rainbowBooster",
-                                         "ovenBooster"};
+const std::vector<std::string>& kClips = test::kShippedClips;
 
 struct Clip {
     SDL_AudioSpec spec{};

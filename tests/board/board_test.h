@@ -33,12 +33,12 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "support/temp_dir.h"
+#include "support/virtual_clock.h"
 
 namespace pondara::test {
 
 class BoardTest : public ::testing::Test {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
     static constexpr const char* kBoardScene = "BoardLevel";
 
     // The level singletons, a camera that shows the whole grid, and the board with its popups.
@@ -119,20 +119,7 @@ protected:
         return board;
     }
 
-    static void Tick(int frames = 1) {
-        for (int k = 0; k < frames; ++k) Engine::Tick(kFrame);
-    }
     static void Advance(double seconds) { Engine::Advance(seconds, kFrame); }
-
-    // Ticks until `done` holds or `seconds` of game time have passed; whether it held.
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        double end = Time::timeAsDouble() + seconds;
-        while (!done()) {
-            if (Time::timeAsDouble() >= end) return false;
-            Tick();
-        }
-        return true;
-    }
 
     bool Settle(double seconds = 60.0) {
         return RunUntil([this] { return BoardSettled(*board); }, seconds);

@@ -18,6 +18,9 @@
 namespace pondara {
 namespace {
 
+using test::RunUntil;
+using test::Tick;
+
 class AdsTest : public test::BoardTest {
 protected:
     void SetUp() override {

@@ -23,6 +23,7 @@
 #include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "support/temp_dir.h"
+#include "support/virtual_clock.h"
 #include "ui/animated_button.h"
 #include "ui/booster_bar.h"
 #include "ui/help.h"
@@ -32,7 +33,9 @@
 namespace pondara {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
+using test::RunUntil;
+using test::Tick;
 
 class FakeAds : public AdsService {
 public:
@@ -62,17 +65,6 @@ protected:
 
     static std::string Fixture(const std::string& name) {
         return std::string(PONDARA_TEST_FIXTURES) + "/board/" + name + ".json";
-    }
-    static void Tick(int frames = 1) {
-        for (int k = 0; k < frames; ++k) Engine::Tick(kFrame);
-    }
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        double end = Time::timeAsDouble() + seconds;
-        while (!done()) {
-            if (Time::timeAsDouble() >= end) return false;
-            Tick();
-        }
-        return true;
     }
     bool Settled() const {
         return board && board->state == GAME_STATE::WAITING_USER_SWAP && board->IsIdle() && !board->lockSwap;

@@ -24,6 +24,7 @@
 #include "scenes/scenes.h"
 #include "services/local_store.h"
 #include "support/temp_dir.h"
+#include "support/virtual_clock.h"
 #include "ui/animated_button.h"
 #include "ui/booster_bar.h"
 #include "ui/popup.h"
@@ -31,7 +32,9 @@
 namespace pondara {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
+using test::RunUntil;
+using test::Tick;
 
 class LevelShopTest : public ::testing::Test {
 public:
@@ -46,17 +49,6 @@ public:
         Engine::Reset();
         IAPManager::ResetForTest();
         Debug::SetEcho(true);
-    }
-    static void Tick(int frames = 1) {
-        for (int k = 0; k < frames; ++k) Engine::Tick(kFrame);
-    }
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        double end = Time::timeAsDouble() + seconds;
-        while (!done()) {
-            if (Time::timeAsDouble() >= end) return false;
-            Tick();
-        }
-        return true;
     }
     void Play(const std::string& fixture, int level, const std::function<void(GameData&)>& prepare) {
         Random::InitState(7);
@@ -145,10 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string error;
                       ASSERT_TRUE(SwapGesturePoints(3, 2, SWAP_DIRECTION::TOP, from, to, error)) << error;
                       FingerDrag finger(from, to);
-                      while (finger.Step()) LevelShopTest::Tick();
-                      ASSERT_TRUE(
-                          LevelShopTest::RunUntil([] { return GameObject::Find("LosePopup(Clone)") != nullptr; }, 30));
-                      LevelShopTest::Tick(60);
+                      while (finger.Step()) Tick();
+                      ASSERT_TRUE(RunUntil([] { return GameObject::Find("LosePopup(Clone)") != nullptr; }, 30));
+                      Tick(60);
                       // The prices it shows: five moves, and skipping the level (a price only).
                       EXPECT_EQ(LevelShopTest::TextOf("Canvas/LosePopup(Clone)/KeepButton/KeepCost"),
                                 std::to_string(Configure::instance->keepPlayingCost));

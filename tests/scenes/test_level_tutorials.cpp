@@ -24,12 +24,15 @@
 #include "scenes/register.h"
 #include "scenes/scenes.h"
 #include "support/temp_dir.h"
+#include "support/virtual_clock.h"
 #include "ui/help.h"
 
 namespace pondara {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
+using test::RunUntil;
+using test::Tick;
 
 class TutorialTest : public ::testing::Test {
 protected:
@@ -44,17 +47,6 @@ protected:
         Debug::SetEcho(true);
     }
 
-    static void Tick(int frames = 1) {
-        for (int k = 0; k < frames; ++k) Engine::Tick(kFrame);
-    }
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        double end = Time::timeAsDouble() + seconds;
-        while (!done()) {
-            if (Time::timeAsDouble() >= end) return false;
-            Tick();
-        }
-        return true;
-    }
     bool Settled() const {
         return board && board->state == GAME_STATE::WAITING_USER_SWAP && board->IsIdle() && !board->lockSwap;
     }

@@ -11,6 +11,7 @@
 #include "platform/player_prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/shipped_clips.h"
 #include "support/temp_dir.h"
 #include "ui/animated_button.h"
 #include "ui/audio_manager.h"
@@ -81,53 +82,7 @@ protected:
 
 TEST_F(SoundTest, EveryClipFieldLoadsFromTheShippedSounds) {
     AudioManager* m = MakeManager();
-    const char* names[] = {"swap",
-                           "swapBack",
-                           "cookieCrush",
-                           "bomb",
-                           "bombExplode",
-                           "colRowBreaker",
-                           "colRowBreakerExplode",
-                           "rainbow",
-                           "rainbowExplode",
-                           "drop",
-                           "coinPay",
-                           "coinAdd",
-                           "UIPopupLevelSkipped",
-                           "waffleExplode",
-                           "collectTarget",
-                           "cageExplode",
-                           "gingerbreadExplode",
-                           "gingerbread",
-                           "marshmallowExplode",
-                           "collectibleExplode",
-                           "chocolateExplode",
-                           "rockCandyExplode",
-                           "SoundFish_1",
-                           "SoundFish_2",
-                           "SoundFish_3",
-                           "SoundFish_4",
-                           "SoundFish_5",
-                           "SoundFish_6",
-                           "GoodSound",
-                           "GreatSound",
-                           "ExcellentSound",
-                           "AmazingSound",
-                           "BonusTime",
-                           "StarOnPlay",
-                           "SpinWheel",
-                           "buttonClick",
-                           "UIPopupTarget",
-                           "UIPopupCompleted",
-                           "UIPopupWin",
-                           "UIPopupLose",
-                           "UIPopupNoMatches",
-                           "singleBooster",
-                           "rowBooster",
-                           "columnBooster",
-                           "rainbowBooster",
-                           "ovenBooster"};
-    for (const char* name : names) {
+    for (const std::string& name : test::kShippedClips) {
         AudioClip** field = m->ClipField(name);
         ASSERT_NE(field, nullptr) << name;
         ASSERT_NE(*field, nullptr) << "no sound file for " << name;

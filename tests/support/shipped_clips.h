@@ -1,0 +1,55 @@
+#pragma once
+// The sound clips the game ships, by the names the audio manager knows them by.
+#include <string>
+#include <vector>
+
+namespace pondara::test {
+
+inline const std::vector<std::string> kShippedClips = {"swap",
+                                                       "swapBack",
+                                                       "cookieCrush",
+                                                       "bomb",
+                                                       "bombExplode",
+                                                       "colRowBreaker",
+                                                       "colRowBreakerExplode",
+                                                       "rainbow",
+                                                       "rainbowExplode",
+                                                       "drop",
+                                                       "coinPay",
+                                                       "coinAdd",
+                                                       "UIPopupLevelSkipped",
+                                                       "waffleExplode",
+                                                       "collectTarget",
+                                                       "cageExplode",
+                                                       "gingerbreadExplode",
+                                                       "gingerbread",
+                                                       "marshmallowExplode",
+                                                       "collectibleExplode",
+                                                       "chocolateExplode",
+                                                       "rockCandyExplode",
+                                                       "SoundFish_1",
+                                                       "SoundFish_2",
+                                                       "SoundFish_3",
+                                                       "SoundFish_4",
+                                                       "SoundFish_5",
+                                                       "SoundFish_6",
+                                                       "GoodSound",
+                                                       "GreatSound",
+                                                       "ExcellentSound",
+                                                       "AmazingSound",
+                                                       "BonusTime",
+                                                       "StarOnPlay",
+                                                       "SpinWheel",
+                                                       "buttonClick",
+                                                       "UIPopupTarget",
+                                                       "UIPopupCompleted",
+                                                       "UIPopupWin",
+                                                       "UIPopupLose",
+                                                       "UIPopupNoMatches",
+                                                       "singleBooster",
+                                                       "rowBooster",
+                                                       "columnBooster",
+                                                       "rainbowBooster",
+                                                       "ovenBooster"};
+
+}  // namespace pondara::test
