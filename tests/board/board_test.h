@@ -32,6 +32,7 @@
 #include "platform/register.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/finger_swap.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 
@@ -136,13 +137,7 @@ protected:
     Vec2 CellOnScreen(int i, int j) const { return ScreenOf(board->NodeWorldPosition(i, j)); }
 
     // A finger drag of the piece at (i, j) toward a neighbour, frame by frame.
-    void Swap(int i, int j, SWAP_DIRECTION direction) {
-        Vec2 from, to;
-        std::string error;
-        ASSERT_TRUE(SwapGesturePoints(i, j, direction, from, to, error)) << error;
-        FingerDrag finger(from, to);
-        while (finger.Step()) Tick();
-    }
+    void Swap(int i, int j, SWAP_DIRECTION direction) { test::FingerSwap(i, j, direction); }
 
     // A drag of `distance` world units from the centre of (i, j), in a direction given in world axes.
     void Drag(int i, int j, Vec3 worldOffset) {

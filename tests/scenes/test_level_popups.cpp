@@ -22,6 +22,7 @@
 #include "platform/widgets/text.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
+#include "support/finger_swap.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 #include "ui/animated_button.h"
@@ -86,13 +87,7 @@ protected:
         Tick(10);
     }
     // A finger drag of the piece at (i, j) one cell toward `direction`, frame by frame.
-    void Swap(int i, int j, SWAP_DIRECTION direction) {
-        Vec2 from, to;
-        std::string error;
-        ASSERT_TRUE(SwapGesturePoints(i, j, direction, from, to, error)) << error;
-        FingerDrag finger(from, to);
-        while (finger.Step()) Tick();
-    }
+    void Swap(int i, int j, SWAP_DIRECTION direction) { test::FingerSwap(i, j, direction); }
     void Tap(int i, int j) {
         Vec2 at = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(i, j));
         Input::PointerDown(at);

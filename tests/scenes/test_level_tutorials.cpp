@@ -23,6 +23,7 @@
 #include "platform/time.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
+#include "support/finger_swap.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 #include "ui/help.h"
@@ -79,13 +80,7 @@ protected:
             }
         return open;
     }
-    void Drag(int i, int j, SWAP_DIRECTION direction) {
-        Vec2 from, to;
-        std::string error;
-        ASSERT_TRUE(SwapGesturePoints(i, j, direction, from, to, error)) << error;
-        FingerDrag finger(from, to);
-        while (finger.Step()) Tick();
-    }
+    void Drag(int i, int j, SWAP_DIRECTION direction) { test::FingerSwap(i, j, direction); }
     // Drags the piece in cell `a` onto its neighbour `b` (order numbers).
     void DragCells(int a, int b) {
         int c = board->columns();
