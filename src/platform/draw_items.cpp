@@ -42,6 +42,22 @@ void DrawText(SDL_Renderer* r, const Item& it, const QueuedText& t) {
     }
 }
 
+// A turned or mirrored picture drawn 1:1 on the software renderer, from the kept turned copies:
+// placed so that its centre is where the turned picture's centre would be. False when it can
+// not be.
+bool DrawTurned(SDL_Renderer* r, const Item& it) {
+    const DrawCommand& c = it.q.command;
+    int w = it.tex.width, h = it.tex.height;
+    GraphicsInternal::TurnedTexture t = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX);
+    if (!t.texture) return false;
+    SDL_SetTextureColorMod(t.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+    SDL_SetTextureAlphaMod(t.texture, Byte(c.tint.a));
+    SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)) - (t.width - w) / 2,
+                 static_cast<int>(std::lround(c.screen.y)) - (t.height - h) / 2, t.width, t.height};
+    SDL_RenderCopy(r, t.texture, nullptr, &dst);
+    return true;
+}
+
 void DrawSprite(SDL_Renderer* r, const Item& it) {
     const DrawCommand& c = it.q.command;
     const Sprite& s = *c.sprite;
@@ -68,6 +84,9 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
         DrawGeometry(r, tex, c, c.tint);
         return;
     }
+    // Kept turned copies only pay off for a picture drawn 1:1 (a steady size); one changing size
+    // every frame would make a new copy every frame.
+    if ((c.angle != 0.f || c.flipX) && it.sized && G().kind == TargetKind::Surface && DrawTurned(r, it)) return;
     SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
     // An opaque picture drawn 1:1 and unfaded is a plain copy (several times cheaper).

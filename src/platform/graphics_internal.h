@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the drawing code's own files: texture caches for pictures and text.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Renderer;
 
 namespace pondara::GraphicsInternal {
 
@@ -40,6 +42,31 @@ TextureRef TextTexture(std::string_view utf8, const TextStyle& style);
 // Drops every texture (the renderer is going away, or pictures were reloaded).
 void ReleaseSpriteTextures();
 void ReleaseTextTextures();
+
+// A picture turned by `angle` degrees (to the nearest degree) about its centre, mirrored
+// when asked, drawn at `w` × `h` into a texture of its own that is kept (least recently drawn
+// go first, under a memory budget). The software renderer turns pictures slowly; this turns each
+// once per angle step. The texture is bigger than w × h by an even number of pixels each way,
+// centred on the picture's centre, and blends; the caller sets its tint.
+struct TurnedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+// A texture is turned as it is drawn (null here) for its first draws; only one drawn for a while
+// gets kept turned copies.
+constexpr int kTurnedAfterUses = 20;
+TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX);
+// Forgets the turned copies of a texture that is going away or changing.
+void ForgetTurnedPictures(uint64_t serial);
+void ReleaseTurnedTextures();
+// Bytes the turned pictures may take (tests pin it).
+void SetTurnedTextureBudget(size_t bytes);
+struct TurnedStats {
+    int64_t hits = 0, misses = 0;
+    int count = 0;
+    size_t bytes = 0;
+};
+TurnedStats TurnedTextureStats();
 
 // Size bucket for an SVG drawn at `px` pixels along its longer side.
 int SvgBucket(float px);

@@ -278,6 +278,7 @@ void Evict() {
     while (c.bytes > kTextureBudget && it != c.lru.begin()) {
         --it;
         if (it->usedFrame == c.frame) continue;
+        ForgetTurnedPictures(it->ref.serial);
         SDL_DestroyTexture(it->ref.texture);
         c.bytes -= it->bytes;
         c.index.erase(it->key);
@@ -311,6 +312,7 @@ void Drop(const Key& key) {
     auto& c = Cache();
     auto it = c.index.find(key);
     if (it == c.index.end()) return;
+    ForgetTurnedPictures(it->second->ref.serial);
     SDL_DestroyTexture(it->second->ref.texture);
     c.bytes -= it->second->bytes;
     c.lru.erase(it->second);
@@ -511,6 +513,7 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
 
 void ReleaseSpriteTextures() {
     auto& c = Cache();
+    ReleaseTurnedTextures();
     for (auto& e : c.lru) SDL_DestroyTexture(e.ref.texture);
     c.lru.clear();
     c.index.clear();

@@ -1,0 +1,223 @@
+// Turned pictures kept for the software renderer: what is served, when, and that it looks like
+// turning the picture as it is drawn.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
+#include "platform/register.h"
+
+namespace pondara {
+namespace {
+
+using GraphicsInternal::TextureRef;
+using GraphicsInternal::TurnedPicture;
+using GraphicsInternal::TurnedTextureStats;
+
+constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kClear = 0;
+
+class TurnedTexturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        RegisterPlatform();
+        ASSERT_TRUE(Graphics::CreateHeadless(200, 200));
+        r_ = Graphics::Renderer();
+        ASSERT_NE(r_, nullptr);
+        GraphicsInternal::ReleaseTurnedTextures();
+    }
+    void TearDown() override {
+        for (SDL_Texture* t : made_) SDL_DestroyTexture(t);
+        GraphicsInternal::ReleaseTurnedTextures();
+        GraphicsInternal::SetTurnedTextureBudget(8u << 20);
+        Engine::Reset();
+        Graphics::DestroyTarget();
+    }
+
+    // A w × h picture: its left half `left`, its right half `right`, with a transparent frame.
+    TextureRef Picture(int w, int h, Uint32 left, Uint32 right) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = edge ? kClear : x < w / 2 ? left : right;
+            }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        made_.push_back(t);
+        TextureRef ref{t, w, h, GraphicsInternal::NextTextureSerial(), false};
+        // Drawn turned for a while before copies of it are kept.
+        for (int i = 0; i < GraphicsInternal::kTurnedAfterUses; ++i)
+            EXPECT_FALSE(TurnedPicture(r_, ref, w, h, float(i), false).texture) << "draw " << i;
+        return ref;
+    }
+
+    // The pixels of a target texture (a turned picture or a canvas of our own).
+    std::vector<Uint32> Read(SDL_Texture* t, int w, int h) {
+        std::vector<Uint32> px(size_t(w) * h);
+        SDL_Texture* before = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, t);
+        EXPECT_EQ(SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0) << SDL_GetError();
+        SDL_SetRenderTarget(r_, before);
+        return px;
+    }
+
+    SDL_Texture* Canvas(int w, int h) {
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        made_.push_back(t);
+        SDL_SetRenderTarget(r_, t);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 255, 255);
+        SDL_RenderClear(r_);
+        SDL_SetRenderTarget(r_, nullptr);
+        return t;
+    }
+
+    SDL_Renderer* r_ = nullptr;
+    std::vector<SDL_Texture*> made_;
+};
+
+TEST_F(TurnedTexturesTest, SameTextureSizeStepAndMirrorIsServedAgainAndAnythingElseIsNot) {
+    TextureRef a = Picture(40, 20, kRed, kGreen), b = Picture(40, 20, kRed, kGreen);
+    SDL_Texture* first = TurnedPicture(r_, a, 40, 20, 30.f, false).texture;
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        const char* what;
+        TextureRef* source;
+        int w, h;
+        float angle;
+        bool flip;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same again", &a, 40, 20, 30.f, false, true},
+        {"within the same degree", &a, 40, 20, 30.4f, false, true},
+        {"a whole turn further", &a, 40, 20, 390.f, false, true},
+        {"the same turn the other way round", &a, 40, 20, -330.f, false, true},
+        {"nearer the next degree", &a, 40, 20, 30.6f, false, false},
+        {"two degrees on", &a, 40, 20, 32.f, false, false},
+        {"mirrored", &a, 40, 20, 30.f, true, false},
+        {"drawn wider", &a, 41, 20, 30.f, false, false},
+        {"drawn taller", &a, 40, 21, 30.f, false, false},
+        {"another texture of the same look", &b, 40, 20, 30.f, false, false},
+    };
+    for (const Case& c : cases) {
+        auto before = TurnedTextureStats();
+        SDL_Texture* got = TurnedPicture(r_, *c.source, c.w, c.h, c.angle, c.flip).texture;
+        auto after = TurnedTextureStats();
+        ASSERT_NE(got, nullptr) << c.what;
+        EXPECT_EQ(got == first, c.same) << c.what;
+        EXPECT_EQ(after.hits - before.hits, c.same ? 1 : 0) << c.what;
+        EXPECT_EQ(after.misses - before.misses, c.same ? 0 : 1) << c.what;
+    }
+    EXPECT_FALSE(TurnedPicture(r_, TextureRef{}, 40, 20, 30.f, false).texture) << "no picture, nothing turned";
+    EXPECT_FALSE(TurnedPicture(r_, a, 0, 20, 30.f, false).texture) << "drawn at no size";
+}
+
+TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
+    TextureRef pic = Picture(60, 24, kRed, kGreen);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    struct Case {
+        float angle;
+        bool flip;
+    };
+    const Case cases[] = {{90.f, false}, {30.f, false}, {-12.f, true}, {180.f, true}, {0.f, true}, {271.f, false}};
+    const int w = 120, h = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flip ? " mirrored" : ""));
+        // Turned as it is drawn, over blue.
+        SDL_Texture* direct = Canvas(w, h);
+        SDL_SetRenderTarget(r_, direct);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pic.texture, 255);
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{30, 48, 60, 24};
+        SDL_RenderCopyEx(r_, pic.texture, nullptr, &at, c.angle, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetRenderTarget(r_, nullptr);
+        // The kept copy, its centre on the picture's centre.
+        auto turned = TurnedPicture(r_, pic, 60, 24, c.angle, c.flip);
+        ASSERT_NE(turned.texture, nullptr);
+        EXPECT_EQ((turned.width - 60) % 2, 0);
+        EXPECT_EQ((turned.height - 24) % 2, 0);
+        SDL_Texture* kept = Canvas(w, h);
+        SDL_SetRenderTarget(r_, kept);
+        SDL_Rect box{60 - turned.width / 2, 60 - turned.height / 2, turned.width, turned.height};
+        SDL_RenderCopy(r_, turned.texture, nullptr, &box);
+        SDL_SetRenderTarget(r_, nullptr);
+
+        auto one = Read(direct, w, h), two = Read(kept, w, h);
+        int differ = 0, red = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((one[i] >> shift) & 255) - int((two[i] >> shift) & 255)));
+            if (most > 40) differ++;
+            if (two[i] == kRed) red++;
+        }
+        EXPECT_GT(red, 300) << "the picture is there";
+        // Only the odd pixel along the picture's edges may come out a shade apart.
+        EXPECT_LE(differ, 12);
+    }
+    // A quarter turn clockwise puts the picture's left (red) end on top; mirrored, at the bottom.
+    auto up = TurnedPicture(r_, pic, 60, 24, 90.f, false);
+    auto px = Read(up.texture, up.width, up.height);
+    EXPECT_EQ(px[size_t(up.height / 2 - 15) * up.width + up.width / 2], kRed);
+    EXPECT_EQ(px[size_t(up.height / 2 + 15) * up.width + up.width / 2], kGreen);
+    EXPECT_EQ(px[0], kClear) << "outside the picture stays transparent";
+    auto down = TurnedPicture(r_, pic, 60, 24, 90.f, true);
+    px = Read(down.texture, down.width, down.height);
+    EXPECT_EQ(px[size_t(down.height / 2 + 15) * down.width + down.width / 2], kRed);
+}
+
+TEST_F(TurnedTexturesTest, LeastRecentlyDrawnGoFirstUnderTheMemoryBudget) {
+    TextureRef pic = Picture(40, 20, kRed, kGreen);
+    auto one = TurnedPicture(r_, pic, 40, 20, 10.f, false);
+    size_t each = size_t(one.width) * one.height * 4;
+    GraphicsInternal::SetTurnedTextureBudget(each * 3 + each / 2);
+    for (float angle : {11.f, 12.f, 13.f, 14.f, 15.f}) TurnedPicture(r_, pic, 40, 20, angle, false);
+    auto kept = TurnedTextureStats();
+    EXPECT_EQ(kept.count, 3);
+    EXPECT_LE(kept.bytes, each * 3 + each / 2);
+    // Touching the oldest kept one keeps it; the next new one pushes out 14°, not 13°.
+    int64_t misses = kept.misses;
+    TurnedPicture(r_, pic, 40, 20, 13.f, false);
+    TurnedPicture(r_, pic, 40, 20, 16.f, false);
+    TurnedPicture(r_, pic, 40, 20, 13.f, false);
+    EXPECT_EQ(TurnedTextureStats().misses, misses + 1);
+    TurnedPicture(r_, pic, 40, 20, 14.f, false);
+    EXPECT_EQ(TurnedTextureStats().misses, misses + 2) << "14 degrees was pushed out";
+    TurnedPicture(r_, pic, 40, 20, 10.f, false);
+    EXPECT_EQ(TurnedTextureStats().misses, misses + 3) << "so was the first";
+    // A picture too big to keep many angles of is not kept at all.
+    TextureRef big = Picture(200, 200, kRed, kGreen);
+    EXPECT_FALSE(TurnedPicture(r_, big, 200, 200, 10.f, false).texture);
+    EXPECT_EQ(TurnedTextureStats().count, 3);
+}
+
+TEST_F(TurnedTexturesTest, AChangedPictureIsNeverServedFromAStaleCopy) {
+    TextureRef red = Picture(40, 20, kRed, kRed);
+    auto turned = TurnedPicture(r_, red, 40, 20, 45.f, false);
+    auto px = Read(turned.texture, turned.width, turned.height);
+    EXPECT_EQ(px[size_t(turned.height / 2) * turned.width + turned.width / 2], kRed);
+    // The texture goes and another takes its place, maybe at the same address: a new serial,
+    // a new turned copy.
+    GraphicsInternal::ForgetTurnedPictures(red.serial);
+    EXPECT_EQ(TurnedTextureStats().count, 0);
+    SDL_DestroyTexture(red.texture);
+    made_.erase(std::find(made_.begin(), made_.end(), red.texture));
+    TextureRef blue = Picture(40, 20, kBlue, kBlue);
+    turned = TurnedPicture(r_, blue, 40, 20, 45.f, false);
+    px = Read(turned.texture, turned.width, turned.height);
+    EXPECT_EQ(px[size_t(turned.height / 2) * turned.width + turned.width / 2], kBlue);
+    // Pictures released (reloaded, or the renderer going away) take their turned copies along.
+    GraphicsInternal::ReleaseSpriteTextures();
+    EXPECT_EQ(TurnedTextureStats().count, 0);
+}
+
+}  // namespace
+}  // namespace pondara
