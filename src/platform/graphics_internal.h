@@ -52,9 +52,6 @@ struct TurnedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
 };
-// A texture is turned as it is drawn (null here) for its first draws; only one drawn for a while
-// gets kept turned copies.
-constexpr int kTurnedAfterUses = 20;
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX);
 // Forgets the turned copies of a texture that is going away or changing.
 void ForgetTurnedPictures(uint64_t serial);

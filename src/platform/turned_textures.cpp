@@ -44,7 +44,6 @@ struct TurnedCache {
     size_t bytes = 0;
     size_t budget = 24u << 20;
     int64_t hits = 0, misses = 0;
-    std::unordered_map<uint64_t, int> uses;  // turned draws of each texture not yet kept
 };
 TurnedCache& Cache() {
     // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
@@ -108,15 +107,6 @@ TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, in
     int step = static_cast<int>(std::lround(double(angle) * kStepsPerDegree)) % kSteps;
     if (step < 0) step += kSteps;
     Key key{source.serial, w, h, step, flipX};
-    // A texture lives a few frames only while its picture changes size (a koi turning round
-    // is squeezed): turned copies of it would be made and never used again.
-    if (int& n = c.uses[source.serial]; n < kTurnedAfterUses) {
-        if (c.uses.size() > 4096)
-            c.uses.clear();
-        else
-            n++;
-        return {};
-    }
     if (auto found = c.index.find(key); found != c.index.end()) {
         c.hits++;
         c.lru.splice(c.lru.begin(), c.lru, found->second);
@@ -140,13 +130,11 @@ void ForgetTurnedPictures(uint64_t serial) {
         if (it->key.serial == serial) Drop(it);
         it = next;
     }
-    c.uses.erase(serial);
 }
 
 void ReleaseTurnedTextures() {
     auto& c = Cache();
     while (!c.lru.empty()) Drop(c.lru.begin());
-    c.uses.clear();
 }
 
 void SetTurnedTextureBudget(size_t bytes) {

@@ -51,9 +51,6 @@ protected:
         SDL_FreeSurface(s);
         made_.push_back(t);
         TextureRef ref{t, w, h, GraphicsInternal::NextTextureSerial(), false};
-        // Drawn turned for a while before copies of it are kept.
-        for (int i = 0; i < GraphicsInternal::kTurnedAfterUses; ++i)
-            EXPECT_FALSE(TurnedPicture(r_, ref, w, h, float(i), false).texture) << "draw " << i;
         return ref;
     }
 
