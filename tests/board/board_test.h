@@ -32,7 +32,7 @@
 #include "platform/register.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "support/finger_swap.h"
+#include "support/finger.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 
@@ -147,13 +147,7 @@ protected:
         Tick(2);
     }
 
-    void Tap(int i, int j) {
-        Vec2 at = CellOnScreen(i, j);
-        Input::PointerDown(at);
-        Tick();
-        Input::PointerUp(at);
-        Tick();
-    }
+    void Tap(int i, int j) { test::FingerTap(CellOnScreen(i, j)); }
 
     Item* At(int i, int j) const {
         Node* n = board->GetNode(i, j);

@@ -22,7 +22,7 @@
 #include "platform/widgets/text.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
-#include "support/finger_swap.h"
+#include "support/finger.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 #include "ui/animated_button.h"
@@ -88,13 +88,7 @@ protected:
     }
     // A finger drag of the piece at (i, j) one cell toward `direction`, frame by frame.
     void Swap(int i, int j, SWAP_DIRECTION direction) { test::FingerSwap(i, j, direction); }
-    void Tap(int i, int j) {
-        Vec2 at = Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(i, j));
-        Input::PointerDown(at);
-        Tick();
-        Input::PointerUp(at);
-        Tick();
-    }
+    void Tap(int i, int j) { test::FingerTap(Camera::main()->WorldToScreenPoint(board->NodeWorldPosition(i, j))); }
     Item* At(int i, int j) const {
         Node* n = board->GetNode(i, j);
         return n ? n->item.get() : nullptr;

@@ -23,7 +23,7 @@
 #include "platform/time.h"
 #include "scenes/register.h"
 #include "scenes/scenes.h"
-#include "support/finger_swap.h"
+#include "support/finger.h"
 #include "support/temp_dir.h"
 #include "support/virtual_clock.h"
 #include "ui/help.h"
