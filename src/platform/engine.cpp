@@ -381,7 +381,7 @@ void Engine::Reset() {
     EventSystem::Reset();
     EventSystem::SetWorldRaycaster(nullptr);
     Physics2D::Reset();
-    Templates::ClearCache();
+    Templates::CheckFilesAgain();
     Effects::ClearPools();
     PlayerPrefs::Close();
 }

@@ -1,5 +1,6 @@
 #include "platform/templates.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -115,32 +116,86 @@ void Register(const std::string& path, std::function<void(GameObject&)> build) {
     Cache().erase(path);
 }
 
+namespace {
+uint64_t& CheckRound() {
+    static uint64_t round = 1;
+    return round;
+}
+
+// Size and modification time of `file`; false when it cannot be read.
+bool FileStamp(const std::string& file, int64_t& time, uint64_t& size) {
+    std::error_code error;
+    auto written = std::filesystem::last_write_time(file, error);
+    if (error) return false;
+    auto bytes = std::filesystem::file_size(file, error);
+    if (error) return false;
+    time = static_cast<int64_t>(written.time_since_epoch().count());
+    size = static_cast<uint64_t>(bytes);
+    return true;
+}
+
+// Reads the data file of `path` into `prefab`; false (with a log line) when it is missing or bad.
+bool ReadDataTemplate(std::string_view path, Prefab& prefab) {
+    std::string file = Resources::FullPath(std::string(path) + ".json");
+    int64_t time = 0;
+    uint64_t size = 0;
+    bool stamped = FileStamp(file, time, size);
+    auto text = Resources::LoadText(std::string(path) + ".json");
+    if (!text) {
+        Debug::LogError(Format("Template not found: \"%.*s\"", static_cast<int>(path.size()), path.data()));
+        return false;
+    }
+    auto data = nlohmann::json::parse(*text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        Debug::LogError(Format("Template \"%.*s\" is not a JSON object", static_cast<int>(path.size()), path.data()));
+        return false;
+    }
+    prefab.name = LastSegment(path);
+    if (data.contains("name") && data["name"].is_string()) prefab.name = data["name"].get<std::string>();
+    auto tree = std::make_shared<TemplateNode>();
+    prefab.tree.reset();
+    prefab.data = std::move(data);
+    ReadNode(prefab.data, *tree);
+    prefab.tree = std::move(tree);
+    // Unstamped (a file the file system cannot describe): read again after every reset.
+    prefab.file = stamped ? std::move(file) : std::string();
+    prefab.fileTime = time;
+    prefab.fileSize = size;
+    prefab.checkedIn = CheckRound();
+    return true;
+}
+
+// Whether a data template read before the last reset still matches its file.
+bool StillCurrent(const Prefab& prefab) {
+    if (prefab.file.empty() || prefab.file != Resources::FullPath(prefab.path + ".json")) return false;
+    int64_t time = 0;
+    uint64_t size = 0;
+    return FileStamp(prefab.file, time, size) && time == prefab.fileTime && size == prefab.fileSize;
+}
+}  // namespace
+
 const Prefab* Load(std::string_view path) {
     auto cached = Cache().find(path);
-    if (cached != Cache().end()) return cached->second.get();
+    if (cached != Cache().end()) {
+        Prefab& prefab = *cached->second;
+        if (prefab.build || prefab.checkedIn == CheckRound()) return &prefab;
+        if (StillCurrent(prefab)) {
+            prefab.checkedIn = CheckRound();
+            return &prefab;
+        }
+        // Changed on disk: read again in place, so pointers to this template stay valid.
+        if (ReadDataTemplate(path, prefab)) return &prefab;
+        Cache().erase(cached);
+        return nullptr;
+    }
     auto prefab = std::make_unique<Prefab>();
     prefab->path = std::string(path);
     prefab->name = LastSegment(path);
     auto code = Code().find(path);
     if (code != Code().end()) {
         prefab->build = code->second;
-    } else {
-        auto text = Resources::LoadText(std::string(path) + ".json");
-        if (!text) {
-            Debug::LogError(Format("Template not found: \"%.*s\"", static_cast<int>(path.size()), path.data()));
-            return nullptr;
-        }
-        auto data = nlohmann::json::parse(*text, nullptr, false);
-        if (data.is_discarded() || !data.is_object()) {
-            Debug::LogError(
-                Format("Template \"%.*s\" is not a JSON object", static_cast<int>(path.size()), path.data()));
-            return nullptr;
-        }
-        if (data.contains("name") && data["name"].is_string()) prefab->name = data["name"].get<std::string>();
-        prefab->data = std::move(data);
-        auto tree = std::make_shared<TemplateNode>();
-        ReadNode(prefab->data, *tree);
-        prefab->tree = std::move(tree);
+    } else if (!ReadDataTemplate(path, *prefab)) {
+        return nullptr;
     }
     Prefab* raw = prefab.get();
     Cache()[std::string(path)] = std::move(prefab);
@@ -210,6 +265,8 @@ GameObject* Instantiate(const Prefab* prefab, Vec3 worldPosition, Transform* par
 GameObject* Instantiate(std::string_view path, Transform* parent) { return Instantiate(Load(path), parent); }
 
 void ClearCache() { Cache().clear(); }
+
+void CheckFilesAgain() { ++CheckRound(); }
 }  // namespace Templates
 
 }  // namespace pondara

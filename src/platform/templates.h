@@ -1,6 +1,7 @@
 #pragma once
 // Templates ("prefabs"): object trees registered under a resource path, either built in code or
 // described by a data file (data/<path>.json). Instantiate names the copy "<name>(Clone)".
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ public:
     nlohmann::json data;                     // data-defined templates
     // `data` read once into what each copy needs, so a copy looks nothing up by name.
     std::shared_ptr<const TemplateNode> tree;
+    // The file `data` came from, as it was then: a copy made after an engine reset checks it once
+    // and reads the file again if it changed.
+    std::string file;
+    int64_t fileTime = 0;
+    uint64_t fileSize = 0;
+    uint64_t checkedIn = 0;  // the check round it was last found current in
 };
 
 namespace Templates {
@@ -40,6 +47,9 @@ GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 // Fills `go` from a data description (also used for nested children).
 void BuildFromData(GameObject& go, const nlohmann::json& data);
 void ClearCache();
+// Keeps what was read but has every data template compare its file once more (size and time)
+// before the next copy: what an engine reset does, so playthroughs do not re-read their data.
+void CheckFilesAgain();
 }  // namespace Templates
 
 // Reads [x, y] / [x, y, z] / [r, g, b(, a)] arrays from template data, with fallbacks.

@@ -379,5 +379,42 @@ TEST_F(ObjectTest, DataTemplateCopiesMatchTheirDataEveryTime) {
     EXPECT_EQ(unknown, 2);
 }
 
+// A reset keeps the templates already read, yet a copy made after it follows what is on disk now:
+// the same file, a rewritten one and another data folder.
+TEST_F(ObjectTest, TemplatesReadBeforeAResetFollowTheirFiles) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("pondara-template-reset-" + std::to_string(::getpid()));
+    auto write = [&](const std::string& folder, const std::string& tag) {
+        fs::create_directories(base / folder / "Prefabs");
+        std::ofstream(base / folder / "Prefabs" / "Kept.json") << R"({"name": "Kept", "tag": ")" + tag + R"("})";
+    };
+    auto tagAfterReset = [](const std::string& root) {
+        Engine::Reset();
+        Resources::SetRoot(root);
+        GameObject* copy = Templates::Instantiate("Prefabs/Kept");
+        return copy ? copy->tag : std::string("(none)");
+    };
+    std::string before = Resources::Root();
+    write("one", "First");
+    write("two", "Other");
+    std::string one = (base / "one").string(), two = (base / "two").string();
+
+    EXPECT_EQ(tagAfterReset(one), "First");
+    const Prefab* kept = Templates::Load("Prefabs/Kept");
+    EXPECT_EQ(tagAfterReset(one), "First");
+    EXPECT_EQ(Templates::Load("Prefabs/Kept"), kept) << "an unchanged file is not read again";
+    write("one", "Rewritten, longer");
+    EXPECT_EQ(tagAfterReset(one), "Rewritten, longer");
+    EXPECT_EQ(Templates::Load("Prefabs/Kept"), kept) << "a template read again keeps its address";
+    EXPECT_EQ(tagAfterReset(two), "Other");
+    fs::remove_all(base / "two");
+    Debug::ClearLines();
+    EXPECT_EQ(tagAfterReset(two), "(none)");
+    EXPECT_FALSE(Debug::Lines().empty()) << "a template whose file went away says so";
+
+    Resources::SetRoot(before);
+    fs::remove_all(base);
+}
+
 }  // namespace
 }  // namespace pondara
