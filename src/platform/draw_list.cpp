@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/graphics_frame.h"
 #include "platform/object.h"
 #include "platform/particles.h"
@@ -28,14 +29,52 @@ WorldDrawable* AsDrawable(Component* c) {
     return it->second ? dynamic_cast<WorldDrawable*>(c) : nullptr;
 }
 
-void CollectWorld(GameObject& go, const Graphics::WorldView& view) {
+// The world's drawables in hierarchy order (active scene first, then the persistent one), as a
+// walk over every object would find them: kept while the hierarchy does not change, since
+// walking a big scene each frame costs more than drawing what changed in it. Anything that adds,
+// removes, wakes, hides or moves an object or component moves the hierarchy version on; a
+// component destroyed on its own reads as null through its Ref.
+struct DrawableList {
+    uint64_t version = 0;
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+    struct Entry {
+        Ref<Component> component;
+        WorldDrawable* drawable;
+    };
+    std::vector<Entry> entries;
+};
+
+DrawableList& Drawables() {
+    static DrawableList* list = new DrawableList();
+    return *list;
+}
+
+void CollectWorld(GameObject& go, std::vector<DrawableList::Entry>& out) {
     if (!go.activeSelf()) return;
     for (const auto& c : go.components()) {
         if (!c->enabled()) continue;
-        if (auto* d = AsDrawable(c.get())) d->SubmitDraw(view);
+        if (auto* d = AsDrawable(c.get())) out.push_back({Ref<Component>(c.get()), d});
     }
     const auto& children = go.children();
-    for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], view);
+    for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], out);
+}
+
+const std::vector<DrawableList::Entry>& WorldDrawables() {
+    auto& list = Drawables();
+    Scene* active = SceneManager::activeScene();
+    Scene* persistent = SceneManager::persistentScene();
+    if (list.version == Engine::hierarchyVersion() && list.active == active && list.persistent == persistent)
+        return list.entries;
+    list.entries.clear();
+    for (Scene* scene : {active, persistent}) {
+        if (!scene) continue;
+        for (size_t i = 0; i < scene->roots.size(); ++i) CollectWorld(*scene->roots[i], list.entries);
+    }
+    list.version = Engine::hierarchyVersion();
+    list.active = active;
+    list.persistent = persistent;
+    return list.entries;
 }
 
 bool Visible(const DrawCommand& c) {
@@ -83,10 +122,11 @@ void CollectFrame() {
     auto& g = G();
     if (g.kind != TargetKind::None && g.renderer) {
         // Active scene first: objects that survive scene loads draw above at equal keys.
-        for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()}) {
-            if (!scene) continue;
-            for (size_t i = 0; i < scene->roots.size(); ++i) CollectWorld(*scene->roots[i], g.view);
-        }
+        const auto& drawables = WorldDrawables();
+        // By index: a drawable submitting is not expected to change the hierarchy, but if one
+        // does, the list is rebuilt on the next frame.
+        for (size_t i = 0; i < drawables.size(); ++i)
+            if (drawables[i].component) drawables[i].drawable->SubmitDraw(g.view);
     }
     auto hooks = g.hooks;  // a hook may add or remove hooks
     for (auto& h : hooks) h.run();

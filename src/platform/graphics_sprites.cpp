@@ -494,7 +494,8 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
         ref = Find(key);
         if (!ref.texture) {
             auto& c = Cache();
-            Budget& b = c.budgets[sprite.id];
+            // A picture's first window starts when it is first drawn, not at frame 0.
+            Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
             if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
             if (b.count < exactSizesPerWindow) {
                 ref = ExactOrDraft(sprite, key, ew, eh, b);

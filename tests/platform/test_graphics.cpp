@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/camera.h"
@@ -192,6 +193,81 @@ TEST_F(GraphicsTest, SpritesOfEqualKeysDrawInHierarchyOrderAndInactiveOnesNot) {
     EXPECT_FLOAT_EQ(centreX(list[2]), 560.f);  // c at x = 2
     (void)a;
     (void)c;
+}
+
+// The frame keeps its list of drawables between hierarchy changes; after each kind of change it
+// must draw exactly what a walk over the whole hierarchy finds, in that order.
+TEST_F(GraphicsTest, KeptDrawableListMatchesAWalkOverTheHierarchyAfterEachChange) {
+    MakeCamera();
+    std::vector<std::shared_ptr<Sprite>> colours;
+    std::map<std::string, SpriteRenderer*> at;
+    // Equal keys everywhere, so the draw list is in submission (hierarchy) order.
+    auto make = [&](const std::string& name, Transform* parent, float x) {
+        colours.push_back(Sprite::Solid(Color::Rgb(10 * colours.size(), 100, 200)));
+        GameObject* go = GameObject::Create(name, parent);
+        go->transform().localPosition = {x, 0.1f * float(colours.size()), 0};
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = colours.back();
+        sr->size = {0.3f, 0.3f};
+        at[name] = sr;
+        return sr;
+    };
+    auto tf = [&](const char* name) { return &at[name]->transform(); };
+    auto go = [&](const char* name) { return at[name]->gameObject(); };
+    // Roots across the screen, children a little right of their parent.
+    make("A", nullptr, -3);
+    make("A1", tf("A"), 0.4f);
+    make("A2", tf("A"), 0.8f);
+    make("B", nullptr, -1);
+    make("B1", tf("B"), 0.4f);
+    make("C", nullptr, 1);
+    // The sprites a walk over every active object finds, active scene then the persistent one.
+    std::function<void(GameObject&, std::vector<uint64_t>&)> walk = [&](GameObject& g, std::vector<uint64_t>& out) {
+        if (!g.activeSelf()) return;
+        for (const auto& c : g.components())
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled()) out.push_back(sr->sprite->id);
+        for (const auto& child : g.children()) walk(*child, out);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a child added", [&] { make("A3", tf("A"), 1.2f); }},
+        {"a parent hidden", [&] { go("A")->SetActive(false); }},
+        {"a parent shown", [&] { go("A")->SetActive(true); }},
+        {"a drawable disabled", [&] { at["B1"]->SetEnabled(false); }},
+        {"a drawable enabled", [&] { at["B1"]->SetEnabled(true); }},
+        {"a child moved to another parent", [&] { tf("A1")->SetParent(tf("C")); }},
+        {"a root moved first", [&] { tf("C")->SetSiblingIndex(0); }},
+        {"an object destroyed", [&] { Object::Destroy(go("A2")); }},
+        {"an object destroyed at once", [&] { Object::DestroyImmediate(go("B")); }},
+        {"a drawable destroyed on its own", [&] { Object::Destroy(at["A3"]); }},
+        {"a second drawable on an object",
+         [&] {
+             auto* sr = go("C")->AddComponent<SpriteRenderer>();
+             colours.push_back(Sprite::Solid(Color::Rgb(0, 0, 0)));
+             sr->sprite = colours.back();
+             sr->size = {0.2f, 0.2f};
+         }},
+        {"an object kept across scenes", [&] { Object::DontDestroyOnLoad(go("A")); }},
+        {"a root made a child", [&] { tf("C")->SetParent(tf("A")); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        // Two frames: what is destroyed later goes at the end of the first.
+        Engine::Tick(1.0 / 60);
+        Engine::Tick(1.0 / 60);
+        std::vector<uint64_t> want;
+        for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()})
+            if (scene)
+                for (const auto& root : scene->roots) walk(*root, want);
+        std::vector<uint64_t> drawn;
+        for (const auto& d : Graphics::LastDrawList())
+            if (d.command.sprite && d.command.sprite->isSolid) drawn.push_back(d.command.sprite->id);
+        EXPECT_EQ(drawn, want) << "after " << change.what;
+    }
 }
 
 TEST_F(GraphicsTest, CameraConvertsBetweenScreenAndWorld) {
