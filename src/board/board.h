@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_grid.h"
 #include "board/board_hud.h"
 #include "board/board_links.h"
 #include "board/item.h"
@@ -85,6 +86,10 @@ public:
     std::vector<Item*> GetListItems() const;
     int rows() const { return rows_; }
     int columns() const { return columns_; }
+    // The cells as they stand now, as a value (runs, hints and falls are worked out on it).
+    BoardGrid Grid() const { return BoardGrid::Of(*this); }
+    // The pieces of the grid's cells, in the order given (null where a cell holds none).
+    std::vector<Item*> ItemsAt(const int* begin, const int* end) const;
 
     // ---- geometry
     Vec3 CalculateFirstNodePosition();
@@ -107,6 +112,8 @@ public:
 
     // ---- matching
     std::vector<std::vector<Item*>> GetMatches(FIND_DIRECTION direction, int matches) const;
+    // Whether some run of three stands (what the turn cycle asks after each fall).
+    bool AnyMatch() const { return AnyRun(Grid()); }
     void FindMatches();
     void SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists);
     void SetColRowBreakerCombine(const std::vector<Item*>& combine);

@@ -137,33 +137,25 @@ void Board::HideHint() {
     hintItems.clear();
 }
 
+namespace {
+void SetHint(Board& board, const std::vector<int>& cells) {
+    board.hintItems.clear();
+    for (Item* p : board.ItemsAt(cells.data(), cells.data() + cells.size())) board.hintItems.emplace_back(p);
+}
+}  // namespace
+
 bool Board::GetHintByRainbowItem() {
-    for (Node* n : nodes) {
-        Item* p = n ? n->item.get() : nullptr;
-        if (!p || p->type != ITEM_TYPE::COOKIE_RAINBOW || !p->Movable()) continue;
-        for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()}) {
-            if (side && side->item && side->item->Movable()) {
-                hintItems = {Ref<Item>(p)};
-                return true;
-            }
-        }
-    }
-    return false;
+    thread_local std::vector<int> cells;
+    if (!HintByRainbow(Grid(), cells)) return false;
+    SetHint(*this, cells);
+    return true;
 }
 
 bool Board::GetHintByBreaker() {
-    for (Node* n : nodes) {
-        Item* p = n ? n->item.get() : nullptr;
-        if (!p || !p->IsBreaker() || !p->Movable()) continue;
-        for (Node* side : {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()}) {
-            Item* other = side ? side->item.get() : nullptr;
-            if (other && other->IsBreaker() && other->Movable()) {
-                hintItems = {Ref<Item>(other), Ref<Item>(p)};
-                return true;
-            }
-        }
-    }
-    return false;
+    thread_local std::vector<int> cells;
+    if (!HintByBreaker(Grid(), cells)) return false;
+    SetHint(*this, cells);
+    return true;
 }
 
 void Board::CheckHintNode(Node* node, int color, bool needMove) {
@@ -185,69 +177,16 @@ bool Board::GetHintByColor() {
     if (!loader) return false;
     std::vector<int> colors = loader->usingColors;
     Shuffle(colors);
-    struct Pattern {
-        int mi, mj, ai, aj, bi, bj;
-    };
-    static const Pattern patterns[12] = {
-        {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
-        {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
-        {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
-    };
-    for (int c : colors) {
-        for (int j = 0; j < columns_; ++j) {
-            for (int i = 0; i < rows_; ++i) {
-                Node* cell = GetNode(i, j);
-                if (!cell || !cell->item || !cell->item->Movable()) continue;
-                for (const Pattern& p : patterns) {
-                    hintItems.clear();
-                    CheckHintNode(GetNode(i + p.mi, j + p.mj), c, true);
-                    CheckHintNode(GetNode(i + p.ai, j + p.aj), c, false);
-                    CheckHintNode(GetNode(i + p.bi, j + p.bj), c, false);
-                    if (hintItems.size() == 3) return true;
-                }
-                hintItems.clear();
-                // The middle patterns: the moved piece completes a line through this cell.
-                Node* around[4] = {cell->LeftNeighbor(), cell->RightNeighbor(), cell->TopNeighbor(),
-                                   cell->BottomNeighbor()};
-                Item* found[4] = {};
-                int h = 0, v = 0;
-                for (int k = 0; k < 4; ++k) {
-                    Item* q = around[k] ? around[k]->item.get() : nullptr;
-                    if (q && q->Matchable() && q->color == c) {
-                        found[k] = q;
-                        hintItems.emplace_back(q);
-                        (k < 2 ? h : v) += 1;
-                    }
-                }
-                if (hintItems.size() == 3) {
-                    Item* side = hintItems[h < v ? 0 : 2].get();
-                    if (side && side->Movable()) return true;
-                } else if (hintItems.size() == 4) {
-                    Item* l = found[0];
-                    Item* r = found[1];
-                    Item* t = found[2];
-                    Item* b = found[3];
-                    if (l->Movable()) {
-                        hintItems = {Ref<Item>(l), Ref<Item>(t), Ref<Item>(b)};
-                        return true;
-                    }
-                    if (r->Movable()) {
-                        hintItems = {Ref<Item>(r), Ref<Item>(t), Ref<Item>(b)};
-                        return true;
-                    }
-                    if (t->Movable()) {
-                        hintItems = {Ref<Item>(l), Ref<Item>(r), Ref<Item>(t)};
-                        return true;
-                    }
-                    if (b->Movable()) {
-                        hintItems = {Ref<Item>(l), Ref<Item>(r), Ref<Item>(b)};
-                        return true;
-                    }
-                }
-                hintItems.clear();
-            }
-        }
+    BoardGrid grid = Grid();
+    thread_local std::vector<int> cells;
+    if (HintByColor(grid, colors, cells)) {
+        SetHint(*this, cells);
+        return true;
     }
+    // A search that looked at some movable piece leaves no hint behind.
+    bool looked = false;
+    for (int k = 0; k < grid.size() && !looked; ++k) looked = grid[k].exists && grid.Movable(k);
+    if (!colors.empty() && looked) hintItems.clear();
     return false;
 }
 

@@ -6,91 +6,64 @@
 namespace pondara {
 
 std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+    thread_local RunList runs;
+    FindRuns(Grid(), direction, matches, runs);
     std::vector<std::vector<Item*>> lists;
-    for (Node* n : nodes) {
-        if (!n) continue;
-        auto run = n->FindMatches(direction, matches);
-        if (static_cast<int>(run.size()) >= matches) lists.push_back(std::move(run));
-    }
+    lists.reserve(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) lists.push_back(ItemsAt(runs.begin(k), runs.end(k)));
     return lists;
+}
+
+std::vector<Item*> Board::ItemsAt(const int* begin, const int* end) const {
+    std::vector<Item*> items;
+    items.reserve(static_cast<size_t>(end - begin));
+    for (const int* k = begin; k != end; ++k) {
+        Node* n = *k >= 0 && static_cast<size_t>(*k) < nodes.size() ? nodes[static_cast<size_t>(*k)] : nullptr;
+        items.push_back(n ? n->item.get() : nullptr);
+    }
+    return items;
 }
 
 void Board::FindMatches() { StartCoroutine(DestroyMatches()); }
 
 namespace {
-bool AnyMarked(const std::vector<Item*>& list) {
-    for (Item* p : list)
-        if (p && p->next != ITEM_TYPE::NONE) return true;
-    return false;
+// The cells the pieces of a list stand in (-1 for a piece without one).
+std::vector<int> CellsOf(const std::vector<Item*>& list) {
+    std::vector<int> cells;
+    cells.reserve(list.size());
+    for (Item* p : list) cells.push_back(p && p->node ? p->node->OrderOnBoard() : -1);
+    return cells;
 }
 
-bool Contains(const std::vector<Item*>& list, const Item* p) {
-    return p && std::find(list.begin(), list.end(), p) != list.end();
-}
-
-// The piece of the run whose cell comes first in row-major order.
-Item* FirstOf(const std::vector<Item*>& list) {
-    Item* first = nullptr;
-    for (Item* p : list)
-        if (p && p->node && (!first || p->node->OrderOnBoard() < first->node->OrderOnBoard())) first = p;
-    return first;
-}
-
-bool PieceOfListIn(const std::vector<Item*>& list, const Node* cell) {
-    return cell && cell->item && Contains(list, cell->item.get());
+// Hands the marks a grid function gave back to the pieces.
+void TakeMarks(Board& board, const BoardGrid& grid) {
+    for (int k = 0; k < grid.size(); ++k) {
+        if (!grid[k].piece) continue;
+        Node* n = board.nodes[static_cast<size_t>(k)];
+        Item* p = n ? n->item.get() : nullptr;
+        if (p && p->next != grid[k].next) p->next = grid[k].next;
+    }
 }
 }  // namespace
 
 void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
-    if (AnyMarked(combine)) return;
-    Item* first = FirstOf(combine);
-    if (!first) return;
-    if (PieceOfListIn(combine, first->node->RightNeighbor()))
-        first->next = Item::GetColumnBreaker(first->type);
-    else if (PieceOfListIn(combine, first->node->BottomNeighbor()))
-        first->next = Item::GetRowBreaker(first->type);
+    BoardGrid grid = Grid();
+    MarkFourRun(grid, CellsOf(combine));
+    TakeMarks(*this, grid);
 }
 
 void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
-    if (AnyMarked(combine)) return;
-    Item* first = FirstOf(combine);
-    if (!first) return;
-    if (PieceOfListIn(combine, first->node->RightNeighbor())) {
-        if (combine.size() >= 3 && combine[2]) combine[2]->next = ITEM_TYPE::COOKIE_RAINBOW;
-    } else {
-        first->next = ITEM_TYPE::COOKIE_RAINBOW;
-    }
+    BoardGrid grid = Grid();
+    MarkFiveRun(grid, CellsOf(combine));
+    TakeMarks(*this, grid);
 }
 
 void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists) {
-    for (const auto& row : lists) {
-        for (Item* p : row) {
-            if (!p || !p->node) continue;
-            Node* cell = p->node.get();
-            auto column = cell->FindMatches(FIND_DIRECTION::COLUMN, 3);
-            if (column.size() < 3 || p->next != ITEM_TYPE::NONE) continue;
-            Node* top = cell->TopNeighbor();
-            Node* bottom = cell->BottomNeighbor();
-            if (top && bottom) {
-                if (PieceOfListIn(column, top) && PieceOfListIn(column, bottom)) {
-                    p->next = Item::GetXBreaker(p->type);
-                    return;
-                }
-                bool insideRow = PieceOfListIn(row, cell->LeftNeighbor()) && PieceOfListIn(row, cell->RightNeighbor());
-                Node* top2 = top->TopNeighbor();
-                if (top2 && PieceOfListIn(column, top) && PieceOfListIn(column, top2) && insideRow) {
-                    p->next = Item::GetXBreaker(p->type);
-                    return;
-                }
-                Node* bottom2 = bottom->BottomNeighbor();
-                if (bottom2 && PieceOfListIn(column, bottom) && PieceOfListIn(column, bottom2) && insideRow) {
-                    p->next = Item::GetXBreaker(p->type);
-                    return;
-                }
-            }
-            p->next = Item::GetBombBreaker(p->type);
-        }
-    }
+    BoardGrid grid = Grid();
+    RunList rows;
+    for (const auto& list : lists) rows.Add(CellsOf(list));
+    MarkCrossings(grid, rows);
+    TakeMarks(*this, grid);
 }
 
 void Board::ResolveMatchList(const std::vector<Item*>& list, size_t listCount) {

@@ -70,7 +70,7 @@ Routine Board::DestroyMatches() {
             if (!cascadeGaveUp_) giveUp(Format("the cascade did not settle within %.0f seconds", kMaxCascadeSeconds));
             break;
         }
-        if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
+        if (AnyMatch() || CollectCollectible()) {
             dropTime += 1;
             ++cascadeRounds;
             ++cascadeRoundsSinceRest_;

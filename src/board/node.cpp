@@ -105,24 +105,11 @@ CountedNodes& Node::FindMoreMatches(int color, CountedNodes& counted, FIND_DIREC
 }
 
 std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches) {
-    Item* piece = item.get();
-    if (!piece || !piece->Matchable()) return {};
-    // Asked for every cell many times a turn: the scratch list keeps its storage between calls.
-    thread_local CountedNodes counted;
-    counted.clear();
-    if (direction != FIND_DIRECTION::COLUMN) {
-        FindMoreMatches(piece->color, counted, FIND_DIRECTION::ROW);
-        if (static_cast<int>(counted.size()) < matches) counted.clear();
-    }
-    if (direction != FIND_DIRECTION::ROW) {
-        FindMoreMatches(piece->color, counted, FIND_DIRECTION::COLUMN);
-        if (static_cast<int>(counted.size()) < matches) counted.clear();
-    }
-    std::vector<Item*> run;
-    if (counted.empty()) return run;
-    run.reserve(counted.size());
-    for (const auto& entry : counted) run.push_back(entry.second);
-    return run;
+    Board* b = board.get();
+    if (!b || !item || !item->Matchable()) return {};
+    thread_local std::vector<int> run;
+    RunThrough(b->Grid(), OrderOnBoard(), direction, matches, run);
+    return b->ItemsAt(run.data(), run.data() + run.size());
 }
 
 // ---------------------------------------------------------------- falling

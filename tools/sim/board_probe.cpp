@@ -23,14 +23,6 @@ const char* PieceName(const Item* p) { return p ? ToString(p->type) : "nothing";
 
 bool NoFloor(const Node* n) { return !n->tile || n->tile->NoTile(); }
 
-void Exchange(Node* a, Node* b) {
-    Item* pa = a->item.get();
-    Item* pb = b->item.get();
-    a->item = pb;
-    b->item = pa;
-    if (pa) pa->node = b;
-    if (pb) pb->node = a;
-}
 }  // namespace
 
 int Swap::toI() const { return i + (direction == SWAP_DIRECTION::BOTTOM) - (direction == SWAP_DIRECTION::TOP); }
@@ -130,50 +122,44 @@ std::string CheckRestingBoard(const Board& b) {
     return problem;
 }
 
-std::vector<Swap> NeighbourSwaps(const Board& b) {
+std::vector<Swap> NeighbourSwaps(const BoardGrid& g) {
     std::vector<Swap> out;
-    auto movable = [&](int i, int j) {
-        const Node* n = b.GetNode(i, j);
-        return n && n->item && n->item->Movable();
-    };
-    for (int i = 0; i < b.rows(); ++i)
-        for (int j = 0; j < b.columns(); ++j) {
-            if (!movable(i, j)) continue;
-            if (movable(i, j + 1)) out.push_back({i, j, SWAP_DIRECTION::RIGHT});
-            if (movable(i + 1, j)) out.push_back({i, j, SWAP_DIRECTION::BOTTOM});
-        }
+    for (const GridSwap& s : NeighbourPairs(g)) {
+        bool right = g.Row(s.to) == g.Row(s.from);
+        out.push_back({g.Row(s.from), g.Column(s.from), right ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM});
+    }
     return out;
 }
 
-SwapPreview PreviewSwap(Board& b, const Swap& s) {
+std::vector<Swap> NeighbourSwaps(const Board& b) { return NeighbourSwaps(b.Grid()); }
+
+SwapPreview PreviewSwap(const BoardGrid& g, const Swap& s) {
     SwapPreview out;
-    Node* a = b.GetNode(s.i, s.j);
-    Node* c = b.GetNode(s.toI(), s.toJ());
-    if (!a || !c || !a->item || !c->item) return out;
-    Item* pa = a->item.get();
-    Item* pc = c->item.get();
-    auto comboPartner = [](const Item* p) {
-        return p->IsCookie() || p->IsBreaker() || p->type == ITEM_TYPE::COOKIE_RAINBOW;
-    };
-    out.combination = (pa->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pc)) ||
-                      (pc->type == ITEM_TYPE::COOKIE_RAINBOW && comboPartner(pa)) ||
-                      (pa->IsBreaker() && pc->IsBreaker());
-    Exchange(a, c);
-    auto h = c->FindMatches(FIND_DIRECTION::NONE, 3);
-    auto t = a->FindMatches(FIND_DIRECTION::NONE, 3);
-    out.makesRun = !h.empty() || !t.empty();
+    int a = g.At(s.i, s.j);
+    int c = g.At(s.toI(), s.toJ());
+    if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return out;
+    out.combination = IsCombination(g, a, c);
+    BoardGrid after = g;
+    after.Exchange(a, c);
+    thread_local std::vector<int> run;
+    RunThrough(after, c, FIND_DIRECTION::NONE, 3, run);
+    if (run.empty()) RunThrough(after, a, FIND_DIRECTION::NONE, 3, run);
+    out.makesRun = !run.empty();
     if (out.makesRun) {
-        for (const auto& list : b.GetMatches(FIND_DIRECTION::NONE, 3)) {
-            out.longestRun = std::max(out.longestRun, static_cast<int>(list.size()));
-            for (Item* p : list)
-                if (std::find(out.cleared.begin(), out.cleared.end(), p) == out.cleared.end()) {
-                    out.cleared.push_back(p);
-                    out.clearedCells.push_back(p->node.get());
+        thread_local RunList runs;
+        FindRuns(after, FIND_DIRECTION::NONE, 3, runs);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            out.longestRun = std::max(out.longestRun, runs.length(k));
+            for (const int* cell = runs.begin(k); cell != runs.end(k); ++cell)
+                if (std::find(out.clearedCells.begin(), out.clearedCells.end(), *cell) == out.clearedCells.end()) {
+                    out.clearedCells.push_back(*cell);
+                    out.cleared.push_back(after[*cell]);
                 }
         }
     }
-    Exchange(a, c);
     return out;
 }
+
+SwapPreview PreviewSwap(const Board& b, const Swap& s) { return PreviewSwap(b.Grid(), s); }
 
 }  // namespace pondara::sim

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board_grid.h"
 #include "level/enums.h"
 
 namespace pondara {
 class Board;
-class Item;
-class Node;
 }  // namespace pondara
 
 namespace pondara::sim {
@@ -39,19 +38,21 @@ struct Swap {
 std::string ToString(const Swap& swap);
 
 // Every swap of two neighbouring movable pieces, each pair once (RIGHT and BOTTOM only).
+std::vector<Swap> NeighbourSwaps(const BoardGrid& grid);
 std::vector<Swap> NeighbourSwaps(const Board& board);
 
-// What the first pass of a swap would do, found with the board's own match search on the grid
-// with the two pieces exchanged in place (no animation, nothing else touched; put back before
-// returning). The refill is not looked at: it is not known before it happens.
+// What the first pass of a swap would do, found with the board's own match search on a copy of
+// the grid with the two pieces exchanged. The refill is not looked at: it is not known before it
+// happens.
 struct SwapPreview {
-    bool makesRun = false;            // a run of three or more through one of the two cells
-    bool combination = false;         // two special pieces, or a rainbow with a cookie or special
-    std::vector<Item*> cleared;       // pieces of every run on the board after the exchange
-    std::vector<Node*> clearedCells;  // the cells they stand in after the exchange (parallel)
+    bool makesRun = false;          // a run of three or more through one of the two cells
+    bool combination = false;       // two special pieces, or a rainbow with a cookie or special
+    std::vector<GridCell> cleared;  // pieces of every run on the board after the exchange
+    std::vector<int> clearedCells;  // the cells they stand in after the exchange (parallel)
     int longestRun = 0;
     bool accepted() const { return makesRun || combination; }
 };
-SwapPreview PreviewSwap(Board& board, const Swap& swap);
+SwapPreview PreviewSwap(const BoardGrid& grid, const Swap& swap);
+SwapPreview PreviewSwap(const Board& board, const Swap& swap);
 
 }  // namespace pondara::sim

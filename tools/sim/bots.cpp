@@ -52,16 +52,16 @@ bool Has(const std::vector<Slot>& slots, TARGET_TYPE type) {
     return false;
 }
 
-std::vector<Node*> Around(Node* n) {
-    return {n->TopNeighbor(), n->BottomNeighbor(), n->LeftNeighbor(), n->RightNeighbor()};
-}
+// Top, bottom, left, right.
+constexpr int kAround[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 // Candidates the board should take, best first by their greedy value; ties keep board order.
 std::vector<std::pair<double, Swap>> Ranked(Board& board, const std::vector<Swap>& refused) {
     std::vector<std::pair<double, Swap>> ranked;
-    for (const Swap& s : NeighbourSwaps(board)) {
+    const BoardGrid grid = board.Grid();
+    for (const Swap& s : NeighbourSwaps(grid)) {
         if (std::find(refused.begin(), refused.end(), s) != refused.end()) continue;
-        double v = GreedyValue(board, s);
+        double v = GreedyValue(board, grid, s);
         if (v >= 0) ranked.push_back({v, s});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -83,9 +83,10 @@ public:
     explicit RandomBot(uint64_t seed) : rng_(Mix(seed ^ 0x52414E444F4DULL)) {}
     std::optional<Swap> Choose(BotTurn& t) override {
         Board& board = *t.game.board();
+        const BoardGrid grid = board.Grid();
         std::vector<Swap> valid;
-        for (const Swap& s : NeighbourSwaps(board))
-            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && PreviewSwap(board, s).accepted())
+        for (const Swap& s : NeighbourSwaps(grid))
+            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && PreviewSwap(grid, s).accepted())
                 valid.push_back(s);
         if (valid.empty()) return AnyUntried(board, t.refused, rng_);
         return valid[static_cast<size_t>(rng_.Range(0, static_cast<int>(valid.size())))];
@@ -209,18 +210,19 @@ public:
     explicit HumanBot(uint64_t seed) : rng_(Mix(seed ^ 0x48554D414EULL)) {}
     std::optional<Swap> Choose(BotTurn& t) override {
         Board& board = *t.game.board();
+        const BoardGrid grid = board.Grid();
         std::vector<Swap> swaps;
         std::vector<double> values, plain;
         std::vector<bool> obvious;
-        for (const Swap& s : NeighbourSwaps(board)) {
+        for (const Swap& s : NeighbourSwaps(grid)) {
             if (std::find(t.refused.begin(), t.refused.end(), s) != t.refused.end()) continue;
-            SwapPreview p = PreviewSwap(board, s);
+            SwapPreview p = PreviewSwap(grid, s);
             if (!p.accepted()) continue;
             bool special = p.combination || p.longestRun >= 4;
-            for (Item* piece : p.cleared)
-                if (piece->IsBreaker() || piece->type == ITEM_TYPE::COOKIE_RAINBOW) special = true;
+            for (const GridCell& piece : p.cleared)
+                if (Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::COOKIE_RAINBOW) special = true;
             swaps.push_back(s);
-            values.push_back(GreedyValueOf(board, s, p));
+            values.push_back(GreedyValueOf(board, grid, s, p));
             plain.push_back(PlainValue(p));
             obvious.push_back(special);
         }
@@ -273,9 +275,11 @@ double TargetProgress(const Board& board) {
     return total > 0 ? done / total : 1.0;
 }
 
-double GreedyValue(Board& board, const Swap& swap) { return GreedyValueOf(board, swap, PreviewSwap(board, swap)); }
+double GreedyValue(const Board& board, const BoardGrid& grid, const Swap& swap) {
+    return GreedyValueOf(board, grid, swap, PreviewSwap(grid, swap));
+}
 
-double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& p) {
+double GreedyValueOf(const Board& board, const BoardGrid& grid, const Swap& swap, const SwapPreview& p) {
     if (!p.accepted()) return -1;
     auto slots = Slots(board);
     double v = 0;
@@ -284,40 +288,47 @@ double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& p) {
         v += 20;
     else if (p.longestRun == 4)
         v += 12;
-    std::vector<Node*> hitNeighbours;
+    thread_local std::vector<int> hitNeighbours;
+    hitNeighbours.clear();
     for (size_t k = 0; k < p.cleared.size(); ++k) {
-        Item* piece = p.cleared[k];
-        Node* n = p.clearedCells[k];
+        const GridCell& piece = p.cleared[k];
+        const int n = p.clearedCells[k];
         v += 1;  // every piece scores
-        if (piece->IsCookie()) v += Take(slots, TARGET_TYPE::COOKIE, piece->color);
-        if (piece->IsColumnBreaker() || piece->IsRowBreaker()) v += Take(slots, TARGET_TYPE::COLUMN_ROW_BREAKER);
-        if (piece->type == ITEM_TYPE::COOKIE_RAINBOW) v += Take(slots, TARGET_TYPE::RAINBOW);
-        if (piece->IsBreaker() || piece->type == ITEM_TYPE::COOKIE_RAINBOW) v += 12;  // it will go off
-        if (!n) continue;
-        if (n->waffle && n->waffle->type != WAFFLE_TYPE::NONE) v += Take(slots, TARGET_TYPE::WAFFLE);
-        if (n->cage && n->cage->type != CAGE_TYPE::NONE) v += Take(slots, TARGET_TYPE::CAGE);
-        for (Node* a : Around(n))
-            if (a && a->item && std::find(hitNeighbours.begin(), hitNeighbours.end(), a) == hitNeighbours.end())
+        if (IsPlainCookieType(piece.type)) v += Take(slots, TARGET_TYPE::COOKIE, piece.color);
+        if (IsColumnBreakerType(piece.type) || IsRowBreakerType(piece.type))
+            v += Take(slots, TARGET_TYPE::COLUMN_ROW_BREAKER);
+        if (piece.type == ITEM_TYPE::COOKIE_RAINBOW) v += Take(slots, TARGET_TYPE::RAINBOW);
+        if (Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::COOKIE_RAINBOW) v += 12;  // it will go off
+        // Layers and neighbours as the board stands now, before the swap.
+        const GridCell& cell = grid[n];
+        if (cell.waffle != WAFFLE_TYPE::NONE) v += Take(slots, TARGET_TYPE::WAFFLE);
+        if (cell.cage != CAGE_TYPE::NONE) v += Take(slots, TARGET_TYPE::CAGE);
+        const int i = grid.Row(n), j = grid.Column(n);
+        for (const auto& d : kAround) {
+            int a = grid.At(i + d[0], j + d[1]);
+            if (a >= 0 && grid.HasPiece(a) &&
+                std::find(hitNeighbours.begin(), hitNeighbours.end(), a) == hitNeighbours.end())
                 hitNeighbours.push_back(a);
+        }
         // A collectible above a cleared piece comes one cell closer to its way out.
         if (Has(slots, TARGET_TYPE::COLLECTIBLE))
-            for (int i = n->i - 1; i >= 0; --i) {
-                Node* up = board.GetNode(i, n->j);
-                if (up && up->item && up->item->IsCollectible()) {
+            for (int up = i - 1; up >= 0; --up) {
+                int u = grid.At(up, j);
+                if (u >= 0 && grid.HasPiece(u) && IsCollectibleType(grid[u].type)) {
                     v += 4;
                     break;
                 }
             }
     }
-    for (Node* a : hitNeighbours) {
-        Item* o = a->item.get();
-        if (o->IsMarshmallow())
+    for (int a : hitNeighbours) {
+        ITEM_TYPE o = grid[a].type;
+        if (o == ITEM_TYPE::MARSHMALLOW)
             v += 0.8 * Take(slots, TARGET_TYPE::MARSHMALLOW);
-        else if (o->IsChocolate())
+        else if (IsChocolateType(o))
             v += 0.8 * Take(slots, TARGET_TYPE::CHOCOLATE);
-        else if (o->IsRockCandy())
+        else if (IsRockCandyType(o))
             v += 0.8 * Take(slots, TARGET_TYPE::ROCK_CANDY);
-        else if (o->IsGingerbread())
+        else if (IsGingerbreadType(o))
             v += 0.8 * Take(slots, TARGET_TYPE::GINGERBREAD);
     }
     // Lower runs shake more pieces loose, which makes cascades likelier.

@@ -56,11 +56,11 @@ size_t HumanChoice(const std::vector<double>& values, const std::vector<double>&
 // the game's.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
 
-// How much a swap's first pass does for the targets left, judged on the board as it stands.
-// Negative when the board would refuse the swap.
-double GreedyValue(Board& board, const Swap& swap);
+// How much a swap's first pass does for the targets left, judged on the board as it stands
+// (`grid` is that board's grid). Negative when the board would refuse the swap.
+double GreedyValue(const Board& board, const BoardGrid& grid, const Swap& swap);
 // The same from a preview already made of that swap.
-double GreedyValueOf(Board& board, const Swap& swap, const SwapPreview& preview);
+double GreedyValueOf(const Board& board, const BoardGrid& grid, const Swap& swap, const SwapPreview& preview);
 
 // Progress toward the level's targets: 0 with every amount still to do, 1 with all met.
 double TargetProgress(const Board& board);
