@@ -58,19 +58,21 @@ void UITop::Start() {
 
 // ---- score
 
-void UITop::UpdateScoreAmount(int score) { StartCoroutine(StartUpdateScore(score)); }
+void UITop::UpdateScoreAmount(int score) { StartUpdateScore(score); }
 
-Routine UITop::StartUpdateScore(int target) {
-    float elapsed = 0;
-    while (elapsed < duration) {
-        // `start` is re-read every frame: an earlier count that ends meanwhile moves it up.
-        float shown = Mathf::Lerp(static_cast<float>(start), static_cast<float>(target), elapsed / duration);
+void UITop::StartUpdateScore(int target) {
+    SetLabel(scoreText, start);
+    // A tween, not a routine waking every frame: a headless clock can then jump over the count.
+    // `start` is re-read at each step: an earlier count that ends meanwhile moves it up.
+    Tweens::Custom(this, duration, [this, target](float, float raw) {
+        if (raw >= 1.f) {
+            start = target;
+            SetLabel(scoreText, target);
+            return;
+        }
+        float shown = Mathf::Lerp(static_cast<float>(start), static_cast<float>(target), raw);
         SetLabel(scoreText, static_cast<int>(shown));
-        co_await NextFrame();
-        elapsed += Time::deltaTime();
-    }
-    start = target;
-    SetLabel(scoreText, target);
+    }).SetEase(Ease::Linear);
 }
 
 // ---- moves
@@ -154,7 +156,7 @@ void UITop::UpdateProgressBar(int score) {
             LightStar(3);
         }
     }
-    StartCoroutine(StartUpdateProgress(progress));
+    StartUpdateProgress(progress);
 }
 
 void UITop::LightStar(int index) {
@@ -171,17 +173,13 @@ void UITop::LightStar(int index) {
     }
 }
 
-Routine UITop::StartUpdateProgress(float target) {
+void UITop::StartUpdateProgress(float target) {
     Image* bar = progess.get();
     float from = bar ? bar->fillAmount : 0.f;
-    float elapsed = 0;
-    while (elapsed < duration) {
-        if (Image* b = progess.get()) b->SetFillAmount(Mathf::Lerp(from, target, elapsed / duration));
-        co_await NextFrame();
-        elapsed += Time::deltaTime();
-    }
-    // The last frame stops a little short of the target; land on it so the bar shows the score.
-    if (Image* b = progess.get()) b->SetFillAmount(target);
+    // Lands on the target at the end, so the bar shows the score.
+    Tweens::Custom(this, duration, [this, from, target](float, float raw) {
+        if (Image* b = progess.get()) b->SetFillAmount(raw >= 1.f ? target : Mathf::Lerp(from, target, raw));
+    }).SetEase(Ease::Linear);
 }
 
 std::string UITop::CakePicturePath(int32_t number, int stage) {

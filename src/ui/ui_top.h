@@ -42,11 +42,13 @@ public:
     void Start() override;
 
     void UpdateScoreAmount(int score) override;
-    Routine StartUpdateScore(int target);
+    // Counts the score label up to `target` over `duration`.
+    void StartUpdateScore(int target);
     void DecreaseMoves(bool effect) override;
     void UpdateProgressBar(int score) override;
     std::optional<Vec3> MovesCounterPosition() const override;
-    Routine StartUpdateProgress(float target);
+    // Fills the bar from where it stands to `target` over `duration`.
+    void StartUpdateProgress(float target);
     void Set2Moves();
     void Set5Moves();
 
