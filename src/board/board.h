@@ -113,7 +113,7 @@ public:
     // ---- matching
     std::vector<std::vector<Item*>> GetMatches(FIND_DIRECTION direction, int matches) const;
     // Whether some run of three stands (what the turn cycle asks after each fall).
-    bool AnyMatch() const { return AnyRun(Grid()); }
+    bool AnyMatch() const;
     void FindMatches();
     void SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>>& lists);
     void SetColRowBreakerCombine(const std::vector<Item*>& combine);

@@ -1,6 +1,7 @@
 #include "board/board_grid.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "board/board.h"
 #include "board/item.h"
@@ -19,14 +20,19 @@ BoardGrid::BoardGrid(int rows, int columns)
 
 BoardGrid BoardGrid::Of(const Board& board) {
     BoardGrid g;
-    g.rows_ = board.rows();
-    g.columns_ = board.columns();
-    g.cells_.resize(static_cast<size_t>(g.rows_ * g.columns_));
-    const size_t count = std::min(g.cells_.size(), board.nodes.size());
+    g.Read(board);
+    return g;
+}
+
+void BoardGrid::Read(const Board& board) {
+    rows_ = board.rows();
+    columns_ = board.columns();
+    cells_.assign(static_cast<size_t>(rows_ * columns_), GridCell{});
+    const size_t count = std::min(cells_.size(), board.nodes.size());
     for (size_t k = 0; k < count; ++k) {
         const Node* n = board.nodes[k];
         if (!n) continue;
-        GridCell& c = g.cells_[k];
+        GridCell& c = cells_[k];
         c.exists = true;
         if (const Tile* t = n->tile.get()) c.tile = t->type;
         if (const Waffle* w = n->waffle.get()) c.waffle = w->type;
@@ -39,7 +45,6 @@ BoardGrid BoardGrid::Of(const Board& board) {
             c.destroying = p->destroying || !p->node;
         }
     }
-    return g;
 }
 
 bool BoardGrid::Matchable(int k) const {
@@ -107,47 +112,48 @@ void RunThrough(const BoardGrid& g, int k, FIND_DIRECTION direction, int matches
 
 void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList& runs) {
     runs.Clear();
-    const int rows = g.rows(), columns = g.columns();
-    // Where the row and the column run through each cell begin and end, found in one sweep each.
-    thread_local std::vector<int> rowFirst, rowLast, columnFirst, columnLast;
-    rowFirst.assign(static_cast<size_t>(g.size()), 0);
-    rowLast.assign(static_cast<size_t>(g.size()), -1);
-    columnFirst.assign(static_cast<size_t>(g.size()), 0);
-    columnLast.assign(static_cast<size_t>(g.size()), -1);
-    auto joins = [&](int a, int b) { return a >= 0 && b >= 0 && g.InRuns(b) && g[b].color == g[a].color; };
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns;) {
-            int k = g.At(i, j);
-            if (k < 0 || !g.InRuns(k)) {
-                ++j;
-                continue;
-            }
-            int end = j + 1;
-            while (end < columns && joins(k, g.At(i, end))) ++end;
-            for (int x = j; x < end; ++x) {
-                rowFirst[static_cast<size_t>(g.Index(i, x))] = j;
-                rowLast[static_cast<size_t>(g.Index(i, x))] = end - 1;
-            }
-            j = end;
+    const int rows = g.rows(), columns = g.columns(), size = g.size();
+    const size_t n = static_cast<size_t>(size);
+    // Per cell the colour it joins runs with (kOut when it joins none), then where the row and
+    // the column run through it begin and end, found in one sweep each way.
+    constexpr int kOut = INT32_MIN;
+    thread_local std::vector<int> key, rowFirst, rowLast, columnFirst, columnLast;
+    key.resize(n);
+    rowFirst.resize(n);
+    rowLast.resize(n);
+    columnFirst.resize(n);
+    columnLast.resize(n);
+    for (int k = 0; k < size; ++k) key[static_cast<size_t>(k)] = g[k].exists && g.InRuns(k) ? g[k].color : kOut;
+    int longest = 0;
+    const bool rowsCount = direction != FIND_DIRECTION::COLUMN, columnsCount = direction != FIND_DIRECTION::ROW;
+    for (int i = 0; i < rows; ++i) {
+        const size_t base = static_cast<size_t>(i * columns);
+        for (int j = 0; j < columns; ++j) {
+            const size_t k = base + static_cast<size_t>(j);
+            rowFirst[k] = j > 0 && key[k] != kOut && key[k - 1] == key[k] ? rowFirst[k - 1] : j;
         }
-    for (int j = 0; j < columns; ++j)
-        for (int i = 0; i < rows;) {
-            int k = g.At(i, j);
-            if (k < 0 || !g.InRuns(k)) {
-                ++i;
-                continue;
-            }
-            int end = i + 1;
-            while (end < rows && joins(k, g.At(end, j))) ++end;
-            for (int y = i; y < end; ++y) {
-                columnFirst[static_cast<size_t>(g.Index(y, j))] = i;
-                columnLast[static_cast<size_t>(g.Index(y, j))] = end - 1;
-            }
-            i = end;
+        for (int j = columns - 1; j >= 0; --j) {
+            const size_t k = base + static_cast<size_t>(j);
+            rowLast[k] = j + 1 < columns && key[k] != kOut && key[k + 1] == key[k] ? rowLast[k + 1] : j;
+            if (rowsCount && key[k] != kOut) longest = std::max(longest, rowLast[k] - rowFirst[k] + 1);
         }
-    for (int k = 0; k < g.size(); ++k) {
-        if (g.At(g.Row(k), g.Column(k)) < 0 || !g.InRuns(k)) continue;
+    }
+    const size_t step = static_cast<size_t>(columns);
+    for (int j = 0; j < columns; ++j) {
+        for (int i = 0; i < rows; ++i) {
+            const size_t k = static_cast<size_t>(i * columns + j);
+            columnFirst[k] = i > 0 && key[k] != kOut && key[k - step] == key[k] ? columnFirst[k - step] : i;
+        }
+        for (int i = rows - 1; i >= 0; --i) {
+            const size_t k = static_cast<size_t>(i * columns + j);
+            columnLast[k] = i + 1 < rows && key[k] != kOut && key[k + step] == key[k] ? columnLast[k + step] : i;
+            if (columnsCount && key[k] != kOut) longest = std::max(longest, columnLast[k] - columnFirst[k] + 1);
+        }
+    }
+    if (longest < matches) return;
+    for (int k = 0; k < size; ++k) {
         const size_t s = static_cast<size_t>(k);
+        if (key[s] == kOut) continue;
         const int i = g.Row(k), j = g.Column(k);
         // The order the board lists a run in: this cell, then towards the start, then the rest.
         auto add = [&](int first, int last, bool row) {
@@ -157,9 +163,9 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
             for (int x = at + 1; x <= last; ++x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
             runs.ends_.push_back(static_cast<int>(runs.cells_.size()));
         };
-        if (direction != FIND_DIRECTION::COLUMN && rowLast[s] - rowFirst[s] + 1 >= matches)
+        if (rowsCount && rowLast[s] - rowFirst[s] + 1 >= matches)
             add(rowFirst[s], rowLast[s], true);
-        else if (direction != FIND_DIRECTION::ROW && columnLast[s] - columnFirst[s] + 1 >= matches)
+        else if (columnsCount && columnLast[s] - columnFirst[s] + 1 >= matches)
             add(columnFirst[s], columnLast[s], false);
     }
 }
@@ -300,7 +306,8 @@ bool IsCombination(const BoardGrid& g, int a, int b) {
 
 bool SwapMakesRun(const BoardGrid& g, int a, int b) {
     if (a < 0 || b < 0) return false;
-    BoardGrid copy = g;
+    thread_local BoardGrid copy;
+    copy = g;
     copy.Exchange(a, b);
     std::vector<int> run;
     RunThrough(copy, b, FIND_DIRECTION::NONE, 3, run);

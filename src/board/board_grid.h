@@ -32,6 +32,8 @@ public:
     BoardGrid(int rows, int columns);
     // The live board as it stands now.
     static BoardGrid Of(const Board& board);
+    // The same into this grid, keeping its storage.
+    void Read(const Board& board);
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }

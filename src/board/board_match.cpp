@@ -6,8 +6,10 @@
 namespace pondara {
 
 std::vector<std::vector<Item*>> Board::GetMatches(FIND_DIRECTION direction, int matches) const {
+    thread_local BoardGrid grid;
     thread_local RunList runs;
-    FindRuns(Grid(), direction, matches, runs);
+    grid.Read(*this);
+    FindRuns(grid, direction, matches, runs);
     std::vector<std::vector<Item*>> lists;
     lists.reserve(runs.size());
     for (size_t k = 0; k < runs.size(); ++k) lists.push_back(ItemsAt(runs.begin(k), runs.end(k)));
@@ -22,6 +24,12 @@ std::vector<Item*> Board::ItemsAt(const int* begin, const int* end) const {
         items.push_back(n ? n->item.get() : nullptr);
     }
     return items;
+}
+
+bool Board::AnyMatch() const {
+    thread_local BoardGrid grid;
+    grid.Read(*this);
+    return AnyRun(grid);
 }
 
 void Board::FindMatches() { StartCoroutine(DestroyMatches()); }

@@ -107,8 +107,10 @@ CountedNodes& Node::FindMoreMatches(int color, CountedNodes& counted, FIND_DIREC
 std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches) {
     Board* b = board.get();
     if (!b || !item || !item->Matchable()) return {};
+    thread_local BoardGrid grid;
     thread_local std::vector<int> run;
-    RunThrough(b->Grid(), OrderOnBoard(), direction, matches, run);
+    grid.Read(*b);
+    RunThrough(grid, OrderOnBoard(), direction, matches, run);
     return b->ItemsAt(run.data(), run.data() + run.size());
 }
 

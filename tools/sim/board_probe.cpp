@@ -139,7 +139,8 @@ SwapPreview PreviewSwap(const BoardGrid& g, const Swap& s) {
     int c = g.At(s.toI(), s.toJ());
     if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return out;
     out.combination = IsCombination(g, a, c);
-    BoardGrid after = g;
+    thread_local BoardGrid after;
+    after = g;
     after.Exchange(a, c);
     thread_local std::vector<int> run;
     RunThrough(after, c, FIND_DIRECTION::NONE, 3, run);
