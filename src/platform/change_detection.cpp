@@ -1,5 +1,6 @@
 // What changed since the last drawn frame: hashes of the commands and of how each item looks,
 // and the few regions that cover the changes.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -125,7 +126,10 @@ uint64_t HashItem(const Item& it, const std::vector<QueuedText>& texts) {
     h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 |
            uint64_t(c.fill) << 41);
     bool upright = c.angle == 0.f && c.fill == FillMethod::None;
-    if (upright && it.q.text >= 0) {
+    if (DrawnFromTurnedCopy(it)) {
+        h.Word(uint64_t(uint32_t(std::lround(c.screen.x))) << 32 | uint32_t(std::lround(c.screen.y)));
+        h.Word(uint64_t(uint32_t(GraphicsInternal::TurnedStep(c.angle))));
+    } else if (upright && it.q.text >= 0) {
         const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
         SDL_FRect place = TextPlace(c.screen, t.style, it.tex.width, it.tex.height);
         h.Word(uint64_t(uint32_t(static_cast<int>(place.x))) << 32 | uint32_t(static_cast<int>(place.y)));
@@ -160,9 +164,15 @@ FrameHash HashFrame(const std::vector<Item>& items, const Color& background, con
     return {header.h, frame.h};
 }
 
-std::vector<SDL_Rect> ChangedRegions(const std::vector<Item>& items, const std::vector<DrawnRecord>& last,
-                                     const SDL_Rect& screen) {
+std::vector<SDL_Rect> ChangedRegions(std::span<const Item> items, std::span<const DrawnRecord> last,
+                                     const SDL_Rect& screen, const std::vector<SDL_Rect>& seed,
+                                     std::vector<uint64_t>* changedKeys) {
     DirtyRegion dirty;
+    for (const SDL_Rect& r : seed) dirty.Add(r);
+    auto changed = [&](const SDL_Rect& bounds, uint64_t key) {
+        dirty.Add(bounds);
+        if (changedKeys) changedKeys->push_back(key);
+    };
     // What changed: items that are new, gone, or now drawn in a different order. The last
     // frame's items go into a small open-addressing table by look.
     const auto& old = last;
@@ -188,17 +198,17 @@ std::vector<SDL_Rect> ChangedRegions(const std::vector<Item>& items, const std::
             }
         }
         if (match < 0) {
-            dirty.Add(it.bounds);
+            changed(it.bounds, it.key);
             continue;
         }
         used[static_cast<size_t>(match)] = true;
         if (match < lastMatched)
-            dirty.Add(it.bounds);
+            changed(it.bounds, it.key);
         else
             lastMatched = match;
     }
     for (size_t k = 0; k < old.size(); ++k)
-        if (!used[k]) dirty.Add(old[k].bounds);
+        if (!used[k]) changed(old[k].bounds, old[k].key);
     // A region must not cut through an item that would come out differently cut: take it whole.
     for (int round = 0; round < 8 && !dirty.rects().empty(); ++round) {
         bool grown = false;

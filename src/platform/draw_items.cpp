@@ -86,7 +86,7 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
     }
     // Kept turned copies only pay off for a picture drawn 1:1 (a steady size); one changing size
     // every frame would make a new copy every frame.
-    if ((c.angle != 0.f || c.flipX) && it.sized && G().kind == TargetKind::Surface && DrawTurned(r, it)) return;
+    if (DrawnFromTurnedCopy(it) && DrawTurned(r, it)) return;
     SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
     // An opaque picture drawn 1:1 and unfaded is a plain copy (several times cheaper).
@@ -125,11 +125,11 @@ void DrawItem(SDL_Renderer* r, const Item& it, const std::vector<QueuedText>& te
 
 }  // namespace
 
-void DrawRegions(SDL_Renderer* r, const std::vector<Item>& items, const std::vector<QueuedText>& texts,
-                 const std::vector<SDL_Rect>& rects, const Color& background) {
+void DrawRegions(SDL_Renderer* r, std::span<const Item> items, const std::vector<QueuedText>& texts,
+                 const std::vector<SDL_Rect>& rects, const Color* background) {
     for (const SDL_Rect& area : rects) {
         SDL_RenderSetClipRect(r, &area);
-        ClearRect(r, area, background);
+        if (background) ClearRect(r, area, *background);
         for (const Item& it : items) {
             if (Empty(Intersect(it.bounds, area))) continue;
             const DrawCommand& c = it.q.command;

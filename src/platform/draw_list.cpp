@@ -150,6 +150,7 @@ std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector
     for (const auto& key : keys) {
         const Queued& q = list[key.second];
         Item it{q};
+        it.key = key.first;
         if (!Prepare(it, texts, screen)) continue;  // off screen, clipped away, or no picture
         // The texture is part of the look: a picture that settles from a scaled size bucket to
         // its exact size counts as changed and is drawn again.

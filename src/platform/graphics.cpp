@@ -27,28 +27,64 @@ void Recycle(std::vector<Queued>& list) {
     if (g.queue.empty()) g.queue.swap(list);
 }
 
-// The regions to draw this frame.
-std::vector<SDL_Rect> RegionsToDraw(const std::vector<Item>& items, const FrameHash& hash, const SDL_Rect& screen) {
+// The regions to draw this frame; with a backdrop, also those of it to draw again (within them).
+struct Regions {
+    std::vector<SDL_Rect> all, backdrop;
+    bool whole = false;
+};
+
+Regions RegionsToDraw(const std::vector<Item>& items, const FrameHash& hash, const SDL_Rect& screen,
+                      std::vector<uint64_t>* changedKeys) {
     auto& g = G();
     bool accelerated = g.kind == TargetKind::Accelerated;
-    bool whole = g.forceRedraw || !g.drawnOnce || hash.header != g.lastHeader || accelerated;
+    bool backdrop = BackdropReady() && g.backdrop.below > 0;
+    bool whole =
+        g.forceRedraw || !g.drawnOnce || hash.header != g.lastHeader || accelerated || (backdrop && !g.backdrop.valid);
     bool same = hash.frame == g.stats.lastHash;
-    if (!whole) return same ? std::vector<SDL_Rect>{} : ChangedRegions(items, g.lastRecords, screen);
+    Regions out;
+    if (!whole) {
+        if (same) return out;
+        std::vector<SDL_Rect> below;
+        if (backdrop) {
+            std::span<const Item> all(items);
+            std::span<const DrawnRecord> last(g.lastRecords);
+            below = ChangedRegions(all.first(BelowBackdrop(all)), last.first(BelowBackdrop(last)), screen);
+        }
+        out.all = ChangedRegions(items, g.lastRecords, screen, below, changedKeys);
+        out.backdrop = std::move(below);
+        return out;
+    }
     // A GPU window redraws whole frames, but only when something changed.
-    if (accelerated && !g.forceRedraw && g.drawnOnce && same) return {};
-    if (Empty(screen)) return {};
-    return {screen};
+    if (accelerated && !g.forceRedraw && g.drawnOnce && same) return out;
+    if (Empty(screen)) return out;
+    out.all = {screen};
+    if (backdrop) out.backdrop = {screen};
+    out.whole = true;
+    return out;
 }
 
-void DrawAndPresent(const std::vector<Item>& items, const std::vector<SDL_Rect>& rects) {
+void DrawAndPresent(const std::vector<Item>& items, const Regions& regions) {
     auto& g = G();
     if (g.kind == TargetKind::Accelerated) SDL_SetRenderTarget(g.renderer, g.viewTexture);
-    DrawRegions(g.renderer, items, g.texts, rects, g.view.background);
-    Present(rects);
+    if (g.backdrop.pixels && g.backdrop.below > 0 && (regions.whole || g.backdrop.valid)) {
+        // The lower items where they changed, kept; then the kept picture under everything
+        // that changed, and the upper items over it.
+        std::span<const Item> all(items);
+        size_t below = BelowBackdrop(all);
+        DrawRegions(g.renderer, all.first(below), g.texts, regions.backdrop, &g.view.background);
+        SDL_RenderFlush(g.renderer);
+        SaveBackdrop(regions.backdrop);
+        RestoreBackdrop(regions.all);
+        g.backdrop.valid = true;
+        DrawRegions(g.renderer, all.subspan(below), g.texts, regions.all, nullptr);
+    } else {
+        DrawRegions(g.renderer, items, g.texts, regions.all, &g.view.background);
+    }
+    Present(regions.all);
     g.stats.framesDrawn++;
     g.stats.lastDirtyArea = 0;
-    for (const auto& r : rects) g.stats.lastDirtyArea += Area(r);
-    g.stats.lastDirtyRects = static_cast<int>(rects.size());
+    for (const auto& r : regions.all) g.stats.lastDirtyArea += Area(r);
+    g.stats.lastDirtyRects = static_cast<int>(regions.all.size());
     g.drawnOnce = true;
     g.forceRedraw = false;
 }
@@ -83,11 +119,16 @@ void RenderPhase() {
     for (const Item& it : items) g.lastQueued.push_back(it.q);
     g.lastListStale = true;
 
-    std::vector<SDL_Rect> rects = RegionsToDraw(items, hash, screen);
-    if (rects.empty())
+    std::vector<uint64_t>& changedKeys = g.backdropScratch;
+    changedKeys.clear();
+    Regions regions = RegionsToDraw(items, hash, screen, &changedKeys);
+    if (regions.all.empty()) {
         g.stats.framesSkipped++;
-    else
-        DrawAndPresent(items, rects);
+    } else {
+        DrawAndPresent(items, regions);
+        // The backdrop follows what changed; when its key moves, it is made again whole.
+        if (!regions.whole && NoteBackdropChanges(changedKeys)) g.forceRedraw = true;
+    }
 
     g.stats.lastHash = hash.frame;
     g.lastHeader = hash.header;
@@ -96,7 +137,7 @@ void RenderPhase() {
     for (const Item& it : items) g.sharpenPending = g.sharpenPending || (it.tex.texture && !it.sized && it.q.text < 0);
     g.lastRecords.clear();
     g.lastRecords.reserve(items.size());
-    for (const Item& it : items) g.lastRecords.push_back({it.hash, it.bounds});
+    for (const Item& it : items) g.lastRecords.push_back({it.hash, it.bounds, it.key});
     g.lastTexts.swap(g.texts);
     g.texts.clear();
     Recycle(list);

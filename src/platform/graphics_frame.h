@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,21 @@ struct Hook {
 struct DrawnRecord {
     uint64_t hash;
     SDL_Rect bounds;
+    uint64_t key;  // its place in the sort (layer, order)
+};
+
+// A software view keeps the picture of its lower items (those that have not moved for a while)
+// in a surface of its own: an area that changes above them is restored by one plain copy
+// instead of blending every layer under it again. The items below `below` (sort keys) are in
+// it; the choice follows what changed over the last frames.
+struct Backdrop {
+    SDL_Surface* pixels = nullptr;
+    const SDL_Surface* madeFor = nullptr;  // the view surface it matches
+    uint64_t below = 0;                    // 0: nothing kept
+    bool valid = false;                    // holds the lower items everywhere
+    int frames = 0;                        // drawn frames in the current window
+    // Per sort key that changed in the window, in how many of its frames (sorted by key).
+    std::vector<std::pair<uint64_t, int>> changes;
 };
 
 struct GraphicsState {
@@ -72,6 +88,8 @@ struct GraphicsState {
     std::vector<QueuedText> lastTexts;
     std::vector<Graphics::DrawnItem> lastList;
     bool lastListStale = true;
+    Backdrop backdrop;
+    std::vector<uint64_t> backdropScratch;  // the keys changed in a frame
 };
 
 // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
@@ -142,7 +160,17 @@ struct Item {
     bool sized = false;    // the texture is exactly the drawn size: drawn 1:1
     bool clipSafe = true;  // drawing it clipped gives exactly the pixels of drawing it whole
     uint64_t hash = 0;
+    uint64_t key = 0;  // layer and order, as sorted
 };
+
+// A turned or mirrored picture drawn 1:1 into a software view comes from the kept turned copies:
+// the same copy, at the same whole pixels, whatever fraction of a degree or pixel it moved.
+inline bool DrawnFromTurnedCopy(const Item& it) {
+    const DrawCommand& c = it.q.command;
+    return it.q.text < 0 && c.sprite && !c.sprite->isSolid && c.fill == FillMethod::None &&
+           (c.angle != 0.f || c.flipX) && it.sized && G().kind == TargetKind::Surface &&
+           GraphicsInternal::KeepsTurnedCopies(it.tex.width, it.tex.height);
+}
 
 // ---- draw_list.cpp
 // Asks every world drawable (active scene, then the persistent one) and every render hook to
@@ -166,14 +194,32 @@ struct FrameHash {
 };
 FrameHash HashFrame(const std::vector<Item>& items, const Color& background, const SDL_Rect& screen);
 // The regions, within the screen, to draw again after the last frame's records: around items
-// that are new, gone, or now drawn in a different order.
-std::vector<SDL_Rect> ChangedRegions(const std::vector<Item>& items, const std::vector<DrawnRecord>& last,
-                                     const SDL_Rect& screen);
+// that are new, gone, or now drawn in a different order, and the `seed` regions. The sort keys
+// of the items that changed go into `changedKeys` when given.
+std::vector<SDL_Rect> ChangedRegions(std::span<const Item> items, std::span<const DrawnRecord> last,
+                                     const SDL_Rect& screen, const std::vector<SDL_Rect>& seed = {},
+                                     std::vector<uint64_t>* changedKeys = nullptr);
 
 // ---- draw_items.cpp
-// Draws every item touching each rect, clipped to it, back to front, over the background.
-void DrawRegions(SDL_Renderer* r, const std::vector<Item>& items, const std::vector<QueuedText>& texts,
-                 const std::vector<SDL_Rect>& rects, const Color& background);
+// Draws every item touching each rect, clipped to it, back to front, over the background (or,
+// without one, over what the rect holds).
+void DrawRegions(SDL_Renderer* r, std::span<const Item> items, const std::vector<QueuedText>& texts,
+                 const std::vector<SDL_Rect>& rects, const Color* background);
+
+// ---- backdrop.cpp
+// How many of the sorted items (or records) lie below the backdrop's key.
+size_t BelowBackdrop(std::span<const Item> items);
+size_t BelowBackdrop(std::span<const DrawnRecord> records);
+// Makes sure the backdrop matches the view surface; false when there is none (not a software
+// view, or no memory). A new one is not valid yet.
+bool BackdropReady();
+// Copies the view into the backdrop, or back, in each rect.
+void SaveBackdrop(const std::vector<SDL_Rect>& rects);
+void RestoreBackdrop(const std::vector<SDL_Rect>& rects);
+// After a drawn frame: the sort keys that changed in it. Every so many frames the backdrop's
+// key follows what changed often; true when it moved (the backdrop must be made again).
+bool NoteBackdropChanges(std::vector<uint64_t>& changedKeys);
+void ReleaseBackdrop();
 
 // ---- render_target.cpp
 Vec2 TargetSize();

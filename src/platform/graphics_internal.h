@@ -53,6 +53,10 @@ struct TurnedTexture {
     int width = 0, height = 0;
 };
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX);
+// Whether a picture of w × h gets turned copies (bigger ones are turned as they are drawn), and
+// the angle step a turn is drawn at: turns of the same step give the same copy.
+bool KeepsTurnedCopies(int w, int h);
+int TurnedStep(float angle);
 // Forgets the turned copies of a texture that is going away or changing.
 void ForgetTurnedPictures(uint64_t serial);
 void ReleaseTurnedTextures();
@@ -64,6 +68,10 @@ struct TurnedStats {
     size_t bytes = 0;
 };
 TurnedStats TurnedTextureStats();
+
+// Drawn frames over which a software view's backdrop (its lower items, kept) follows what
+// changed (tests pin it).
+void SetBackdropWindow(int frames);
 
 // Size bucket for an SVG drawn at `px` pixels along its longer side.
 int SvgBucket(float px);

@@ -28,6 +28,7 @@ void ReleaseTextures() {
 void ReleaseRenderer() {
     auto& g = G();
     ReleaseTextures();
+    ReleaseBackdrop();
     if (g.viewTexture) SDL_DestroyTexture(g.viewTexture);
     g.viewTexture = nullptr;
     if (g.renderer) SDL_DestroyRenderer(g.renderer);

@@ -100,13 +100,18 @@ TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
 
 }  // namespace
 
+bool KeepsTurnedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostPixels; }
+
+int TurnedStep(float angle) {
+    int step = static_cast<int>(std::lround(double(angle) * kStepsPerDegree)) % kSteps;
+    return step < 0 ? step + kSteps : step;
+}
+
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX) {
     auto& c = Cache();
     // A picture too big to keep many angles of is turned as it is drawn.
-    if (!r || !source.texture || w <= 0 || h <= 0 || int64_t(w) * h > kMostPixels) return {};
-    int step = static_cast<int>(std::lround(double(angle) * kStepsPerDegree)) % kSteps;
-    if (step < 0) step += kSteps;
-    Key key{source.serial, w, h, step, flipX};
+    if (!r || !source.texture || !KeepsTurnedCopies(w, h)) return {};
+    Key key{source.serial, w, h, TurnedStep(angle), flipX};
     if (auto found = c.index.find(key); found != c.index.end()) {
         c.hits++;
         c.lru.splice(c.lru.begin(), c.lru, found->second);

@@ -678,75 +678,102 @@ TEST_F(GraphicsTest, ScreenshotIntoAMissingFolderFailsCleanly) {
 namespace pondara {
 namespace {
 
-// Draws only what changed; the picture must be exactly what a whole redraw gives.
+// Draws only what changed; the picture must be exactly what a whole redraw gives, also when the
+// lower items come from the kept backdrop (made again whole as its key moves, or kept and
+// patched over several frames).
 TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
-    // Every size rasterised exactly, so that both pictures use the same textures.
-    GraphicsInternal::SetExactSizeBudget(1 << 20);
-    MakeCamera();
-    std::vector<SpriteRenderer*> sprites;
-    const char* pictures[] = {"red_square", "white_square", "wide", "green_bar"};
-    for (int i = 0; i < 24; ++i) {
-        // Packed tight so that a change often cuts through its unchanged neighbours.
-        auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0},
-                              {0.7f + 0.1f * (i % 3), 0.6f}, TestLayers::Item, i % 3);
-        sprites.push_back(sr);
-    }
-    auto solid = Sprite::Solid(Color::Rgb(250, 200, 0, 0.8f));
-    // PONDARA_REDRAW_SEED explores other sequences of changes.
-    const char* seedText = std::getenv("PONDARA_REDRAW_SEED");
-    RandomStream rng(seedText ? std::strtoull(seedText, nullptr, 10) : 42);
-    std::string label = "Moves 25";
-    int hook = Graphics::AddRenderHook([&] {
-        TextStyle style;
-        style.sizePx = 40;
-        Graphics::SubmitText(label, {100, 50, 520, 60}, style, TestLayers::UI, 0);
-        DrawCommand fill;
-        fill.sprite = solid.get();
-        fill.screen = {500, 1100, 160, 160};
-        fill.fill = FillMethod::Radial360;
-        fill.fillAmount = 0.3f + 0.1f * float(label.size() % 5);
-        Graphics::Submit(fill);
-    });
-    Engine::Tick(1.0 / 60);
-    int partial = 0;
-    for (int step = 0; step < 40; ++step) {
-        // A few random changes of the kinds a game makes.
-        for (int k = 0; k < 3; ++k) {
-            SpriteRenderer* sr = sprites[static_cast<size_t>(rng.Range(0, static_cast<int>(sprites.size())))];
-            auto& t = sr->transform();
-            switch (rng.Range(0, 9)) {
-                case 0: t.localPosition += Vec3{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f), 0}; break;
-                case 1: t.localRotation = rng.Range(0.f, 90.f); break;
-                case 2: sr->color = {1, rng.Value(), rng.Value(), rng.Range(0.3f, 1.f)}; break;
-                case 3: sr->sortingOrder = rng.Range(0, 3); break;
-                case 4: sr->gameObject()->SetActive(!sr->gameObject()->activeSelf()); break;
-                case 5: t.localScale = {rng.Range(0.5f, 1.5f), rng.Range(0.5f, 1.5f), 1}; break;
-                case 6: label = "Moves " + std::to_string(rng.Range(0, 100)); break;
-                case 7: t.localScale.x = -t.localScale.x; break;
-                case 8:
-                    sr->clipToWorldRect = !sr->clipToWorldRect;
-                    sr->worldClip = {t.localPosition.x - 0.3f, t.localPosition.y - 0.2f, 0.5f, 0.6f};
-                    break;
-            }
+    struct Case {
+        const char* what;
+        int backdropWindow;  // drawn frames before the backdrop's key follows the changes
+        int framesPerCheck;  // partial frames between two comparisons
+        int minPartial;      // checks that follow partial frames only
+    };
+    const Case cases[] = {
+        {"no backdrop yet", 1000000, 1, 20},
+        // A moved key draws the next frame whole.
+        {"backdrop key moving every frame", 1, 2, 5},
+        {"backdrop kept over several frames", 4, 3, 10},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.what);
+        Engine::Reset();
+        ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
+        GraphicsInternal::SetBackdropWindow(run.backdropWindow);
+        // Every size rasterised exactly, so that both pictures use the same textures.
+        GraphicsInternal::SetExactSizeBudget(1 << 20);
+        MakeCamera();
+        std::vector<SpriteRenderer*> sprites;
+        const char* pictures[] = {"red_square", "white_square", "wide", "green_bar"};
+        // Some on lower layers, so that the backdrop has something to keep.
+        const SortingLayer layers[] = {TestLayers::Background, TestLayers::Tile, TestLayers::Item};
+        for (int i = 0; i < 24; ++i) {
+            // Packed tight so that a change often cuts through its unchanged neighbours.
+            auto* sr = MakeSprite(pictures[i % 4], {-1.5f + (i % 6) * 0.55f, -1.f + (i / 6) * 0.45f, 0},
+                                  {0.7f + 0.1f * (i % 3), 0.6f}, layers[i % 5 % 3], i % 3);
+            sprites.push_back(sr);
         }
+        auto solid = Sprite::Solid(Color::Rgb(250, 200, 0, 0.8f));
+        // PONDARA_REDRAW_SEED explores other sequences of changes.
+        const char* seedText = std::getenv("PONDARA_REDRAW_SEED");
+        RandomStream rng(seedText ? std::strtoull(seedText, nullptr, 10) : 42);
+        std::string label = "Moves 25";
+        int hook = Graphics::AddRenderHook([&] {
+            TextStyle style;
+            style.sizePx = 40;
+            Graphics::SubmitText(label, {100, 50, 520, 60}, style, TestLayers::UI, 0);
+            DrawCommand fill;
+            fill.sprite = solid.get();
+            fill.screen = {500, 1100, 160, 160};
+            fill.fill = FillMethod::Radial360;
+            fill.fillAmount = 0.3f + 0.1f * float(label.size() % 5);
+            Graphics::Submit(fill);
+        });
         Engine::Tick(1.0 / 60);
-        bool wasPartial = Graphics::Stats().lastDirtyArea < 720 * 1280;
-        partial += wasPartial;
-        SDL_Surface* view = GraphicsInternal::ViewSurface();
-        ASSERT_NE(view, nullptr);
-        std::vector<uint8_t> partialPixels(static_cast<const uint8_t*>(view->pixels),
-                                           static_cast<const uint8_t*>(view->pixels) + view->h * view->pitch);
-        Graphics::ForceRedraw();
-        Engine::Tick(1.0 / 60);
-        view = GraphicsInternal::ViewSurface();
-        auto* whole = static_cast<const uint8_t*>(view->pixels);
-        int differing = 0;
-        for (size_t i = 0; i < partialPixels.size(); ++i) differing += partialPixels[i] != whole[i];
-        EXPECT_EQ(differing, 0) << "step " << step << (wasPartial ? " (partial)" : " (whole)");
+        int partial = 0;
+        for (int step = 0; step < 40; ++step) {
+            bool wasPartial = true;
+            for (int frame = 0; frame < run.framesPerCheck; ++frame) {
+                // A few random changes of the kinds a game makes; the upper ones more often.
+                for (int k = 0; k < 3; ++k) {
+                    SpriteRenderer* sr = sprites[static_cast<size_t>(rng.Range(0, static_cast<int>(sprites.size())))];
+                    auto& t = sr->transform();
+                    switch (rng.Range(0, 10)) {
+                        case 0: t.localPosition += Vec3{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f), 0}; break;
+                        case 1: t.localRotation = rng.Range(0.f, 90.f); break;
+                        case 2: sr->color = {1, rng.Value(), rng.Value(), rng.Range(0.3f, 1.f)}; break;
+                        case 3: sr->sortingOrder = rng.Range(0, 3); break;
+                        case 4: sr->gameObject()->SetActive(!sr->gameObject()->activeSelf()); break;
+                        case 5: t.localScale = {rng.Range(0.5f, 1.5f), rng.Range(0.5f, 1.5f), 1}; break;
+                        case 6: label = "Moves " + std::to_string(rng.Range(0, 100)); break;
+                        case 7: t.localScale.x = -t.localScale.x; break;
+                        case 8:
+                            sr->clipToWorldRect = !sr->clipToWorldRect;
+                            sr->worldClip = {t.localPosition.x - 0.3f, t.localPosition.y - 0.2f, 0.5f, 0.6f};
+                            break;
+                        case 9: sr->sortingLayer = layers[rng.Range(0, 3)]; break;
+                    }
+                }
+                Engine::Tick(1.0 / 60);
+                wasPartial = wasPartial && Graphics::Stats().lastDirtyArea < 720 * 1280;
+            }
+            partial += wasPartial;
+            SDL_Surface* view = GraphicsInternal::ViewSurface();
+            ASSERT_NE(view, nullptr);
+            std::vector<uint8_t> partialPixels(static_cast<const uint8_t*>(view->pixels),
+                                               static_cast<const uint8_t*>(view->pixels) + view->h * view->pitch);
+            Graphics::ForceRedraw();
+            Engine::Tick(1.0 / 60);
+            view = GraphicsInternal::ViewSurface();
+            auto* whole = static_cast<const uint8_t*>(view->pixels);
+            int differing = 0;
+            for (size_t i = 0; i < partialPixels.size(); ++i) differing += partialPixels[i] != whole[i];
+            EXPECT_EQ(differing, 0) << "step " << step << (wasPartial ? " (partial)" : " (whole)");
+        }
+        EXPECT_GT(partial, run.minPartial);  // most of these small changes redraw a part only
+        Graphics::RemoveRenderHook(hook);
     }
-    EXPECT_GT(partial, 20);  // most of these small changes redraw a part only
-    Graphics::RemoveRenderHook(hook);
     GraphicsInternal::SetExactSizeBudget(4);
+    GraphicsInternal::SetBackdropWindow(0);
 }
 
 TEST_F(GraphicsTest, ManySmallScatteredChangesRedrawLittleMoreThanThemselves) {
@@ -801,6 +828,13 @@ TEST_F(GraphicsTest, ChangesTooSmallToShowDrawNothingNew) {
         {"a tenth of a colour level", [&] { sr->color.a -= 0.0004f; }, false},
         {"three colour levels", [&] { sr->color.a -= 0.012f; }, true},
         {"turning a little", [&] { sr->transform().localRotation = 0.5f; }, true},
+        // Turned pictures are drawn from copies turned by whole degrees, on whole pixels.
+        {"turning a fifth of a degree more", [&] { sr->transform().localRotation = 0.7f; }, false},
+        {"turning on to the next degree", [&] { sr->transform().localRotation = 1.6f; }, true},
+        {"turned, moving a fifth of a pixel back", [&] { sr->transform().localPosition.x -= 0.002f; }, false},
+        {"turned, moving a pixel and a bit", [&] { sr->transform().localPosition.x += 0.012f; }, true},
+        {"mirrored", [&] { sr->transform().localScale.x = -1; }, true},
+        {"mirrored, turning a fifth of a degree", [&] { sr->transform().localRotation = 1.8f; }, false},
     };
     for (const auto& c : cases) {
         auto drawn = Graphics::Stats().framesDrawn;
