@@ -1,5 +1,6 @@
 #include "platform/particles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -41,6 +42,9 @@ Vec2 JsonRange(const nlohmann::json& p, const char* key, Vec2 fallback) {
     }
     return JsonVec2(*it, fallback);
 }
+
+// Steps of motion kept waiting at most (a few seconds of frames).
+constexpr size_t kMostPendingSteps = 512;
 
 const Sprite* DefaultParticle() {
     static auto s = Sprite::Solid(Color::White());
@@ -102,12 +106,41 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Clear() {
-    if (!particles_.empty()) Engine::MarkChanged();
+    if (!ages_.empty()) Engine::MarkChanged();
     particles_.clear();
+    pendingSteps_.clear();
+    ages_.clear();
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+    // Reading is what makes the motion worth working out; the result is the same either way.
+    const_cast<ParticleSystem*>(this)->CatchUp();
+    return particles_;
+}
+
+void ParticleSystem::CatchUp() {
+    if (pendingSteps_.empty()) return;
+    const auto steps = static_cast<uint32_t>(pendingSteps_.size());
+    // Step by step, in the order stepping every frame would take: the same sums to the last bit.
+    for (auto& p : particles_) {
+        for (uint32_t k = p.moved; k < steps && p.age < p.life; ++k) {
+            float dt = pendingSteps_[k];
+            p.age += dt;
+            p.velocity.y += gravity * dt;
+            p.position += p.velocity * dt;
+            p.rotation += p.spin * dt;
+        }
+        p.moved = 0;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    pendingSteps_.clear();
 }
 
 void ParticleSystem::Spawn(Vec2 origin) {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= maxParticles) {
+        CatchUp();  // the dead ones still listed do not count
+        if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    }
     Particle p;
     float a = random_.Range(angle.x, angle.y) * Mathf::Deg2Rad;
     float v = random_.Range(speed.x, speed.y);
@@ -122,7 +155,15 @@ void ParticleSystem::Spawn(Vec2 origin) {
     p.startSize = random_.Range(size.x, size.y);
     p.rotation = random_.Range(rotation.x, rotation.y);
     p.spin = random_.Range(spin.x, spin.y);
+    p.moved = static_cast<uint32_t>(pendingSteps_.size());
     particles_.push_back(p);
+    // Born now, at age 0, with whoever else is.
+    for (auto& g : ages_)
+        if (g.age == 0.f) {
+            g.longestLife = std::max(g.longestLife, p.life);
+            return;
+        }
+    ages_.push_back({0.f, p.life});
 }
 
 void ParticleSystem::Emit(int count) {
@@ -139,14 +180,17 @@ void ParticleSystem::Simulate(float dt) {
         dt = unstepped_;
         unstepped_ = 0;
     }
-    if (!particles_.empty()) {
-        for (auto& p : particles_) {
-            p.age += dt;
-            p.velocity.y += gravity * dt;
-            p.position += p.velocity * dt;
-            p.rotation += p.spin * dt;
+    if (!ages_.empty()) {
+        // Only the lives move on now; the motion waits in the log for someone to look.
+        pendingSteps_.push_back(dt);
+        for (auto& g : ages_) g.age += dt;
+        std::erase_if(ages_, [](const AgeGroup& g) { return g.age >= g.longestLife; });
+        if (ages_.empty()) {
+            particles_.clear();
+            pendingSteps_.clear();
+        } else if (pendingSteps_.size() >= kMostPendingSteps) {
+            CatchUp();  // an endless emitter nobody looks at keeps a bounded log
         }
-        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
         Engine::MarkChanged();
     }
     if (!emitting_) return;
@@ -185,7 +229,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::SubmitDraw(const Graphics::WorldView& view) {
-    if (particles_.empty()) return;
+    if (ages_.empty()) return;
+    CatchUp();
     const Sprite* s = sprite ? sprite.get() : DefaultParticle();
     for (const auto& p : particles_) {
         float t = std::clamp(p.age / p.life, 0.f, 1.f);

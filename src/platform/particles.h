@@ -1,6 +1,7 @@
 #pragma once
 // Particle effects: a simple emitter component, and a pooled spawner for effect templates
 // ("Effects/Rainbow"): finished instances go back to a pool per path and are reused.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@ namespace pondara {
 // Particles live in world space: once emitted they no longer follow the emitter, and their sizes
 // are world units (the emitter's scale does not change them). Simulated after Update with the
 // frame's time, from a random stream of their own (never the game's).
+//
+// Emission and the particles' lives are kept up every step; their motion is worked out only when
+// something looks (drawing, particles(), particleCount()), by replaying the steps since then one
+// by one, so what is read is exactly what stepping every frame gives. Headless, nothing looks, and
+// a burst costs a few additions per step until its last particle dies. The motion settings
+// (gravity) are read when the motion is worked out: change them only while no particle flies.
 class ParticleSystem : public Component, public WorldDrawable {
 public:
     std::shared_ptr<Sprite> sprite;  // null: soft white squares
@@ -54,14 +61,16 @@ public:
     void SetStartLifetime(float seconds) { lifetime = {seconds, seconds}; }
     bool isEmitting() const { return emitting_; }
     // Emitting, or particles still in the air.
-    bool isAlive() const { return emitting_ || !particles_.empty(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    bool isAlive() const { return emitting_ || !ages_.empty(); }
+    int particleCount() const { return static_cast<int>(particles().size()); }
 
     struct Particle {
         Vec2 position, velocity;
         float age = 0, life = 1, startSize = 0.1f, rotation = 0, spin = 0;
+        uint32_t moved = 0;  // steps of the pending log already applied
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The particles in the air, moved up to now.
+    const std::vector<Particle>& particles() const;
 
     // Advances emission and every particle (the effects system calls it after Update).
     void Simulate(float dt);
@@ -72,8 +81,17 @@ public:
 
 private:
     void Spawn(Vec2 origin);
+    // Replays the pending steps on every particle and drops those that died meanwhile.
+    void CatchUp();
 
-    std::vector<Particle> particles_;
+    // Particles that share an age live and die together with it: one entry per distinct age,
+    // with the longest life among them. Empty exactly when no particle is alive.
+    struct AgeGroup {
+        float age = 0, longestLife = 0;
+    };
+    std::vector<Particle> particles_;  // in emission order; may hold dead ones until CatchUp
+    std::vector<float> pendingSteps_;  // step times not yet applied to the particles' motion
+    std::vector<AgeGroup> ages_;
     RandomStream random_;
     bool emitting_ = false;
     bool burstPending_ = false;

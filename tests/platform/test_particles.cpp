@@ -216,6 +216,90 @@ TEST_F(EffectsTest, ParticlesWithAStepRateMoveLessOftenButAsFarAndAsMany) {
     }
 }
 
+// Two emitters with the same seed and settings, stepped by the same uneven frames: one is read
+// after every frame, the other only now and then. What the second shows when read, and whether
+// it is alive at every frame, is what the first showed, to the last bit.
+TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        int readEvery;  // frames between looks at the lazy one (0: only at the end)
+    } cases[] = {
+        {"burst under gravity", R"({"burst": 12, "duration": 0.1, "lifetime": [0.3, 0.9], "speed": [1, 3],
+            "gravity": -4, "spin": [-90, 90]})",
+         0},
+        {"steady stream", R"({"burst": 2, "rate": 45, "duration": 0.8, "lifetime": [0.2, 0.5],
+            "speed": [1, 2], "radius": 0.3})",
+         7},
+        {"endless loop", R"({"burst": 3, "rate": 20, "duration": 0.5, "loop": true, "lifetime": [0.3, 0.6]})", 13},
+        {"slow steps", R"({"burst": 4, "rate": 10, "duration": 1, "lifetime": [0.5, 0.8], "stepRate": 20,
+            "gravity": 1})",
+         5},
+        {"crowded", R"({"burst": 6, "rate": 60, "duration": 1, "lifetime": [0.4, 0.4], "maxParticles": 8})", 3},
+    };
+    const double frames[] = {1.0 / 60, 1.0 / 60, 0.1, 0.004, 1.0 / 30, 0.25, 1.0 / 60, 0.05};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        auto make = [&](Vec3 at) {
+            Effects::SeedRandom(77);
+            GameObject* go = GameObject::Create("Emitter");
+            go->transform().localPosition = at;
+            auto* ps = go->AddComponent<ParticleSystem>();
+            ps->Load(nlohmann::json::parse(c.settings));
+            ps->Play();
+            return ps;
+        };
+        ParticleSystem* every = make({1, 2, 0});
+        ParticleSystem* lazy = make({1, 2, 0});
+        bool sawParticles = false;
+        for (int frame = 0; frame < 160; ++frame) {
+            // The emitters move: particles start wherever their emitter was when they left it.
+            Vec3 at{1 + 0.01f * static_cast<float>(frame), 2, 0};
+            every->transform().localPosition = at;
+            lazy->transform().localPosition = at;
+            Engine::Tick(frames[frame % std::size(frames)]);
+            const auto& seen = every->particles();
+            sawParticles = sawParticles || !seen.empty();
+            ASSERT_EQ(lazy->isAlive(), every->isAlive()) << "frame " << frame;
+            bool look = frame == 159 || (c.readEvery > 0 && frame % c.readEvery == 0);
+            if (!look) continue;
+            const auto& got = lazy->particles();
+            ASSERT_EQ(got.size(), seen.size()) << "frame " << frame;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].position, seen[i].position) << "frame " << frame << " particle " << i;
+                EXPECT_EQ(got[i].velocity, seen[i].velocity);
+                EXPECT_EQ(got[i].age, seen[i].age);
+                EXPECT_EQ(got[i].rotation, seen[i].rotation);
+                EXPECT_EQ(got[i].life, seen[i].life);
+            }
+        }
+        EXPECT_TRUE(sawParticles);
+    }
+}
+
+// A pooled effect goes back to its pool when its last particle dies, whether or not anything
+// looked at the particles on the way.
+TEST_F(EffectsTest, APooledEffectReturnsAtTheSameFrameWhetherItsParticlesAreReadOrNot) {
+    auto framesUntilPooled = [](bool read) {
+        Engine::Reset();
+        Effects::SeedRandom(5);
+        GameObject* go = Effects::Spawn(kBurst, {0, 0, 0});
+        auto* ps = go ? go->GetComponent<ParticleSystem>() : nullptr;
+        if (!ps) return -1;
+        ps->Load(nlohmann::json::parse(R"({"lifetime": [0.5, 1.4]})"));  // outlives the auto tween
+        for (int frame = 1; frame < 600; ++frame) {
+            Engine::Tick(frame % 3 ? 1.0 / 60 : 0.07);
+            if (Effects::PooledCount(kBurst) == 1) return frame;
+            if (read) (void)ps->particles();
+        }
+        return -1;
+    };
+    int unread = framesUntilPooled(false);
+    EXPECT_GT(unread, 30) << "the particles, not the 0.3 s auto tween, decide";
+    EXPECT_EQ(unread, framesUntilPooled(true));
+}
+
 TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
     ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
     GameObject* go = GameObject::Create("Emitter");
