@@ -117,7 +117,15 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
     // Per cell the colour it joins runs with (kOut when it joins none), then where the row and
     // the column run through it begin and end, found in one sweep each way.
     constexpr int kOut = INT32_MIN;
-    thread_local std::vector<int> key, rowFirst, rowLast, columnFirst, columnLast;
+    struct Scratch {
+        std::vector<int> key, rowFirst, rowLast, columnFirst, columnLast;
+    };
+    thread_local Scratch scratch;
+    std::vector<int>& key = scratch.key;
+    std::vector<int>& rowFirst = scratch.rowFirst;
+    std::vector<int>& rowLast = scratch.rowLast;
+    std::vector<int>& columnFirst = scratch.columnFirst;
+    std::vector<int>& columnLast = scratch.columnLast;
     key.resize(n);
     rowFirst.resize(n);
     rowLast.resize(n);

@@ -133,33 +133,33 @@ std::vector<Swap> NeighbourSwaps(const BoardGrid& g) {
 
 std::vector<Swap> NeighbourSwaps(const Board& b) { return NeighbourSwaps(b.Grid()); }
 
-SwapPreview PreviewSwap(const BoardGrid& g, const Swap& s) {
+SwapPreview SwapLook::Preview(const Swap& s) {
     SwapPreview out;
+    BoardGrid& g = trial_;
     int a = g.At(s.i, s.j);
     int c = g.At(s.toI(), s.toJ());
     if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return out;
     out.combination = IsCombination(g, a, c);
-    thread_local BoardGrid after;
-    after = g;
-    after.Exchange(a, c);
-    thread_local std::vector<int> run;
-    RunThrough(after, c, FIND_DIRECTION::NONE, 3, run);
-    if (run.empty()) RunThrough(after, a, FIND_DIRECTION::NONE, 3, run);
-    out.makesRun = !run.empty();
+    g.Exchange(a, c);
+    RunThrough(g, c, FIND_DIRECTION::NONE, 3, run_);
+    if (run_.empty()) RunThrough(g, a, FIND_DIRECTION::NONE, 3, run_);
+    out.makesRun = !run_.empty();
     if (out.makesRun) {
-        thread_local RunList runs;
-        FindRuns(after, FIND_DIRECTION::NONE, 3, runs);
-        for (size_t k = 0; k < runs.size(); ++k) {
-            out.longestRun = std::max(out.longestRun, runs.length(k));
-            for (const int* cell = runs.begin(k); cell != runs.end(k); ++cell)
+        FindRuns(g, FIND_DIRECTION::NONE, 3, runs_);
+        for (size_t k = 0; k < runs_.size(); ++k) {
+            out.longestRun = std::max(out.longestRun, runs_.length(k));
+            for (const int* cell = runs_.begin(k); cell != runs_.end(k); ++cell)
                 if (std::find(out.clearedCells.begin(), out.clearedCells.end(), *cell) == out.clearedCells.end()) {
                     out.clearedCells.push_back(*cell);
-                    out.cleared.push_back(after[*cell]);
+                    out.cleared.push_back(g[*cell]);
                 }
         }
     }
+    g.Exchange(a, c);
     return out;
 }
+
+SwapPreview PreviewSwap(const BoardGrid& g, const Swap& s) { return SwapLook(g).Preview(s); }
 
 SwapPreview PreviewSwap(const Board& b, const Swap& s) { return PreviewSwap(b.Grid(), s); }
 

@@ -55,4 +55,17 @@ struct SwapPreview {
 SwapPreview PreviewSwap(const BoardGrid& grid, const Swap& swap);
 SwapPreview PreviewSwap(const Board& board, const Swap& swap);
 
+// Previews of many swaps of one grid on one copy of it (each swap exchanged and put back), so a
+// look at every swap of a board copies the board once.
+class SwapLook {
+public:
+    explicit SwapLook(const BoardGrid& grid) : trial_(grid) {}
+    SwapPreview Preview(const Swap& swap);
+
+private:
+    BoardGrid trial_;
+    std::vector<int> run_;
+    RunList runs_;
+};
+
 }  // namespace pondara::sim

@@ -59,9 +59,10 @@ constexpr int kAround[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 std::vector<std::pair<double, Swap>> Ranked(Board& board, const std::vector<Swap>& refused) {
     std::vector<std::pair<double, Swap>> ranked;
     const BoardGrid grid = board.Grid();
+    SwapLook look(grid);
     for (const Swap& s : NeighbourSwaps(grid)) {
         if (std::find(refused.begin(), refused.end(), s) != refused.end()) continue;
-        double v = GreedyValue(board, grid, s);
+        double v = GreedyValueOf(board, grid, s, look.Preview(s));
         if (v >= 0) ranked.push_back({v, s});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -84,9 +85,10 @@ public:
     std::optional<Swap> Choose(BotTurn& t) override {
         Board& board = *t.game.board();
         const BoardGrid grid = board.Grid();
+        SwapLook look(grid);
         std::vector<Swap> valid;
         for (const Swap& s : NeighbourSwaps(grid))
-            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && PreviewSwap(grid, s).accepted())
+            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && look.Preview(s).accepted())
                 valid.push_back(s);
         if (valid.empty()) return AnyUntried(board, t.refused, rng_);
         return valid[static_cast<size_t>(rng_.Range(0, static_cast<int>(valid.size())))];
@@ -211,12 +213,13 @@ public:
     std::optional<Swap> Choose(BotTurn& t) override {
         Board& board = *t.game.board();
         const BoardGrid grid = board.Grid();
+        SwapLook look(grid);
         std::vector<Swap> swaps;
         std::vector<double> values, plain;
         std::vector<bool> obvious;
         for (const Swap& s : NeighbourSwaps(grid)) {
             if (std::find(t.refused.begin(), t.refused.end(), s) != t.refused.end()) continue;
-            SwapPreview p = PreviewSwap(grid, s);
+            SwapPreview p = look.Preview(s);
             if (!p.accepted()) continue;
             bool special = p.combination || p.longestRun >= 4;
             for (const GridCell& piece : p.cleared)
