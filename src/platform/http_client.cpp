@@ -3,8 +3,6 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/curl_library.h"
 #include "platform/engine.h"
 #include "platform/http_answers.h"
 
@@ -73,16 +72,21 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void EnsureStarted() {
+const CurlLibrary::Api& Curl() { return *CurlLibrary::Get(); }
+
+// False when libcurl is not there: requests then fail (answered at the next Poll).
+bool EnsureStarted() {
     State& s = S();
-    if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
-    }
     if (!s.systemInstalled) {
         Engine::AddSystem(EnginePhase::FrameStart, [] { HttpClient::Poll(); });
         s.systemInstalled = true;
     }
+    if (!CurlLibrary::Get()) return false;
+    if (!s.multi) {
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = Curl().multi_init();
+    }
+    return s.multi != nullptr;
 }
 
 HttpResponse ResponseOf(Transfer& t, CURLcode code) {
@@ -92,10 +96,10 @@ HttpResponse ResponseOf(Transfer& t, CURLcode code) {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         r = http::Failure(HttpResponse::Failure::Timeout, "timed out");
     } else if (code != CURLE_OK) {
-        r = http::Failure(HttpResponse::Failure::Network, curl_easy_strerror(code));
+        r = http::Failure(HttpResponse::Failure::Network, Curl().easy_strerror(code));
     }
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     if (r.failure == HttpResponse::Failure::None) {
         r.body = std::move(t.body);
@@ -106,42 +110,46 @@ HttpResponse ResponseOf(Transfer& t, CURLcode code) {
 }
 
 void Remove(Transfer& t) {
-    curl_multi_remove_handle(S().multi, t.easy);
-    curl_easy_cleanup(t.easy);
+    Curl().multi_remove_handle(S().multi, t.easy);
+    Curl().easy_cleanup(t.easy);
     t.easy = nullptr;
 }
 
 }  // namespace
 
 int HttpClient::Get(const std::string& url, const HttpRequestOptions& options, Callback done) {
-    EnsureStarted();
+    bool started = EnsureStarted();
     State& s = S();
     int id = s.nextId++;
     if (http::RefuseUnlessWebUrl(url, done, s.finished)) return id;
+    if (!started) {
+        s.finished.push_back({std::move(done), http::Failure(HttpResponse::Failure::Network, "libcurl is missing")});
+        return id;
+    }
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->maxBytes = options.maxBytes;
     t->done = std::move(done);
-    t->easy = curl_easy_init();
+    t->easy = Curl().easy_init();
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     long timeoutMs = static_cast<long>(std::max(0.001, options.timeoutSeconds) * 1000);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, ReadHeader);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
     const AppIdentity& who = Application::identity();
-    curl_easy_setopt(e, CURLOPT_USERAGENT, (who.product + "/" + who.version).c_str());
-    curl_multi_add_handle(s.multi, e);
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, (who.product + "/" + who.version).c_str());
+    Curl().multi_add_handle(s.multi, e);
     s.transfers.emplace(id, std::move(t));
     return id;
 }
@@ -159,12 +167,12 @@ void HttpClient::Poll() {
     State& s = S();
     if (s.multi && !s.transfers.empty()) {
         int running = 0;
-        curl_multi_perform(s.multi, &running);
+        Curl().multi_perform(s.multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             HttpResponse r = ResponseOf(*t, msg->data.result);
             int id = t->id;
