@@ -197,7 +197,7 @@ void Engine::TickOnce(int64_t dt, bool draw) {
     CallPass(1);
     RunTimers();
     Routines::RunTimePass();
-    Tweens::Update(static_cast<float>(dt / 1e6));
+    Tweens::Update(dt);
     RunSystems(EnginePhase::AfterUpdate);
     CallPass(2);
     if (draw) RunSystems(EnginePhase::Render);
@@ -248,8 +248,8 @@ int64_t Engine::NextTimerDue() {
 int64_t Engine::NextEventTime() {
     int64_t now = Time::now_;
     int64_t best = std::min(Routines::NextDueTime(), NextTimerDue());
-    float tweenIn = Tweens::NextEventIn();
-    if (tweenIn < 1e9f) best = std::min(best, now + Time::ToMicroseconds(tweenIn));
+    int64_t tweenIn = Tweens::NextEventIn();
+    if (tweenIn != INT64_MAX) best = std::min(best, now + tweenIn);
     if (best <= now && Routines::WaitingForFixedStep()) {
         int64_t fixed = std::max<int64_t>(1, Time::fixedDelta_);
         best = now + (fixed - E().fixedAccumulator);
@@ -266,10 +266,10 @@ int64_t Engine::NextTimedEventTime(bool& frameBound) {
     else
         best = std::min(best, timer);
     bool startDue = false;
-    float tweenIn = Tweens::NextTimedEventIn(startDue);
+    int64_t tweenIn = Tweens::NextTimedEventIn(startDue);
     if (startDue) frameBound = true;
-    if (tweenIn < 1e9f) {
-        int64_t at = now + Time::ToMicroseconds(tweenIn);
+    if (tweenIn != INT64_MAX) {
+        int64_t at = now + tweenIn;
         if (at <= now)
             frameBound = true;
         else

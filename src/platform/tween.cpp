@@ -1,11 +1,13 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "platform/object.h"
+#include "platform/time.h"
 
 namespace pondara {
 
@@ -96,36 +98,42 @@ struct TweenSystem {
         }
     }
 
-    static void Step(Tween& t, float dt) {
+    static int64_t Micros(float seconds) { return Time::ToMicroseconds(seconds); }
+
+    static void Step(Tween& t, int64_t dt) {
         if (t.finished_) return;
         if (t.hasTarget_ && !t.target_) {
             t.finished_ = true;
             return;
         }
         t.elapsed_ += dt;
-        if (t.elapsed_ < t.delay_) return;
+        int64_t delay = Micros(t.delay_);
+        if (t.elapsed_ < delay) return;
         if (!t.started_) {
             t.started_ = true;
             if (t.captureStart) t.captureStart();
             if (t.onStart_) t.onStart_();
             if (t.finished_) return;
         }
-        float local = t.elapsed_ - t.delay_;
-        float d = t.duration_;
-        int loopIndex = d > 0 ? static_cast<int>(std::floor(local / d)) : std::numeric_limits<int>::max();
+        int64_t local = t.elapsed_ - delay;
+        int64_t d = Micros(t.duration_);
+        int64_t loopIndex = d > 0 ? local / d : INT64_MAX;
         bool ended = t.loops_ >= 0 && loopIndex >= std::max(1, t.loops_);
         float raw;
         if (ended) {
             int last = std::max(1, t.loops_) - 1;
             raw = (t.loopType_ == LoopType::Yoyo && (last % 2 == 1)) ? 0.f : 1.f;
         } else {
-            raw = d > 0 ? (local - static_cast<float>(loopIndex) * d) / d : 1.f;
+            raw = d > 0 ? static_cast<float>(static_cast<double>(local - loopIndex * d) / static_cast<double>(d)) : 1.f;
             if (t.loopType_ == LoopType::Yoyo && (loopIndex % 2 == 1)) raw = 1.f - raw;
         }
         if (t.apply_) t.apply_(Evaluate(t.ease_, raw), raw);
         if (t.onUpdate_) t.onUpdate_();
         if (ended) Finish(t, true);
     }
+
+    // When a tween that runs out ends, counted from its creation (microseconds).
+    static int64_t EndsAt(const Tween& t) { return Micros(t.delay_) + Micros(t.duration_) * std::max(1, t.loops_); }
 };
 
 void Tween::Kill(bool complete) {
@@ -350,44 +358,40 @@ size_t Tweens::ActiveCount() {
     return n;
 }
 
-void Tweens::Update(float dt) {
+void Tweens::Update(int64_t microseconds) {
     auto& sys = TweenSystem::Get();
     // Tweens created during this pass start next frame.
     size_t count = sys.tweens.size();
-    for (size_t i = 0; i < count; ++i) TweenSystem::Step(*sys.tweens[i], dt);
+    for (size_t i = 0; i < count; ++i) TweenSystem::Step(*sys.tweens[i], microseconds);
     std::erase_if(sys.tweens, [](const std::unique_ptr<Tween>& t) { return t->finished_; });
 }
 
-float Tweens::NextTimedEventIn(bool& startDue) {
-    float best = std::numeric_limits<float>::infinity();
+int64_t Tweens::NextTimedEventIn(bool& startDue) {
+    int64_t best = INT64_MAX;
     startDue = false;
     for (auto& t : TweenSystem::Get().tweens) {
         if (t->finished_) continue;
-        float length = t->duration_ * static_cast<float>(std::max(1, t->loops_));
         if (!t->started_) {
-            float wait = t->delay_ - t->elapsed_;
+            int64_t wait = TweenSystem::Micros(t->delay_) - t->elapsed_;
             if (wait > 0) {
                 best = std::min(best, wait);
                 continue;
             }
             startDue = true;
-            if (t->loops_ >= 0) best = std::min(best, std::max(0.f, t->delay_ + length - t->elapsed_));
-        } else if (t->loops_ >= 0) {
-            best = std::min(best, std::max(0.f, t->delay_ + length - t->elapsed_));
         }
+        if (t->loops_ >= 0) best = std::min(best, std::max<int64_t>(0, TweenSystem::EndsAt(*t) - t->elapsed_));
     }
     return best;
 }
 
-float Tweens::NextEventIn() {
-    float best = std::numeric_limits<float>::infinity();
+int64_t Tweens::NextEventIn() {
+    int64_t best = INT64_MAX;
     for (auto& t : TweenSystem::Get().tweens) {
         if (t->finished_) continue;
         if (!t->started_) {
-            best = std::min(best, std::max(0.f, t->delay_ - t->elapsed_));
+            best = std::min(best, std::max<int64_t>(0, TweenSystem::Micros(t->delay_) - t->elapsed_));
         } else if (t->loops_ >= 0) {
-            float end = t->delay_ + t->duration_ * static_cast<float>(std::max(1, t->loops_));
-            best = std::min(best, std::max(0.f, end - t->elapsed_));
+            best = std::min(best, std::max<int64_t>(0, TweenSystem::EndsAt(*t) - t->elapsed_));
         }
     }
     return best;

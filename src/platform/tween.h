@@ -99,7 +99,7 @@ private:
     bool hasTarget_ = false;
     float duration_ = 0;
     float delay_ = 0;
-    float elapsed_ = 0;
+    int64_t elapsed_ = 0;  // microseconds: ends land on their exact moment whatever the steps
     int loops_ = 1;
     int loopsDone_ = 0;
     LoopType loopType_ = LoopType::Restart;
@@ -142,14 +142,15 @@ public:
     static bool IsActive(uint64_t uid);
     static size_t ActiveCount();
 
-    // The engine advances every tween by the frame time.
-    static void Update(float dt);
-    // Seconds until the soonest tween event (a start after a delay or an end); +inf if none.
-    static float NextEventIn();
-    // Seconds until the next start (after a delay) or end of a tween, counting the end of a tween
-    // that has not started yet but will at the next update; `startDue` tells whether there is such
-    // a tween. Infinity when nothing is pending.
-    static float NextTimedEventIn(bool& startDue);
+    // The engine advances every tween by the frame time (microseconds).
+    static void Update(int64_t microseconds);
+    // Microseconds until the soonest tween event (a start after a delay or an end); INT64_MAX if
+    // none.
+    static int64_t NextEventIn();
+    // Microseconds until the next start (after a delay) or end of a tween, counting the end of a
+    // tween that has not started yet but will at the next update; `startDue` tells whether there
+    // is such a tween. INT64_MAX when nothing is pending.
+    static int64_t NextTimedEventIn(bool& startDue);
 };
 
 }  // namespace pondara

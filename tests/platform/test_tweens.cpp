@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 
 namespace pondara {
@@ -135,6 +136,49 @@ TEST_F(TweenTest, DelayedCallAndOwnerDeath) {
     Object::Destroy(go);
     Engine::Advance(0.5);
     EXPECT_EQ(calls, 1) << "the owned call dies with its owner";
+}
+
+// However the time is cut into frames, a tween starts and ends in the first frame that reaches
+// its moment, counted in whole microseconds from the frame it was made in.
+TEST_F(TweenTest, StartsAndEndsInTheFirstFrameThatReachesTheirMoment) {
+    struct Case {
+        float delay, duration;
+        int loops;
+        uint32_t seed;  // uneven frames of 1 µs to 40 ms, from a fixed sequence
+    } cases[] = {
+        {0, 0.3f, 1, 1}, {0.1f, 0.2f, 1, 2},  {0.05f, 0.35f, 2, 3},
+        {0, 0.7f, 1, 4}, {0.25f, 0.1f, 3, 5}, {0, 1.1f, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Engine::Reset();
+        GameObject* mover = GameObject::Create("Mover");
+        int64_t madeAt = Time::microseconds(), startedAt = -1, endedAt = -1;
+        Tweens::MoveLocal(mover, {1, 0, 0}, c.duration)
+            .SetDelay(c.delay)
+            .SetLoops(c.loops)
+            .OnStart([&] { startedAt = Time::microseconds(); })
+            .OnComplete([&] { endedAt = Time::microseconds(); });
+        int64_t startDue = madeAt + Time::ToMicroseconds(c.delay);
+        int64_t endDue = startDue + Time::ToMicroseconds(c.duration) * c.loops;
+        int64_t firstAtStart = -1, firstAtEnd = -1;
+        uint32_t x = c.seed;
+        while (endedAt < 0 && Time::microseconds() < endDue + 100000) {
+            x = x * 1664525u + 1013904223u;
+            int64_t now = Time::microseconds(), dt = 1 + (x >> 8) % 40000;
+            // As a jumping clock does: straight onto the moment when one falls inside the frame.
+            for (int64_t due : {startDue, endDue})
+                if (now < due && now + dt > due && x % 2) dt = due - now;
+            Engine::Tick(static_cast<double>(dt) / 1e6);
+            now = Time::microseconds();
+            // Made this frame: first stepped by the next one.
+            if (firstAtStart < 0 && now >= startDue && now > madeAt) firstAtStart = now;
+            if (firstAtEnd < 0 && now >= endDue) firstAtEnd = now;
+        }
+        EXPECT_EQ(startedAt, firstAtStart);
+        EXPECT_EQ(endedAt, firstAtEnd);
+        EXPECT_FLOAT_EQ(mover->transform().localPosition.x, 1.f);
+    }
 }
 
 TEST(Easing, EndpointsAreExact) {

@@ -60,8 +60,8 @@ void StepClock(ClockMode mode) {
         // something else happens, so its checks up to then are skipped instead of ticked.
         next = std::min(Routines::NextLivelyDueTime(), Engine::NextTimerDue());
         bool startDue = false;
-        float tweenIn = Tweens::NextTimedEventIn(startDue);
-        if (tweenIn < 1e9f) next = std::min(next, now + std::max<int64_t>(1, Time::ToMicroseconds(tweenIn)));
+        int64_t tweenIn = Tweens::NextTimedEventIn(startDue);
+        if (tweenIn != INT64_MAX) next = std::min(next, now + std::max<int64_t>(1, tweenIn));
         int64_t until = next == INT64_MAX ? now + most : std::min(next, now + most);
         Routines::SkipFailingPolls(until);
         ++Clock().pollSkips;
