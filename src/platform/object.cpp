@@ -329,6 +329,14 @@ Component* GameObject::AddComponentByName(std::string_view typeName) {
     return ComponentRegistry::Create(typeName, *this);
 }
 
+Component* GameObject::AddComponentCopy(const Component& prototype) {
+    auto copy = prototype.CopySettings();
+    if (!copy) return nullptr;
+    Component* raw = copy.get();
+    Attach(std::move(copy));
+    return raw;
+}
+
 std::string GameObject::path() const {
     std::string p = name;
     for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;

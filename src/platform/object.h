@@ -31,7 +31,6 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const AliveCell& aliveCell() const { return cell_; }
@@ -47,6 +46,8 @@ public:
 protected:
     friend class Engine;
     friend class GameObject;
+    // A copy is another object: its own liveness, nothing pending.
+    Object(const Object&) : Object() {}
     bool destroyPending_ = false;
 
 private:
@@ -151,6 +152,9 @@ public:
         return raw;
     }
     Component* AddComponentByName(std::string_view typeName);
+    // Attaches a copy of `prototype`'s settings (see Component::CopySettings); null when its type
+    // cannot be copied.
+    Component* AddComponentCopy(const Component& prototype);
 
     template <class T>
     T* GetComponent() const {
@@ -240,6 +244,7 @@ private:
 // FixedUpdate / Update / LateUpdate every frame, OnDisable, OnDestroy.
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -254,6 +259,9 @@ public:
 
     // Settings given to the component by a data-defined template.
     virtual void Load(const nlohmann::json& params) {}
+    // A detached copy of what Load set, for types whose settings are plain values: templates
+    // copy it into later copies instead of reading the data again. Null: not copyable.
+    virtual std::unique_ptr<Component> CopySettings() const { return nullptr; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -278,6 +286,10 @@ public:
 
     // Dense index of the dynamic type (set when attached; -1 before).
     int typeIndex() const { return typeIndex_; }
+
+protected:
+    // Copies the settings a component starts with (enabled); not its place, life or progress.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 private:
     friend class GameObject;

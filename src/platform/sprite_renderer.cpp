@@ -1,5 +1,7 @@
 #include "platform/sprite_renderer.h"
 
+#include <typeinfo>
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,12 @@ void SpriteRenderer::Load(const nlohmann::json& params) {
     if (auto it = params.find("order"); it != params.end() && it->is_number()) sortingOrder = it->get<int>();
     if (auto it = params.find("flipX"); it != params.end() && it->is_boolean()) flipX = it->get<bool>();
     if (auto it = params.find("enabled"); it != params.end() && it->is_boolean()) SetEnabled(it->get<bool>());
+}
+
+std::unique_ptr<Component> SpriteRenderer::CopySettings() const {
+    // Every member is a plain setting; a derived type may hold more.
+    if (typeid(*this) != typeid(SpriteRenderer)) return nullptr;
+    return std::make_unique<SpriteRenderer>(*this);
 }
 
 Vec2 SpriteRenderer::boundsSize() const {

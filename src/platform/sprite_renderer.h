@@ -21,6 +21,7 @@ public:
 
     // Template data: {"image", "size", "color", "layer", "order", "enabled"}.
     void Load(const nlohmann::json& params) override;
+    std::unique_ptr<Component> CopySettings() const override;
     // Keeps the size, changes the picture.
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
     // Bounds size in world units, including the object's scale.

@@ -17,6 +17,10 @@ struct TemplateNode {
         std::string type;
         const nlohmann::json* params = nullptr;
         mutable const ComponentRegistry::Factory* factory = nullptr;  // found on first use
+        // The first copy's component as loaded, when its type can be copied: later copies
+        // start from it instead of reading `params` again.
+        mutable std::shared_ptr<const Component> prototype;
+        mutable bool prototypeTried = false;
     };
     bool described = false;  // the data is an object (anything else builds nothing)
     std::string name;        // children only
@@ -98,10 +102,17 @@ void BuildFromNode(GameObject& go, const TemplateNode& node) {
     if (node.rotation) t.localRotation = *node.rotation;
     if (node.scale) t.localScale = JsonVec3(*node.scale, Vec3{1, 1, 1});
     for (const auto& part : node.parts) {
+        if (part.prototype && go.AddComponentCopy(*part.prototype)) continue;
         if (!part.factory) part.factory = ComponentRegistry::Find(part.type);
         // An unknown type goes through Create, which says so in the log.
         Component* c = part.factory ? (*part.factory)(go) : ComponentRegistry::Create(part.type, go);
-        if (c) c->Load(*part.params);
+        if (!c) continue;
+        c->Load(*part.params);
+        if (!part.prototypeTried) {
+            // Nothing has run on it yet: the copy being built is inactive.
+            part.prototypeTried = true;
+            part.prototype = c->CopySettings();
+        }
     }
     for (const auto& childNode : node.children) {
         GameObject* child = GameObject::Create(childNode.name, &go.transform());

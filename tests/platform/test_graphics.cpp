@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -425,6 +426,58 @@ TEST_F(GraphicsTest, MissingPictureIsNullAndLoggedOncePerPath) {
     EXPECT_EQ(sr->sprite, nullptr);
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Graphics::Stats().lastCommandCount, 0);
+}
+
+// Later copies of a data template start from the first one's sprite settings instead of reading
+// the data again: each must equal a sprite renderer loaded from the data itself, whatever became
+// of the copies before it.
+TEST_F(GraphicsTest, SpriteCopiesOfADataTemplateEqualOnesLoadedFromItsData) {
+    fs::create_directories(dir_ / "Prefabs");
+    fs::copy_file(fs::path(PONDARA_TEST_FIXTURES) / "art" / "wide.svg", dir_ / "wide.svg");
+    Resources::SetRoot(dir_.string());
+    const std::vector<nlohmann::json> cases = {
+        {{"image", "wide"}},
+        {{"image", "wide"}, {"size", {0.5, 2}}, {"color", {1, 0.5, 0.25, 0.75}}, {"flipX", true}},
+        {{"image", "wide"}, {"layer", "Item"}, {"order", 7}, {"enabled", false}},
+        {{"image", "missing_picture"}, {"size", {3, 3}}},
+        {{"size", "not a size"}, {"layer", "No such layer"}},
+    };
+    auto describe = [](const SpriteRenderer* sr) {
+        if (!sr) return std::string("(none)");
+        return Format("sprite=%s size=%g,%g color=%g,%g,%g,%g layer=%d order=%d flip=%d enabled=%d clip=%d",
+                      sr->sprite ? sr->sprite->path.c_str() : "-", sr->size.x, sr->size.y, sr->color.r, sr->color.g,
+                      sr->color.b, sr->color.a, static_cast<int>(sr->sortingLayer.index), sr->sortingOrder, sr->flipX,
+                      sr->enabled(), sr->clipToWorldRect);
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].dump());
+        std::string path = "Prefabs/Piece" + std::to_string(k);
+        nlohmann::json data = {{"sprite", cases[k]}, {"children", {{{"name", "inner"}, {"sprite", cases[k]}}}}};
+        std::ofstream(dir_ / (path + ".json")) << data.dump();
+        GameObject* reference = GameObject::Create("Reference");
+        reference->SetActive(false);
+        auto* loaded = reference->AddComponent<SpriteRenderer>();
+        loaded->Load(cases[k]);
+        std::string expected = describe(loaded);
+
+        for (int copy = 0; copy < 3; ++copy) {
+            GameObject* go = Templates::Instantiate(path);
+            ASSERT_NE(go, nullptr);
+            Transform* inner = go->transform().Find("inner");
+            ASSERT_NE(inner, nullptr);
+            EXPECT_EQ(describe(go->GetComponent<SpriteRenderer>()), expected) << "copy " << copy;
+            EXPECT_EQ(describe(inner->gameObject()->GetComponent<SpriteRenderer>()), expected) << "copy " << copy;
+            EXPECT_EQ(go->components().size(), 1u);
+            // What the game does to one copy stays with it.
+            auto* sr = go->GetComponent<SpriteRenderer>();
+            sr->color = Color{0, 0, 0, 0};
+            sr->size = {9, 9};
+            sr->sortingOrder = -3;
+            sr->clipToWorldRect = true;
+            sr->SetEnabled(!sr->enabled());
+            sr->sprite = nullptr;
+        }
+    }
 }
 
 double Area(const std::vector<FillVertex>& v) {
