@@ -44,8 +44,8 @@ GameObject* PlaceOnButton(const char* name, Transform& button, Vec3 offset, bool
     go->transform().SetParent(parent, false);
     RectTransform* b = RectTransform::Of(button.gameObject());
     RectTransform* r = RectTransform::Of(go);
-    r->anchorMin = b->anchorMin;
-    r->anchorMax = b->anchorMax;
+    r->SetAnchorMin(b->anchorMin());
+    r->SetAnchorMax(b->anchorMax());
     float scale = parent ? parent->lossyScale().y : 1.f;
     if (scale == 0) scale = 1;
     r->SetAnchoredPosition(b->anchoredPosition() + Vec2{offset.x, offset.y} / scale);

@@ -333,6 +333,7 @@ void Engine::DestroyNow(Object* object) {
         c->OnDestroy();
         auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        TreeChanges::Note(owner);
     }
     Routines::StopInactive();
 }

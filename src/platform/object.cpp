@@ -143,6 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) self->PropagateActive(nowActive);
     Engine::NoteHierarchyChanged();
+    TreeChanges::Note(target ? target : self);
 }
 
 namespace {
@@ -179,6 +180,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(owned));
     Engine::NoteHierarchyChanged();
+    TreeChanges::Note(owner_);
 }
 
 void Transform::SetAsLastSibling() {
@@ -228,6 +230,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         go->parent_ = parent->gameObject();
         go->scene_ = go->parent_->scene_;
         go->parent_->children_.push_back(std::move(owned));
+        TreeChanges::Note(go->parent_);
     } else {
         Scene* s = SceneManager::activeScene();
         go->scene_ = s;
@@ -250,6 +253,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    TreeChanges::Note(this);
     if (active)
         Engine::NoteHierarchyChanged();
     else
@@ -301,6 +305,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (!list) return nullptr;
     for (auto it = list->begin(); it != list->end(); ++it) {
         if (it->get() == this) {
+            TreeChanges::Note(parent_);
             auto owned = std::move(*it);
             list->erase(it);
             parent_ = nullptr;
@@ -317,6 +322,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->typeIndex_ = ComponentTypes::IndexOf(typeid(*c));
     components_.push_back(std::move(component));
+    TreeChanges::Note(this);
     if (activeInHierarchy()) {
         c->awakened_ = true;
         c->Awake();
@@ -424,6 +430,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    TreeChanges::Note(gameObject_);
     if (enabled)
         Engine::NoteHierarchyChanged();
     else

@@ -98,6 +98,16 @@ private:
     GameObject* owner_;
 };
 
+// Interface layout hears of changes to the shape of the tree through this (the widgets set it; the
+// object model knows nothing of layout): `go` is the object whose children, activity or
+// components changed.
+namespace TreeChanges {
+inline void (*listener)(GameObject* go) = nullptr;
+inline void Note(GameObject* go) {
+    if (listener && go) listener(go);
+}
+}  // namespace TreeChanges
+
 // Component lookups by type without a dynamic_cast per component: every attached component carries
 // a dense index of its dynamic type, and each looked-up type keeps, per index, whether and at what
 // offset that dynamic type is one.

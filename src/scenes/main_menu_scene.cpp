@@ -90,7 +90,7 @@ AnimatedButton* MakeButton(const std::string& name, Transform* parent, const std
 GameObject* MakeArrow(const std::string& name, Transform* parent, Vec2 position, Vec2 anchor, float turn = 0) {
     GameObject* go = Ui::CreateElement(name, parent, {86, 86}, {}, anchor);
     RectTransform* rt = RectTransform::Of(go);
-    rt->pivot = {0.5f, 0.5f};
+    rt->SetPivot({0.5f, 0.5f});
     rt->SetAnchoredPosition(position);
     auto* picture = go->AddComponent<Image>();
     picture->sprite = Sprites::Load("Art/UI/arrow");

@@ -59,7 +59,7 @@ using PopupKit::Label;
 // An element placed at a fraction of its parent (both anchors there), centred on it.
 GameObject* AtFraction(const std::string& name, Transform* parent, Vec2 size, Vec2 fraction) {
     GameObject* go = Ui::CreateElement(name, parent, size, {0, 0}, fraction);
-    RectTransform::Of(go)->pivot = {0.5f, 0.5f};
+    RectTransform::Of(go)->SetPivot({0.5f, 0.5f});
     return go;
 }
 
@@ -141,7 +141,7 @@ void TrailDots(Transform* page, Vec2 from, Vec2 to) {
     for (int d = 1; d <= 2; ++d) {
         Vec2 p = Vec2::Lerp(from, to, d / 3.f);
         Image* dot = Decoration("Dot", page, "Art/Map/path_dot", {20, 20}, {0, 0}, p);
-        RectTransform::Of(dot->gameObject())->pivot = {0.5f, 0.5f};
+        RectTransform::Of(dot->gameObject())->SetPivot({0.5f, 0.5f});
     }
 }
 
@@ -189,7 +189,7 @@ void BuildMapScene() {
     GameObject* content = Ui::CreateStretched("Content", &view->transform());
     RectTransform* contentRect = RectTransform::Of(content);
     contentRect->SetAnchors({0, 0}, {static_cast<float>(pages), 1});
-    contentRect->pivot = {0, 0.5f};
+    contentRect->SetPivot({0, 0.5f});
     contentRect->SetAnchoredPosition({0, 0});
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = contentRect;
@@ -204,7 +204,7 @@ void BuildMapScene() {
         GameObject* page = Ui::CreateElement("Page" + std::to_string(i + 1), &content->transform(), {0, 0});
         RectTransform* pageRect = RectTransform::Of(page);
         pageRect->SetAnchors({static_cast<float>(i) / pages, 0}, {static_cast<float>(i + 1) / pages, 1});
-        pageRect->sizeDelta = {0, 0};
+        pageRect->SetSizeDelta({0, 0});
         Image* art =
             Ui::CreateImage("PageArt", &page->transform(), "Art/Map/map_page_" + std::to_string(i % 3 + 1), {0, 0});
         RectTransform::Of(art->gameObject())->Stretch();

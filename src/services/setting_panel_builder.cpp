@@ -87,7 +87,7 @@ SettingPanel* BuildSettingPanel(Transform* canvas, const SettingPanelEntries& en
     const int rows = 6;
     GameObject* box =
         Ui::CreateElement("Panel", &root->transform(), {kRowWidth + 40, 44 + kRowPitch * rows}, {0, -10}, {1, 0});
-    RectTransform::Of(box)->pivot = {1, 1};
+    RectTransform::Of(box)->SetPivot({1, 1});
     auto* frame = box->AddComponent<Image>();
     frame->sprite = Sprites::Load("Art/UI/panel_small");
     Transform* p = &box->transform();

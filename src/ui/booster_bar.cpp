@@ -194,7 +194,7 @@ constexpr float kPitch = 112;
 
 GameObject* BuildBoosterBar(Transform* canvas, Board* board) {
     GameObject* bar = Ui::CreateElement("Booster Bar", canvas, {6 * kPitch + 20, kBarHeight}, {0, 8}, {0.5f, 0});
-    RectTransform::Of(bar)->pivot = {0.5f, 0};
+    RectTransform::Of(bar)->SetPivot({0.5f, 0});
     Image* back = bar->AddComponent<Image>();
     back->sprite = Sprites::Load("Art/UI/panel_dark");
     back->raycastTarget = false;

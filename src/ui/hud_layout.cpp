@@ -30,10 +30,10 @@ Placement At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size, float scale = 1)
 void Place(GameObject* go, const Placement& p) {
     if (!go) return;
     auto* rt = RectTransform::Of(go);
-    rt->anchorMin = p.anchorMin;
-    rt->anchorMax = p.anchorMax;
-    rt->pivot = p.pivot;
-    rt->sizeDelta = p.size;
+    rt->SetAnchorMin(p.anchorMin);
+    rt->SetAnchorMax(p.anchorMax);
+    rt->SetPivot(p.pivot);
+    rt->SetSizeDelta(p.size);
     Transform& t = go->transform();
     t.localScale = {p.scale, p.scale, 1};
     rt->SetAnchoredPosition(p.position);
@@ -127,7 +127,7 @@ void HudLayout::Apply(bool wide) {
             for (int k = 0; k < bt.childCount(); ++k) {
                 GameObject* place = bt.GetChild(k)->gameObject();
                 Place(place, At({0.5f, 0.5f}, {0.5f, 0.5f}, {(static_cast<float>(k) - 2.5f) * kBoosterPitch, 0},
-                                RectTransform::Of(place)->sizeDelta));
+                                RectTransform::Of(place)->sizeDelta()));
             }
         }
         return;
@@ -155,7 +155,7 @@ void HudLayout::Apply(bool wide) {
         for (int k = 0; k < bt.childCount(); ++k) {
             GameObject* place = bt.GetChild(k)->gameObject();
             float x = static_cast<float>(k % 3 - 1) * kBoosterPitch, y = (k < 3 ? 0.5f : -0.5f) * kBoosterPitch;
-            Place(place, At({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, RectTransform::Of(place)->sizeDelta));
+            Place(place, At({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, RectTransform::Of(place)->sizeDelta()));
         }
     }
 }

@@ -41,8 +41,10 @@ Image* Picture(const std::string& name, Transform* parent, const std::string& im
 
 void PopupRoot(GameObject& go, Vec2 size) {
     RectTransform* rt = RectTransform::Of(&go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = size;
+    rt->SetAnchorMin({0.5f, 0.5f});
+    rt->SetAnchorMax({0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
     go.transform().localPosition = {};
     go.AddComponent<Animator>("Popup");
     go.AddComponent<Popup>();

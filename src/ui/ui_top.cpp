@@ -286,9 +286,9 @@ GameObject* BuildLevelHud(Transform* canvas) {
     targetsCard->gameObject()->SetActive(false);
     GameObject* targets = Ui::CreateElement("Targets", root, {262, 136}, {228, -4}, {0.5f, 1});
     auto* row = targets->AddComponent<LayoutGroup>();
-    row->axis = LayoutGroup::Axis::Horizontal;
-    row->spacing = 4;
-    row->fitContent = true;  // shrinks round the shown slots, so they stay centred in their zone
+    row->SetAxis(LayoutGroup::Axis::Horizontal);
+    row->SetSpacing(4);
+    row->SetFitContent(true);  // shrinks round the shown slots, so they stay centred in their zone
     auto* uiTarget = targets->AddComponent<UITarget>();
     for (int k = 1; k <= 4; ++k) BuildTargetSlot(&targets->transform(), k, uiTarget);
 

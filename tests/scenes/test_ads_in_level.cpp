@@ -183,8 +183,8 @@ TEST_F(AdsTest, OneInterstitialPerRunAndTheBannerAtTheBottomUntilHidden) {
     GameObject* banner = GameObject::Find("HouseBanner");
     ASSERT_NE(banner, nullptr);
     RectTransform* rt = RectTransform::Of(banner);
-    EXPECT_EQ(rt->anchorMin.y, 0.f);
-    EXPECT_EQ(rt->anchorMax.y, 0.f);
+    EXPECT_EQ(rt->anchorMin().y, 0.f);
+    EXPECT_EQ(rt->anchorMax().y, 0.f);
     ads->HideBanner();
     Tick();
     EXPECT_FALSE(Showing("HouseBanner"));

@@ -23,7 +23,7 @@ protected:
         UiTest::SetUp();
         RegisterUi();
         Templates::Register("Prefabs/Test/LosePopup", [](GameObject& go) {
-            RectTransform::Of(&go)->sizeDelta = {600, 800};
+            RectTransform::Of(&go)->SetSizeDelta({600, 800});
             go.AddComponent<Image>();
             go.AddComponent<Animator>("Popup");
             go.AddComponent<Popup>();

@@ -15,27 +15,6 @@ namespace pondara {
 
 namespace {
 
-// Walks down with each element's rectangle in hand, so no element looks up its parents.
-void LayoutTree(GameObject& go, const Rect& rect) {
-    LayoutGroup* group = nullptr;
-    for (size_t i = 0; i < go.components().size(); ++i)
-        if (auto* g = ComponentCast<LayoutGroup>(go.components()[i].get())) group = g;
-    for (size_t i = 0; i < go.children().size(); ++i) {
-        GameObject& child = *go.children()[i];
-        RectTransform* rt = nullptr;
-        for (size_t k = 0; k < child.components().size() && !rt; ++k)
-            rt = ComponentCast<RectTransform>(child.components()[k].get());
-        if (rt) {
-            rt->UpdateAnchorOffset(rect);
-            LayoutTree(child, rt->RectIn(rect));
-        } else {
-            LayoutTree(child, Rect{});
-        }
-    }
-    // Groups place their children after the children know their own sizes.
-    if (group && group->enabled() && go.activeInHierarchy()) group->Apply();
-}
-
 // The screen rectangle (axis-aligned bounds) of an element.
 Rect ScreenBounds(const RectTransform& rt, const Graphics::WorldView& view) {
     Vec3 corners[4];
@@ -84,6 +63,9 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
 }
 
+// The object model's tree changes reach the canvases through the elements' marks.
+[[maybe_unused]] const bool kHearsTreeChanges = (TreeChanges::listener = &RectTransform::MarkLayoutFrom, true);
+
 // Never destroyed: canvases of scenes torn down at exit still leave it.
 std::vector<Canvas*>& AllCanvases() {
     static auto* canvases = new std::vector<Canvas*>;
@@ -97,6 +79,29 @@ std::vector<Canvas*>& AllCanvases() {
 Canvas::Canvas() { AllCanvases().push_back(this); }
 
 Canvas::~Canvas() { std::erase(AllCanvases(), this); }
+
+// Walks down with each element's rectangle in hand, so no element looks up its parents.
+void Canvas::LayoutTree(GameObject& go, const Rect& rect) {
+    LayoutGroup* group = nullptr;
+    for (size_t i = 0; i < go.components().size(); ++i)
+        if (auto* g = ComponentCast<LayoutGroup>(go.components()[i].get())) group = g;
+    for (size_t i = 0; i < go.children().size(); ++i) {
+        GameObject& child = *go.children()[i];
+        RectTransform* rt = nullptr;
+        for (size_t k = 0; k < child.components().size() && !rt; ++k)
+            rt = ComponentCast<RectTransform>(child.components()[k].get());
+        if (rt) {
+            // Cleared before the walk goes on: a group below that resizes itself marks again.
+            rt->layoutMarked_ = false;
+            rt->UpdateAnchorOffset(rect);
+            LayoutTree(child, rt->RectIn(rect));
+        } else {
+            LayoutTree(child, Rect{});
+        }
+    }
+    // Groups place their children after the children know their own sizes.
+    if (group && group->enabled() && go.activeInHierarchy()) group->Apply();
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
@@ -130,17 +135,26 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, CanvasMatch match) {
 
 void Canvas::Awake() {
     auto* rt = RectTransform::Of(gameObject());
-    if (isRootCanvas()) rt->sizeDelta = referenceResolution;
+    if (isRootCanvas()) rt->SetSizeDelta(referenceResolution);
 }
 
 void Canvas::Fit() {
-    if (!isRootCanvas()) return;
+    if (!isRootCanvas()) {
+        fittedAsRoot_ = false;
+        return;
+    }
+    if (!fittedAsRoot_) {
+        fittedAsRoot_ = true;
+        layoutDirty_ = true;
+    }
     Graphics::WorldView view = Graphics::ComputeView();
     Vec2 screen = view.screen.x > 0 && view.screen.y > 0 ? view.screen : referenceResolution;
     scaleFactor_ = ScaleFactorFor(screen, referenceResolution, match);
     auto* rt = RectTransform::Of(gameObject());
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = screen / scaleFactor_;
+    rt->SetAnchorMin({0.5f, 0.5f});
+    rt->SetAnchorMax({0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(screen / scaleFactor_);
     Transform& t = transform();
     t.anchorOffset = {};
     t.localRotation = 0;
@@ -149,6 +163,12 @@ void Canvas::Fit() {
     t.localScale = {parentScale.x != 0 ? worldPerUnit / parentScale.x : worldPerUnit,
                     parentScale.y != 0 ? worldPerUnit / parentScale.y : worldPerUnit, 1};
     t.SetPosition({view.center.x, view.center.y, t.position().z});
+    if (!layoutDirty_) return;
+    // Cleared first: what the layout itself changes (a group fitting its content) marks again,
+    // and the next Fit settles it.
+    layoutDirty_ = false;
+    rt->layoutMarked_ = false;
+    ++layoutPasses_;
     LayoutTree(*gameObject(), rt->rect());
 }
 
@@ -166,7 +186,7 @@ void Canvas::Load(const nlohmann::json& params) {
     sortingOrder = params.value("order", sortingOrder);
     overrideSorting = params.value("overrideSorting", overrideSorting);
     if (isRootCanvas())
-        if (auto* rt = GetComponent<RectTransform>()) rt->sizeDelta = referenceResolution;
+        if (auto* rt = GetComponent<RectTransform>()) rt->SetSizeDelta(referenceResolution);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {

@@ -39,8 +39,14 @@ public:
     Vec2 size() const;
     float scaleFactor() const { return scaleFactor_; }
 
-    // Places a root canvas in front of the camera for the current screen and lays out its tree.
+    // Places a root canvas in front of the camera for the current screen, and lays out its tree
+    // when anything in it changed since the last time (or the screen did).
     void Fit();
+    // The next Fit lays the tree out again (RectTransform setters and tree changes call this).
+    void MarkLayoutDirty() { layoutDirty_ = true; }
+    bool layoutDirty() const { return layoutDirty_; }
+    // How often this canvas has laid out its tree (for tests and benchmarks).
+    int layoutPasses() const { return layoutPasses_; }
     // Canvas units per pixel and the size a root canvas takes for a screen.
     static float ScaleFactorFor(Vec2 screenPx, Vec2 reference, CanvasMatch match);
 
@@ -56,7 +62,13 @@ public:
     static std::vector<Canvas*> RootCanvases();
 
 private:
+    static void LayoutTree(GameObject& go, const Rect& rect);
     float scaleFactor_ = 1;
+    bool layoutDirty_ = true;
+    // Whether the last Fit found this a root canvas: one that was laid out as a part of another
+    // canvas's tree has to lay itself out afresh.
+    bool fittedAsRoot_ = false;
+    int layoutPasses_ = 0;
 };
 
 // Fades a group of interface elements, and lets a group refuse presses.

@@ -11,7 +11,33 @@
 
 namespace pondara {
 
+void LayoutGroup::SetAxis(Axis axis) {
+    if (axis == axis_) return;
+    axis_ = axis;
+    RectTransform::MarkLayoutFrom(gameObject());
+}
+
+void LayoutGroup::SetSpacing(float spacing) {
+    bool changed = spacing != spacing_;
+    spacing_ = spacing;
+    if (changed) RectTransform::MarkLayoutFrom(gameObject());
+}
+
+void LayoutGroup::SetPadding(Padding padding) {
+    bool changed = !(padding == padding_);
+    padding_ = padding;
+    if (changed) RectTransform::MarkLayoutFrom(gameObject());
+}
+
+void LayoutGroup::SetFitContent(bool fit) {
+    if (fit == fitContent_) return;
+    fitContent_ = fit;
+    RectTransform::MarkLayoutFrom(gameObject());
+}
+
 void LayoutGroup::Apply() {
+    const float spacing = spacing_, paddingLeft = padding_.left, paddingRight = padding_.right,
+                paddingTop = padding_.top, paddingBottom = padding_.bottom;
     auto* self = RectTransform::Of(gameObject());
     std::vector<RectTransform*> items;
     for (size_t i = 0; i < gameObject()->children().size(); ++i) {
@@ -19,13 +45,13 @@ void LayoutGroup::Apply() {
         if (!child.activeSelf()) continue;
         if (auto* rt = child.GetComponent<RectTransform>()) items.push_back(rt);
     }
-    bool vertical = axis == Axis::Vertical;
+    bool vertical = axis_ == Axis::Vertical;
     float total = vertical ? paddingTop + paddingBottom : paddingLeft + paddingRight;
     for (size_t i = 0; i < items.size(); ++i) {
         Vec2 s = items[i]->size();
         total += (vertical ? s.y : s.x) + (i > 0 ? spacing : 0);
     }
-    if (fitContent) {
+    if (fitContent_) {
         Vec2 s = self->size();
         self->SetSize(vertical ? Vec2{s.x, total} : Vec2{total, s.y});
     }
@@ -37,11 +63,11 @@ void LayoutGroup::Apply() {
         Vec2 pivotAt;
         if (vertical) {
             float cx = r.x + paddingLeft + (r.w - paddingLeft - paddingRight) * 0.5f;
-            pivotAt = {cx + (item->pivot.x - 0.5f) * s.x, cursor - s.y * (1 - item->pivot.y)};
+            pivotAt = {cx + (item->pivot().x - 0.5f) * s.x, cursor - s.y * (1 - item->pivot().y)};
             cursor -= s.y + spacing;
         } else {
             float cy = r.y + paddingBottom + (r.h - paddingTop - paddingBottom) * 0.5f;
-            pivotAt = {cursor + s.x * item->pivot.x, cy + (item->pivot.y - 0.5f) * s.y};
+            pivotAt = {cursor + s.x * item->pivot().x, cy + (item->pivot().y - 0.5f) * s.y};
             cursor += s.x + spacing;
         }
         Vec3 offset = item->transform().anchorOffset;
@@ -51,16 +77,13 @@ void LayoutGroup::Apply() {
 }
 
 void LayoutGroup::Load(const nlohmann::json& params) {
-    axis = params.value("axis", std::string("vertical")) == "horizontal" ? Axis::Horizontal : Axis::Vertical;
-    spacing = params.value("spacing", spacing);
+    SetAxis(params.value("axis", std::string("vertical")) == "horizontal" ? Axis::Horizontal : Axis::Vertical);
+    SetSpacing(params.value("spacing", spacing_));
     if (params.contains("padding") && params["padding"].is_array() && params["padding"].size() == 4) {
         const auto& p = params["padding"];
-        paddingLeft = p[0].get<float>();
-        paddingRight = p[1].get<float>();
-        paddingTop = p[2].get<float>();
-        paddingBottom = p[3].get<float>();
+        SetPadding({p[0].get<float>(), p[1].get<float>(), p[2].get<float>(), p[3].get<float>()});
     }
-    fitContent = params.value("fitContent", fitContent);
+    SetFitContent(params.value("fitContent", fitContent_));
 }
 
 namespace Ui {
@@ -78,8 +101,10 @@ GameObject* CreateCanvas(const std::string& name, SortingLayer layer, int order)
 GameObject* CreateElement(const std::string& name, Transform* parent, Vec2 size, Vec2 position, Vec2 anchor) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = RectTransform::Of(go);
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->sizeDelta = size;
+    rt->SetAnchorMin(anchor);
+    rt->SetAnchorMax(anchor);
+    rt->SetPivot(anchor);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return go;
 }

@@ -18,16 +18,32 @@ class Button;
 class LayoutGroup : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
-    Axis axis = Axis::Vertical;
-    float spacing = 0;
-    float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    struct Padding {
+        float left = 0, right = 0, top = 0, bottom = 0;
+        bool operator==(const Padding&) const = default;
+    };
+
+    Axis axis() const { return axis_; }
+    float spacing() const { return spacing_; }
+    const Padding& padding() const { return padding_; }
     // Grows or shrinks this element along the axis to hold the children exactly (scroll content).
-    bool fitContent = false;
+    bool fitContent() const { return fitContent_; }
+    // Each marks the canvas above for layout when the value changes.
+    void SetAxis(Axis axis);
+    void SetSpacing(float spacing);
+    void SetPadding(Padding padding);
+    void SetFitContent(bool fit);
 
     // The canvas calls this during layout.
     void Apply();
     // {"axis": "horizontal"|"vertical", "spacing", "padding" [l, r, t, b], "fitContent"}
     void Load(const nlohmann::json& params) override;
+
+private:
+    Axis axis_ = Axis::Vertical;
+    float spacing_ = 0;
+    Padding padding_;
+    bool fitContent_ = false;
 };
 
 namespace Ui {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/templates.h"
+#include "platform/widgets/canvas.h"
 
 namespace pondara {
 
@@ -12,7 +13,45 @@ RectTransform* RectTransform::Of(GameObject* go) {
     return go->AddComponent<RectTransform>();
 }
 
+void RectTransform::MarkLayoutFrom(GameObject* go) {
+    for (GameObject* o = go; o; o = o->parentObject()) {
+        // The canvas first: a canvas's own element may be marked while the canvas is not (it was
+        // laid out as part of an outer canvas's tree).
+        if (auto* canvas = o->GetComponent<Canvas>()) canvas->MarkLayoutDirty();
+        if (auto* rt = o->GetComponent<RectTransform>()) {
+            if (rt->layoutMarked_) return;
+            rt->layoutMarked_ = true;
+        }
+    }
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    bool changed = !(v == anchorMin_);
+    anchorMin_ = v;  // -0 for 0 included: the values stay exactly what was written
+    if (changed) MarkLayoutDirty();
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+    bool changed = !(v == anchorMax_);
+    anchorMax_ = v;
+    if (changed) MarkLayoutDirty();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    bool changed = !(v == pivot_);
+    pivot_ = v;
+    if (changed) MarkLayoutDirty();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    bool changed = !(v == sizeDelta_);
+    sizeDelta_ = v;
+    if (changed) MarkLayoutDirty();
+}
+
 void RectTransform::SetAnchoredPosition(Vec2 p) {
+    // A layout group places its children itself: a moved child has to be put back.
+    if (p != anchoredPosition()) MarkLayoutDirty();
     transform().localPosition.x = p.x;
     transform().localPosition.y = p.y;
     UpdateAnchorOffset();
@@ -31,27 +70,27 @@ Vec2 RectTransform::size() const {
 }
 
 Rect RectTransform::RectIn(const Rect& p) const {
-    Vec2 s{(anchorMax.x - anchorMin.x) * p.w + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.h + sizeDelta.y};
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    Vec2 s{(anchorMax_.x - anchorMin_.x) * p.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * p.h + sizeDelta_.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 void RectTransform::SetSize(Vec2 s) {
     Rect p = parentRect();
-    sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * p.w, s.y - (anchorMax.y - anchorMin.y) * p.h};
+    SetSizeDelta({s.x - (anchorMax_.x - anchorMin_.x) * p.w, s.y - (anchorMax_.y - anchorMin_.y) * p.h});
 }
 
 Rect RectTransform::rect() const { return RectIn(parentRect()); }
 
 void RectTransform::Stretch() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = {0, 0};
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetSizeDelta({0, 0});
     SetAnchoredPosition({0, 0});
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin = min;
-    anchorMax = max;
+    SetAnchorMin(min);
+    SetAnchorMax(max);
     UpdateAnchorOffset();
 }
 
@@ -59,8 +98,8 @@ void RectTransform::UpdateAnchorOffset() { UpdateAnchorOffset(parentRect()); }
 
 void RectTransform::UpdateAnchorOffset(const Rect& p) {
     // The anchor point: inside the anchored span of the parent, at this element's pivot fraction.
-    float ax = Mathf::Lerp(anchorMin.x, anchorMax.x, pivot.x);
-    float ay = Mathf::Lerp(anchorMin.y, anchorMax.y, pivot.y);
+    float ax = Mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x);
+    float ay = Mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y);
     transform().anchorOffset = {p.x + ax * p.w, p.y + ay * p.h, 0};
 }
 
@@ -73,19 +112,20 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 }
 
 void RectTransform::Load(const nlohmann::json& params) {
-    anchorMin = JsonVec2(params.value("anchorMin", nlohmann::json()), anchorMin);
-    anchorMax = JsonVec2(params.value("anchorMax", nlohmann::json()), anchorMax);
-    pivot = JsonVec2(params.value("pivot", nlohmann::json()), pivot);
-    sizeDelta = JsonVec2(params.value("size", nlohmann::json()), sizeDelta);
+    SetAnchorMin(JsonVec2(params.value("anchorMin", nlohmann::json()), anchorMin_));
+    SetAnchorMax(JsonVec2(params.value("anchorMax", nlohmann::json()), anchorMax_));
+    SetPivot(JsonVec2(params.value("pivot", nlohmann::json()), pivot_));
+    SetSizeDelta(JsonVec2(params.value("size", nlohmann::json()), sizeDelta_));
     if (params.value("stretch", false)) {
-        anchorMin = {0, 0};
-        anchorMax = {1, 1};
-        sizeDelta = JsonVec2(params.value("size", nlohmann::json()), Vec2{0, 0});
+        SetAnchorMin({0, 0});
+        SetAnchorMax({1, 1});
+        SetSizeDelta(JsonVec2(params.value("size", nlohmann::json()), Vec2{0, 0}));
     }
     if (params.contains("anchoredPosition")) {
         Vec2 p = JsonVec2(params["anchoredPosition"], anchoredPosition());
         transform().localPosition.x = p.x;
         transform().localPosition.y = p.y;
+        MarkLayoutDirty();
     }
     UpdateAnchorOffset();
 }

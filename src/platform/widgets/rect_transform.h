@@ -6,6 +6,11 @@
 // (`sizeDelta`), with them apart it stretches (`sizeDelta` is then added to the anchored span).
 // The anchored position — the pivot's offset from the anchor point — is the transform's
 // localPosition.xy, so the ordinary tweens move interface elements too.
+//
+// The canvas lays its tree out only when something that layout reads has changed: every setter
+// here marks the element and the elements above it up to the root canvas (stopping at one that
+// is marked already), and the object model reports changes to the tree itself (children added,
+// removed, reordered, activated; components added, enabled, removed).
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -13,10 +18,15 @@ namespace pondara {
 
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    // Plain writes, as to a field (no anchor offset worked out until the next layout).
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetPivot(Vec2 v);
+    void SetSizeDelta(Vec2 v);
 
     // The RectTransform of `go`, added when missing.
     static RectTransform* Of(GameObject* go);
@@ -47,6 +57,20 @@ public:
 
     // Template data: {"anchorMin", "anchorMax", "pivot", "size", "anchoredPosition", "stretch"}.
     void Load(const nlohmann::json& params) override;
+
+    // Tells the root canvas above `go` that its tree needs laying out again.
+    static void MarkLayoutFrom(GameObject* go);
+    void MarkLayoutDirty() { MarkLayoutFrom(gameObject()); }
+
+private:
+    friend class Canvas;
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    // Set once a change here has been reported upwards; the canvas clears it when it lays this
+    // element out. Every element above a marked one is marked too, so a mark stops at the first.
+    bool layoutMarked_ = false;
 };
 
 }  // namespace pondara

@@ -88,7 +88,7 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndSizesOnDifferentScreens) {
     Image* topBar = Ui::CreateImage("TopBar", root, nullptr, {720, 100}, {0, 0}, {0.5f, 1});
     Image* corner = Ui::CreateImage("Corner", root, nullptr, {80, 40}, {20, 20}, {0, 0});
     Image* backdrop = Ui::CreateStretched("Backdrop", root)->AddComponent<Image>();
-    backdrop->rectTransform()->sizeDelta = {-40, -40};
+    backdrop->rectTransform()->SetSizeDelta({-40, -40});
     Image* badge = Ui::CreateImage("Badge", &topBar->transform(), nullptr, {50, 50}, {-10, 0}, {1, 0.5f});
 
     for (int moved = 0; moved < 2; ++moved) {
@@ -113,7 +113,7 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndSizesOnDifferentScreens) {
 TEST_F(UiLayoutTest, AnchoredPositionIsTheLocalPositionAndTweensMoveIt) {
     GameObject* label = Ui::CreateElement("Label", &canvas->transform(), {200, 50}, {0, -100}, {0.5f, 1});
     auto* rt = label->GetComponent<RectTransform>();
-    rt->pivot = {0.5f, 0.5f};
+    rt->SetPivot({0.5f, 0.5f});
     Frame();
     // The top edge of the view is at y = 6.4; 100 canvas units are 1 world unit here.
     EXPECT_NEAR(label->transform().position().y, 5.4f, 1e-4f);
@@ -133,7 +133,7 @@ TEST_F(UiLayoutTest, AnchoredPositionIsTheLocalPositionAndTweensMoveIt) {
 TEST_F(UiLayoutTest, RectangleFollowsPivotAndStretchedSize) {
     GameObject* panel = Ui::CreateElement("Panel", &canvas->transform(), {400, 300});
     auto* rt = panel->GetComponent<RectTransform>();
-    rt->pivot = {0, 1};
+    rt->SetPivot({0, 1});
     Rect r = rt->rect();
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.y, -300);
@@ -143,8 +143,8 @@ TEST_F(UiLayoutTest, RectangleFollowsPivotAndStretchedSize) {
     auto* frt = fill->GetComponent<RectTransform>();
     EXPECT_EQ(frt->size(), (Vec2{400, 300}));
     frt->SetSize({380, 250});
-    EXPECT_EQ(frt->sizeDelta, (Vec2{-20, -50}));
-    rt->sizeDelta = {500, 300};  // the parent grows: the stretched child grows with it
+    EXPECT_EQ(frt->sizeDelta(), (Vec2{-20, -50}));
+    rt->SetSizeDelta({500, 300});  // the parent grows: the stretched child grows with it
     EXPECT_EQ(frt->size(), (Vec2{480, 250}));
 }
 
@@ -233,10 +233,9 @@ namespace {
 TEST_F(UiLayoutTest, LayoutGroupStacksChildrenAndFitsItsContent) {
     GameObject* list = Ui::CreateElement("List", &canvas->transform(), {400, 10}, {0, 0}, {0.5f, 1});
     auto* group = list->AddComponent<LayoutGroup>();
-    group->spacing = 10;
-    group->paddingTop = 20;
-    group->paddingBottom = 5;
-    group->fitContent = true;
+    group->SetSpacing(10);
+    group->SetPadding({0, 0, 20, 5});
+    group->SetFitContent(true);
     std::vector<GameObject*> rows;
     for (float h : {100.f, 50.f, 80.f}) rows.push_back(Ui::CreateElement("Row", &list->transform(), {300, h}));
     GameObject* hidden = Ui::CreateElement("Hidden", &list->transform(), {300, 500});
