@@ -230,7 +230,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         go->parent_ = parent->gameObject();
         go->scene_ = go->parent_->scene_;
         go->parent_->children_.push_back(std::move(owned));
-        TreeChanges::Note(go->parent_);
     } else {
         Scene* s = SceneManager::activeScene();
         go->scene_ = s;

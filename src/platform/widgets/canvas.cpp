@@ -139,14 +139,9 @@ void Canvas::Awake() {
 }
 
 void Canvas::Fit() {
-    if (!isRootCanvas()) {
-        fittedAsRoot_ = false;
-        return;
-    }
-    if (!fittedAsRoot_) {
-        fittedAsRoot_ = true;
-        layoutDirty_ = true;
-    }
+    // A canvas that becomes a root keeps what an outer canvas laid out below it: the tree under it
+    // only depends on its rectangle, which the setters below mark when it changes.
+    if (!isRootCanvas()) return;
     Graphics::WorldView view = Graphics::ComputeView();
     Vec2 screen = view.screen.x > 0 && view.screen.y > 0 ? view.screen : referenceResolution;
     scaleFactor_ = ScaleFactorFor(screen, referenceResolution, match);

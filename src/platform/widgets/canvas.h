@@ -65,9 +65,6 @@ private:
     static void LayoutTree(GameObject& go, const Rect& rect);
     float scaleFactor_ = 1;
     bool layoutDirty_ = true;
-    // Whether the last Fit found this a root canvas: one that was laid out as a part of another
-    // canvas's tree has to lay itself out afresh.
-    bool fittedAsRoot_ = false;
     int layoutPasses_ = 0;
 };
 
