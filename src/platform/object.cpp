@@ -321,7 +321,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->typeIndex_ = ComponentTypes::IndexOf(typeid(*c));
     components_.push_back(std::move(component));
-    TreeChanges::Note(this);
+    TreeChanges::Note(this, c);
     if (activeInHierarchy()) {
         c->awakened_ = true;
         c->Awake();
@@ -429,7 +429,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    TreeChanges::Note(gameObject_);
+    TreeChanges::Note(gameObject_, this);
     if (enabled)
         Engine::NoteHierarchyChanged();
     else

@@ -99,12 +99,12 @@ private:
 };
 
 // Interface layout hears of changes to the shape of the tree through this (the widgets set it; the
-// object model knows nothing of layout): `go` is the object whose children, activity or
-// components changed.
+// object model knows nothing of layout): `go`'s children or activity changed, or, with
+// `component`, one of its components came, is about to go, or was enabled or disabled.
 namespace TreeChanges {
-inline void (*listener)(GameObject* go) = nullptr;
-inline void Note(GameObject* go) {
-    if (listener && go) listener(go);
+inline void (*listener)(GameObject* go, Component* component) = nullptr;
+inline void Note(GameObject* go, Component* component = nullptr) {
+    if (listener && go) listener(go, component);
 }
 }  // namespace TreeChanges
 

@@ -63,8 +63,13 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
 }
 
-// The object model's tree changes reach the canvases through the elements' marks.
-[[maybe_unused]] const bool kHearsTreeChanges = (TreeChanges::listener = &RectTransform::MarkLayoutFrom, true);
+// The object model's tree changes reach the canvases through the elements' marks. Of components only
+// those that layout reads count: the board's pieces come and go with theirs by the hundred.
+void HearTreeChange(GameObject* go, Component* c) {
+    if (c && !ComponentCast<RectTransform>(c) && !ComponentCast<LayoutGroup>(c) && !ComponentCast<Canvas>(c)) return;
+    RectTransform::MarkLayoutFrom(go);
+}
+[[maybe_unused]] const bool kHearsTreeChanges = (TreeChanges::listener = &HearTreeChange, true);
 
 // Never destroyed: canvases of scenes torn down at exit still leave it.
 std::vector<Canvas*>& AllCanvases() {
