@@ -26,25 +26,11 @@ void Board::Drop() {
 }
 
 void Board::SetDropTargets() {
-    for (int j = 0; j < columns_; ++j) {
-        for (int r = rows_ - 1; r >= 0; --r) {
-            Node* cell = GetNode(r, j);
-            Item* piece = cell ? cell->item.get() : nullptr;
-            if (!piece || !piece->Movable()) continue;
-            Node* below = cell->BottomNeighbor();
-            if (!below || !below->CanGoThrough() || below->item) continue;
-            Node* target = below;
-            for (int k = r + 2; k < rows_; ++k) {
-                Node* c = GetNode(k, j);
-                if (!c) break;
-                if (!c->item && c->CanStoreItem()) target = c;
-                if (!c->CanGoThrough()) break;
-                if (!c->item) continue;
-                if (c->item->Movable()) continue;
-                break;
-            }
-            if (!target->item && target->CanStoreItem()) MoveInData(piece, cell, target);
-        }
+    thread_local BoardGrid grid;
+    grid.Read(*this);
+    for (const auto& [from, to] : StraightFalls(grid)) {
+        Node* cell = nodes[static_cast<size_t>(from)];
+        MoveInData(cell->item.get(), cell, nodes[static_cast<size_t>(to)]);
     }
 }
 

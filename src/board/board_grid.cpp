@@ -444,6 +444,7 @@ struct Falling {
     BoardGrid g;
     std::vector<int> origin;
     std::vector<int> newPieces;
+    std::vector<std::pair<int, int>>* moves = nullptr;  // the moves made, when asked for
 
     bool Has(int k) const { return origin[static_cast<size_t>(k)] != DropPlan::kEmpty; }
     // Movable by kind and cage; a new piece is a cookie or another kind that moves.
@@ -453,6 +454,7 @@ struct Falling {
         return g.Movable(k);
     }
     void MoveTo(int from, int to) {
+        if (moves) moves->emplace_back(from, to);
         origin[static_cast<size_t>(to)] = origin[static_cast<size_t>(from)];
         origin[static_cast<size_t>(from)] = DropPlan::kEmpty;
         std::swap(g[to].piece, g[from].piece);
@@ -537,13 +539,26 @@ struct Falling {
             }
     }
 };
-}  // namespace
 
-DropPlan PlanDrop(const BoardGrid& grid) {
+Falling StartFalling(const BoardGrid& grid) {
     Falling f{grid, std::vector<int>(static_cast<size_t>(grid.size()), DropPlan::kEmpty),
               std::vector<int>(static_cast<size_t>(grid.columns()), 0)};
     for (int k = 0; k < grid.size(); ++k)
         if (grid[k].exists && grid[k].piece) f.origin[static_cast<size_t>(k)] = k;
+    return f;
+}
+}  // namespace
+
+std::vector<std::pair<int, int>> StraightFalls(const BoardGrid& grid) {
+    std::vector<std::pair<int, int>> moves;
+    Falling f = StartFalling(grid);
+    f.moves = &moves;
+    f.StraightFalls();
+    return moves;
+}
+
+DropPlan PlanDrop(const BoardGrid& grid) {
+    Falling f = StartFalling(grid);
     f.StraightFalls();
     f.NewPieces();
     f.Slides();
