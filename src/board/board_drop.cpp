@@ -27,8 +27,10 @@ void Board::Drop() {
 
 void Board::SetDropTargets() {
     thread_local BoardGrid grid;
+    thread_local std::vector<std::pair<int, int>> moves;
     grid.Read(*this);
-    for (const auto& [from, to] : StraightFalls(grid)) {
+    StraightFalls(grid, moves);
+    for (const auto& [from, to] : moves) {
         Node* cell = nodes[static_cast<size_t>(from)];
         MoveInData(cell->item.get(), cell, nodes[static_cast<size_t>(to)]);
     }

@@ -439,29 +439,23 @@ bool HintByColor(const BoardGrid& g, const std::vector<int>& colors, std::vector
 // ---------------------------------------------------------------- falling
 
 namespace {
-// The grid while it falls: which piece is where (by the cell it started in, or as a new one).
+// A grid while it falls, moved in place; what is asked for is noted on the way.
 struct Falling {
-    BoardGrid g;
-    std::vector<int> origin;
-    std::vector<int> newPieces;
-    std::vector<std::pair<int, int>>* moves = nullptr;  // the moves made, when asked for
+    BoardGrid& g;
+    std::vector<int>* origin = nullptr;                 // per cell, where its piece came from
+    std::vector<int>* newPieces = nullptr;              // per column, the pieces made
+    std::vector<std::pair<int, int>>* moves = nullptr;  // the moves, in order
 
-    bool Has(int k) const { return origin[static_cast<size_t>(k)] != DropPlan::kEmpty; }
-    // Movable by kind and cage; a new piece is a cookie or another kind that moves.
-    bool Movable(int k) const {
-        if (!Has(k)) return false;
-        if (origin[static_cast<size_t>(k)] == DropPlan::kNewPiece) return g[k].cage != CAGE_TYPE::CAGE_1;
-        return g.Movable(k);
-    }
+    bool Has(int k) const { return g[k].piece; }
+    // By kind and cage; a new piece is a cookie or another kind that moves.
+    bool Movable(int k) const { return g.Movable(k); }
     void MoveTo(int from, int to) {
         if (moves) moves->emplace_back(from, to);
-        origin[static_cast<size_t>(to)] = origin[static_cast<size_t>(from)];
-        origin[static_cast<size_t>(from)] = DropPlan::kEmpty;
-        std::swap(g[to].piece, g[from].piece);
-        std::swap(g[to].type, g[from].type);
-        std::swap(g[to].color, g[from].color);
-        std::swap(g[to].next, g[from].next);
-        std::swap(g[to].destroying, g[from].destroying);
+        if (origin) {
+            (*origin)[static_cast<size_t>(to)] = (*origin)[static_cast<size_t>(from)];
+            (*origin)[static_cast<size_t>(from)] = DropPlan::kEmpty;
+        }
+        g.Exchange(from, to);
     }
 
     void StraightFalls() {
@@ -500,13 +494,13 @@ struct Falling {
             for (int r = g.rows() - 1; r >= 0; --r) {
                 int cell = g.At(r, j);
                 if (cell < 0 || Has(cell) || !CanGenerateNewItem(cell)) continue;
-                origin[static_cast<size_t>(cell)] = DropPlan::kNewPiece;
+                if (origin) (*origin)[static_cast<size_t>(cell)] = DropPlan::kNewPiece;
+                if (newPieces) (*newPieces)[static_cast<size_t>(j)] += 1;
                 g[cell].piece = true;
                 g[cell].type = ITEM_TYPE::COOKIE_RAMDOM;
                 g[cell].color = 0;
                 g[cell].next = ITEM_TYPE::NONE;
                 g[cell].destroying = false;
-                newPieces[static_cast<size_t>(j)] += 1;
             }
     }
 
@@ -540,31 +534,26 @@ struct Falling {
     }
 };
 
-Falling StartFalling(const BoardGrid& grid) {
-    Falling f{grid, std::vector<int>(static_cast<size_t>(grid.size()), DropPlan::kEmpty),
-              std::vector<int>(static_cast<size_t>(grid.columns()), 0)};
-    for (int k = 0; k < grid.size(); ++k)
-        if (grid[k].exists && grid[k].piece) f.origin[static_cast<size_t>(k)] = k;
-    return f;
-}
 }  // namespace
 
-std::vector<std::pair<int, int>> StraightFalls(const BoardGrid& grid) {
-    std::vector<std::pair<int, int>> moves;
-    Falling f = StartFalling(grid);
+void StraightFalls(BoardGrid& grid, std::vector<std::pair<int, int>>& moves) {
+    moves.clear();
+    Falling f{grid};
     f.moves = &moves;
     f.StraightFalls();
-    return moves;
 }
 
 DropPlan PlanDrop(const BoardGrid& grid) {
-    Falling f = StartFalling(grid);
+    DropPlan plan;
+    plan.origin.assign(static_cast<size_t>(grid.size()), DropPlan::kEmpty);
+    plan.newPieces.assign(static_cast<size_t>(grid.columns()), 0);
+    for (int k = 0; k < grid.size(); ++k)
+        if (grid[k].exists && grid[k].piece) plan.origin[static_cast<size_t>(k)] = k;
+    BoardGrid g = grid;
+    Falling f{g, &plan.origin, &plan.newPieces};
     f.StraightFalls();
     f.NewPieces();
     f.Slides();
-    DropPlan plan;
-    plan.origin = std::move(f.origin);
-    plan.newPieces = std::move(f.newPieces);
     for (int k = 0; k < grid.size(); ++k) {
         int from = plan.origin[static_cast<size_t>(k)];
         if (from >= 0 && from != k) plan.falls.emplace_back(from, k);

@@ -167,9 +167,9 @@ struct DropPlan {
     std::vector<std::pair<int, int>> falls;
 };
 DropPlan PlanDrop(const BoardGrid& grid);
-// The straight falls alone, as (from, to) in the order the board makes them (column by column,
-// each from the bottom up): every movable piece drops to the lowest free cell it can reach in
-// its own column.
-std::vector<std::pair<int, int>> StraightFalls(const BoardGrid& grid);
+// The straight falls alone, made on `grid` and listed in `moves` as (from, to) in the order the
+// board makes them (column by column, each from the bottom up): every movable piece drops to
+// the lowest free cell it can reach in its own column.
+void StraightFalls(BoardGrid& grid, std::vector<std::pair<int, int>>& moves);
 
 }  // namespace pondara

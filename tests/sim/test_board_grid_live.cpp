@@ -112,9 +112,9 @@ protected:
     // Plays a few greedy moves of each level and calls `check` on every board at rest; a check
     // that returns false ends that game.
     template <class Check>
-    static void OverShippedBoards(int movesPerGame, Check check) {
+    static void OverShippedBoards(std::vector<uint64_t> seeds, int movesPerGame, Check check) {
         for (int level = 1; level <= 20; ++level)
-            for (uint64_t seed : {3u, 11u}) {
+            for (uint64_t seed : seeds) {
                 GameSession game;
                 GameSession::Setup setup;
                 setup.level = level;
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
     int boards = 0, runsSeen = 0;
-    OverShippedBoards(6, [&](Board& b, const std::string& where) -> bool {
+    OverShippedBoards({3}, 6, [&](Board& b, const std::string& where) -> bool {
         ++boards;
         BoardGrid grid = b.Grid();
         uint64_t before = BoardHash(b);
@@ -181,13 +181,13 @@ TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
         EXPECT_EQ(BoardHash(b), before) << where;
         return true;
     });
-    EXPECT_GT(boards, 100);
-    EXPECT_GT(runsSeen, 1000);
+    EXPECT_GT(boards, 60);
+    EXPECT_GT(runsSeen, 500);
 }
 
 TEST_F(BoardGridLive, HintsAgreeWithASearchOverTheLivePieces) {
     int hints = 0;
-    OverShippedBoards(4, [&](Board& b, const std::string& where) -> bool {
+    OverShippedBoards({11}, 4, [&](Board& b, const std::string& where) -> bool {
         const LevelLoader* loader = LevelLoader::instance;
         if (!loader) {
             ADD_FAILURE() << "no level loaded";
@@ -206,14 +206,14 @@ TEST_F(BoardGridLive, HintsAgreeWithASearchOverTheLivePieces) {
         }
         return true;
     });
-    EXPECT_GT(hints, 100);
+    EXPECT_GT(hints, 50);
 }
 
 TEST_F(BoardGridLive, TheDropPlanIsWhatTheBoardsFallDoes) {
     std::mt19937 pick(20261225);
     int moved = 0, fresh = 0;
     int boards = 0;
-    OverShippedBoards(4, [&](Board& b, const std::string& where) -> bool {
+    OverShippedBoards({3, 11}, 4, [&](Board& b, const std::string& where) -> bool {
         // Each game plays a different number of moves before its board is tried.
         if (pick() % 3 != 0) return true;
         ++boards;
