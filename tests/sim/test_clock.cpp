@@ -104,6 +104,58 @@ TEST_F(JumpClock, LandsOnATweensStartAndEnd) {
     EXPECT_EQ(Time::microseconds() - t0, 600000);
 }
 
+enum class WaitKind { Timed, PollTurningTrue, PollAlreadyTrue, Zero, Frame, FrameEnd, Fixed };
+
+Routine WaitOnce(WaitKind kind, const bool* flag, int64_t* resumedAt) {
+    switch (kind) {
+        case WaitKind::Timed: co_await Wait(0.35); break;
+        case WaitKind::PollTurningTrue:
+        case WaitKind::PollAlreadyTrue: co_await Until([flag] { return *flag; }, 0.1); break;
+        case WaitKind::Zero: co_await Wait(0); break;
+        case WaitKind::Frame: co_await NextFrame(); break;
+        case WaitKind::FrameEnd: co_await EndOfFrame(); break;
+        case WaitKind::Fixed: co_await FixedStep(); break;
+    }
+    *resumedAt = Time::microseconds();
+}
+
+Routine Sleep(double seconds) { co_await Wait(seconds); }
+
+// When one wait of each kind goes on under either clock, beside a 0.3 s wait of another routine
+// and a 0.42 s timer that makes a poll's condition true. A timed moment is met exactly by the
+// jumping clock and by the first 1/60 s frame at or after it by the frames clock; whatever
+// waits for a frame gets the next tick, which the jumping clock stretches to the next timed moment.
+TEST_F(JumpClock, EachKindOfWaitGoesOnWhereEachClockPutsIt) {
+    const int64_t frame = Time::ToMicroseconds(kFrameSeconds);
+    struct Case {
+        const char* name;
+        WaitKind kind;
+        int64_t jump, frames;  // game time at which the routine went on
+    } cases[] = {
+        {"timed wait", WaitKind::Timed, 350000, 21 * frame},
+        {"poll checked every 0.1 s", WaitKind::PollTurningTrue, 500000, 30 * frame},
+        {"poll already true", WaitKind::PollAlreadyTrue, 0, 0},
+        {"wait of no time", WaitKind::Zero, 300000, frame},
+        {"next frame", WaitKind::Frame, 300000, frame},
+        {"end of frame", WaitKind::FrameEnd, 300000, frame},
+        {"fixed step", WaitKind::Fixed, 300000, 2 * frame},  // 20 ms steps
+    };
+    for (const Case& c : cases) {
+        for (ClockMode mode : {ClockMode::Jump, ClockMode::Frames}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == ClockMode::Jump ? ", jump" : ", frames"));
+            Engine::Reset();
+            bool flag = c.kind == WaitKind::PollAlreadyTrue;
+            int64_t resumedAt = -1;
+            Routines::StartUnowned(Sleep(0.3));
+            Engine::CallLater(
+                nullptr, [&flag] { flag = true; }, 0.42f);
+            Routines::StartUnowned(WaitOnce(c.kind, &flag, &resumedAt));
+            while (resumedAt < 0 && Time::microseconds() < 2000000) StepClock(mode);
+            EXPECT_EQ(resumedAt, mode == ClockMode::Jump ? c.jump : c.frames);
+        }
+    }
+}
+
 TEST_F(JumpClock, TheFramesClockAlwaysStepsOneFrame) {
     Make(5.0, false);
     int64_t t0 = Time::microseconds();
