@@ -25,6 +25,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     int64_t interval = 0;
     int64_t registeredFrame = 0;
     std::function<bool()> predicate;
+    bool loose = false;
 
     ~RoutineState() {
         if (handle) handle.destroy();
@@ -178,6 +179,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     state.kind = kind;
     state.registeredFrame = Time::frameCount();
     state.predicate = predicate;
+    state.loose = loose;
     auto weak = state.weak_from_this();
     switch (kind) {
         case Kind::Time:
@@ -303,7 +305,7 @@ int64_t NextTimedDueTime(bool& frameBound) {
     frameBound = !s.endOfFrame.empty();
     for (auto& weak : s.timed) {
         auto st = weak.lock();
-        if (!st || st->done) continue;
+        if (!st || st->done || st->loose) continue;
         if (st->kind == WaitAwaiter::Kind::NextFrame || st->wakeAt <= now)
             frameBound = true;
         else
@@ -317,7 +319,7 @@ int64_t NextLivelyDueTime() {
     int64_t best = INT64_MAX;
     for (auto& weak : S().timed) {
         auto st = weak.lock();
-        if (!st || st->done || st->kind == WaitAwaiter::Kind::NextFrame) continue;
+        if (!st || st->done || st->loose || st->kind == WaitAwaiter::Kind::NextFrame) continue;
         if (st->kind == WaitAwaiter::Kind::Until && st->interval > 0 && !(st->predicate && st->predicate())) continue;
         best = std::min(best, std::max(st->wakeAt, now));
     }

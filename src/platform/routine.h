@@ -84,6 +84,7 @@ struct WaitAwaiter {
     Kind kind;
     double seconds = 0;
     std::function<bool()> predicate;
+    bool loose = false;  // a timed wait no clock needs to stop for
     bool await_ready() const;
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
@@ -91,6 +92,10 @@ struct WaitAwaiter {
 
 // Game-time wait; a wait of 0 or less still yields to the next frame.
 inline WaitAwaiter Wait(double seconds) { return {WaitAwaiter::Kind::Time, seconds, {}}; }
+// A timed wait whose end matters to nobody but the routine (a sound guard's reset): it goes on
+// in the first frame at or after its moment, like Wait, but a clock that jumps over idle time
+// does not stop for it.
+inline WaitAwaiter WaitAtLeast(double seconds) { return {WaitAwaiter::Kind::Time, seconds, {}, true}; }
 inline WaitAwaiter NextFrame() { return {WaitAwaiter::Kind::NextFrame, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {WaitAwaiter::Kind::EndOfFrame, 0, {}}; }
 inline WaitAwaiter FixedStep() { return {WaitAwaiter::Kind::FixedStep, 0, {}}; }

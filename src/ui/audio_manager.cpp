@@ -151,10 +151,10 @@ void AudioManager::PlayGuarded(bool& flag, AudioClip* clip, RoutineHandle& reset
     reset = StartCoroutine((this->*resetRoutine)());
 }
 
-#define POND_RESET(Name, flag)     \
-    Routine AudioManager::Name() { \
-        co_await Wait(delay);      \
-        flag = false;              \
+#define POND_RESET(Name, flag)       \
+    Routine AudioManager::Name() {   \
+        co_await WaitAtLeast(delay); \
+        flag = false;                \
     }
 POND_RESET(ResetCookieCrushAudio, playingCookieCrush)
 POND_RESET(ResetBombAudio, playingBomb)

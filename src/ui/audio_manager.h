@@ -129,7 +129,7 @@ public:
     void RainbowBoosterAudio();
     void OvenBoosterAudio();
 
-    // The guards' reset routines: wait `delay`, then clear the flag.
+    // The guards' reset routines: wait `delay` (no clock stops for it), then clear the flag.
     Routine ResetCookieCrushAudio();
     Routine ResetBombAudio();
     Routine ResetBombExplodeAudio();

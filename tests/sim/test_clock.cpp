@@ -104,11 +104,12 @@ TEST_F(JumpClock, LandsOnATweensStartAndEnd) {
     EXPECT_EQ(Time::microseconds() - t0, 600000);
 }
 
-enum class WaitKind { Timed, PollTurningTrue, PollAlreadyTrue, Zero, Frame, FrameEnd, Fixed };
+enum class WaitKind { Timed, Loose, PollTurningTrue, PollAlreadyTrue, Zero, Frame, FrameEnd, Fixed };
 
 Routine WaitOnce(WaitKind kind, const bool* flag, int64_t* resumedAt) {
     switch (kind) {
         case WaitKind::Timed: co_await Wait(0.35); break;
+        case WaitKind::Loose: co_await WaitAtLeast(0.35); break;
         case WaitKind::PollTurningTrue:
         case WaitKind::PollAlreadyTrue: co_await Until([flag] { return *flag; }, 0.1); break;
         case WaitKind::Zero: co_await Wait(0); break;
@@ -133,6 +134,7 @@ TEST_F(JumpClock, EachKindOfWaitGoesOnWhereEachClockPutsIt) {
         int64_t jump, frames;  // game time at which the routine went on
     } cases[] = {
         {"timed wait", WaitKind::Timed, 350000, 21 * frame},
+        {"wait the clock need not stop for", WaitKind::Loose, 420000, 21 * frame},  // the timer's tick
         {"poll checked every 0.1 s", WaitKind::PollTurningTrue, 500000, 30 * frame},
         {"poll already true", WaitKind::PollAlreadyTrue, 0, 0},
         {"wait of no time", WaitKind::Zero, 300000, frame},
