@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "allocation_count.h"
 #include "level/level_select.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -77,7 +78,10 @@ void BM_SceneFrameAtRest(benchmark::State& state) {
         state.SkipWithError("the scene did not open or did not stay open");
         return;
     }
+    uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) Engine::Tick(1.0 / 60);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
     if (SceneManager::activeSceneName() != name) state.SkipWithError("the scene moved on by itself");
     state.SetLabel(std::string(name) + ", " + std::to_string(CountSceneObjects()) + " objects");
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "allocation_count.h"
 #include "board/board.h"
 #include "board/board_extensions.h"
 #include "platform/engine.h"
@@ -48,6 +49,7 @@ void BM_Playthrough(benchmark::State& state) {
     task.bot = kBots[state.range(0)];
     task.clock = state.range(1) == 0 ? ClockMode::Jump : ClockMode::Frames;
     ClockStats before = Clock();
+    uint64_t allocationsBefore = bench::AllocationCount();
     int64_t n = 0, wins = 0, failures = 0;
     double gameSeconds = 0, frames = 0;
     for (auto _ : state) {
@@ -67,6 +69,8 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["ticks_per_run"] = n ? frames / static_cast<double>(n) : 0;
     double ticks = static_cast<double>((Clock().frameTicks - before.frameTicks) + (Clock().jumps - before.jumps) +
                                        (Clock().idleJumps - before.idleJumps));
+    if (frames > 0)
+        state.counters["allocs_per_tick"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
     if (ticks > 0) state.counters["reshaped_share"] = static_cast<double>(Clock().reshaped - before.reshaped) / ticks;
     state.counters["peak_MB"] = PeakMegabytes();
 }
