@@ -84,6 +84,8 @@ void ApplyPointerEvents(InputState& s) {
 void ApplyKeyEvents(InputState& s) {
     s.keysDown.clear();
     s.keysUp.clear();
+    // The usual frame: nothing to apply, and nothing allocated for it.
+    if (s.keyQueue.empty()) return;
     std::set<int> changed;
     std::deque<KeyEvent> later;
     for (const KeyEvent& e : s.keyQueue) {
