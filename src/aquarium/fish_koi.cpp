@@ -7,6 +7,7 @@
 
 #include "aquarium/decorations.h"
 #include "platform/camera.h"
+#include "platform/engine_context.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -248,5 +249,10 @@ void KoiSwimAnimation::Update() {
         body->transform().localScale.x = 1.f + 0.025f * std::sin(2 * phase_);
     }
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(FishKoiPointMove::isShowEffect);
+}  // namespace
 
 }  // namespace pondara

@@ -1,7 +1,10 @@
 #include "board/board_links.h"
 
+#include "board/booster_link.h"
+
 #include <map>
 
+#include "platform/engine_context.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
@@ -103,5 +106,11 @@ void BoardAnimation::Clear(GameObject* child) {
 
 bool BoardPointer::OverUI() { return OverUITest() ? OverUITest()() : EventSystem::pointerConsumedByUI(); }
 void BoardPointer::SetOverUITest(std::function<bool()> test) { OverUITest() = std::move(test); }
+
+namespace {
+// These belong to the game: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(TutorialLink::current) && EngineContext::Bind(AdsLink::current) &&
+                             EngineContext::Bind(BoosterLink::current);
+}  // namespace
 
 }  // namespace pondara

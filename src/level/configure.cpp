@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -290,5 +291,10 @@ std::vector<std::string> Configure::CataloguePaths() {
                        Level76Step1()});
     return p;
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(Configure::instance);
+}  // namespace
 
 }  // namespace pondara

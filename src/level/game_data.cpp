@@ -6,6 +6,7 @@
 #include "level/configure.h"
 #include "level/progress_file.h"
 #include "platform/application.h"
+#include "platform/engine_context.h"
 #include "platform/json_limits.h"
 #include "platform/log.h"
 #include "platform/move_aside.h"
@@ -332,5 +333,10 @@ void InitialPreferences::Seed() {
     if (!PlayerPrefs::HasKey("music_on")) PlayerPrefs::SetInt("music_on", 1);
     if (!PlayerPrefs::HasKey("sound_on")) PlayerPrefs::SetInt("sound_on", 1);
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(GameData::instance);
+}  // namespace
 
 }  // namespace pondara

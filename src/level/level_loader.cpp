@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/level_check.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -113,5 +114,10 @@ int32_t LevelLoader::RandomColor() const {
 ITEM_TYPE LevelLoader::RandomGingerbread() const {
     return DrawWeighted(usingGingerbreads, gingerbreadWeight, IsGingerbreadType);
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(LevelLoader::instance);
+}  // namespace
 
 }  // namespace pondara

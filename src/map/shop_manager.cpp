@@ -1,5 +1,6 @@
 #include "map/shop_manager.h"
 
+#include "platform/engine_context.h"
 #include "ui/audio_manager.h"
 #include "ui/coin_label.h"
 
@@ -34,5 +35,10 @@ void ShopManager::UpdateCoinAmountLabel() { RefreshCoinLabels(); }
 void UIShopPopupMap::ButtonClickAudio() {
     if (AudioManager* audio = AudioManager::instance) audio->ButtonClickAudio();
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(ShopManager::instance);
+}  // namespace
 
 }  // namespace pondara

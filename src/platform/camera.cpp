@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/graphics.h"
 
 namespace pondara {
 
 namespace {
 // Cameras in the order they were enabled; the first live, enabled one is the main camera.
-std::vector<Ref<Camera>>& Enabled() {
-    static std::vector<Ref<Camera>> list;
-    return list;
-}
+struct EnabledCameras {
+    std::vector<Ref<Camera>> list;
+};
+std::vector<Ref<Camera>>& Enabled() { return ContextState<EnabledCameras>().list; }
 }  // namespace
 
 Camera* Camera::main() {

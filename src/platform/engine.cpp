@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine_context.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -51,32 +52,44 @@ struct EngineState {
     PassLists lists;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Timer> timers;
-    std::map<EnginePhase, std::vector<System>> systems;
-    std::map<EnginePhase, std::shared_ptr<const std::vector<System>>> running;  // copies of `systems`
-    int nextSystemId = 1;
     int64_t fixedAccumulator = 0;
     int removing = 0;  // inside DestroyNow: what leaves the hierarchy is a removal
     bool changed = true;
     int speedUp = 1;
 };
 
-EngineState& E() {
-    static EngineState e;
-    return e;
+EngineState& E() { return ContextState<EngineState>(); }
+
+// The frame systems are the engine's own wiring, installed once: they serve whichever game is
+// current.
+struct Systems {
+    std::map<EnginePhase, std::vector<System>> systems;
+    std::map<EnginePhase, std::shared_ptr<const std::vector<System>>> running;  // copies of `systems`
+    int nextSystemId = 1;
+};
+
+Systems& Sys() {
+    static Systems s;
+    return s;
 }
 
 void RunSystems(EnginePhase phase) {
-    auto it = E().systems.find(phase);
-    if (it == E().systems.end()) return;
+    auto it = Sys().systems.find(phase);
+    if (it == Sys().systems.end()) return;
     // A system may add or remove systems: the pass runs the list as it was when it began. That
     // copy is made once per change of the list, not every frame.
-    auto& copy = E().running[phase];
+    auto& copy = Sys().running[phase];
     if (!copy) copy = std::make_shared<const std::vector<System>>(it->second);
     auto hold = copy;
     for (auto& s : *hold) s.run();
 }
 
 }  // namespace
+
+// The clock is the game's.
+const bool Time::bound_ = EngineContext::Bind(Time::now_) && EngineContext::Bind(Time::delta_) &&
+                          EngineContext::Bind(Time::fixedDelta_) && EngineContext::Bind(Time::fixedNow_) &&
+                          EngineContext::Bind(Time::frameCount_) && EngineContext::Bind(Time::inFixedStep_);
 
 void Engine::NoteHierarchyChanged() {
     ++hierarchyVersion_;
@@ -213,15 +226,15 @@ void Engine::Advance(double seconds, double dtSeconds) {
 }
 
 int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
-    int id = E().nextSystemId++;
-    E().systems[phase].push_back({id, std::move(run)});
-    E().running.erase(phase);
+    int id = Sys().nextSystemId++;
+    Sys().systems[phase].push_back({id, std::move(run)});
+    Sys().running.erase(phase);
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
-    for (auto& [phase, list] : E().systems) std::erase_if(list, [id](const System& s) { return s.id == id; });
-    E().running.clear();
+    for (auto& [phase, list] : Sys().systems) std::erase_if(list, [id](const System& s) { return s.id == id; });
+    Sys().running.clear();
 }
 
 bool Engine::frameChanged() { return E().changed; }
@@ -385,6 +398,8 @@ void Engine::Reset() {
     Templates::CheckFilesAgain();
     Effects::ClearPools();
     PlayerPrefs::Close();
+    // What the steps above leave of this game goes too: the next one starts from fresh state.
+    EngineContext::Current().Clear();
 }
 
 }  // namespace pondara

@@ -1,5 +1,6 @@
 #include "platform/event_system.h"
 
+#include "platform/engine_context.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/widgets/canvas.h"
@@ -24,10 +25,7 @@ struct EventState {
     EventSystem::WorldRaycaster world;
 };
 
-EventState& S() {
-    static EventState s;
-    return s;
-}
+EventState& S() { return ContextState<EventState>(); }
 
 Vec3 ScreenToWorld(const Graphics::WorldView& view, Vec2 px) {
     float ppu = view.pixelsPerUnit > 0 ? view.pixelsPerUnit : 1;

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include "platform/engine_context.h"
+
 #include <SDL_keycode.h>
 
 #include <deque>
@@ -39,10 +41,7 @@ struct InputState {
     std::set<int> keysUp;    // went up this frame
 };
 
-InputState& S() {
-    static InputState s;
-    return s;
-}
+InputState& S() { return ContextState<InputState>(); }
 
 // Applies queued pointer events up to and including the first one that changes the phase; the
 // rest wait for the next frame, so a down and an up queued together still show a whole touch.

@@ -8,6 +8,7 @@
 
 #include "platform/auto_tween.h"
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/templates.h"
 #include "platform/time.h"
 
@@ -19,12 +20,8 @@ struct ParticleWorld {
     std::vector<Ref<ParticleSystem>> systems;
     uint64_t seedBase = 0x5eed0f9a27c1ULL;
     uint64_t seedCount = 0;
-    bool installed = false;
 };
-ParticleWorld& W() {
-    static ParticleWorld w;
-    return w;
-}
+ParticleWorld& W() { return ContextState<ParticleWorld>(); }
 
 uint64_t SplitMix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -268,10 +265,7 @@ struct Pools {
     std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> idle;
     std::vector<Ref<PooledEffect>> active;
 };
-Pools& P() {
-    static Pools p;
-    return p;
-}
+Pools& P() { return ContextState<Pools>(); }
 
 // Without particles or auto tweens an effect has nothing that ends it; it stays this long.
 constexpr float kFallbackLifetime = 2.f;
@@ -431,9 +425,9 @@ void SeedRandom(uint64_t seed) {
 }
 
 void Install() {
-    auto& w = W();
-    if (w.installed) return;
-    w.installed = true;
+    static bool installed = false;  // the engine's systems serve every game
+    if (installed) return;
+    installed = true;
     Engine::AddSystem(EnginePhase::AfterUpdate, EffectsPhase);
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/templates.h"
@@ -44,13 +45,9 @@ struct PhysicsState {
     std::map<PairKey, Touch> touching;
     std::vector<TriggerEvent> pendingExits;  // from colliders that went away between steps
     uint64_t nextId = 1;
-    int systemId = 0;
 };
 
-PhysicsState& P() {
-    static PhysicsState* state = new PhysicsState();
-    return *state;
-}
+PhysicsState& P() { return ContextState<PhysicsState>(); }
 
 b2World& World() {
     if (!P().world) P().world = std::make_unique<b2World>(b2Vec2(P().gravity.x, P().gravity.y));
@@ -58,8 +55,10 @@ b2World& World() {
 }
 
 void EnsureSystem() {
-    if (P().systemId == 0)
-        P().systemId = Engine::AddSystem(EnginePhase::FixedStep, [] { Physics2D::Step(Time::fixedDeltaTime()); });
+    // The engine's systems serve every game.
+    static int systemId = 0;
+    if (systemId == 0)
+        systemId = Engine::AddSystem(EnginePhase::FixedStep, [] { Physics2D::Step(Time::fixedDeltaTime()); });
 }
 
 PairKey MakeKey(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 
 namespace pondara::PlayerNotice {
@@ -10,10 +11,7 @@ namespace {
 struct Notices {
     std::vector<std::string> posted, pending;
 };
-Notices& N() {
-    static Notices notices;
-    return notices;
-}
+Notices& N() { return ContextState<Notices>(); }
 }  // namespace
 
 void Post(const std::string& text) {

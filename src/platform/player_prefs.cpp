@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/application.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/move_aside.h"
 #include "platform/persistent_storage.h"
@@ -44,10 +45,7 @@ struct Store {
     std::map<std::string, std::optional<Value>> unwritten;  // nothing = deleted
     bool unwrittenDeleteAll = false;
 };
-Store& S() {
-    static Store store;
-    return store;
-}
+Store& S() { return ContextState<Store>(); }
 
 bool IsBusy(int rc) {
     rc &= 0xFF;

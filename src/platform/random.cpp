@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include "platform/engine_context.h"
+
 namespace pondara {
 
 namespace {
@@ -49,10 +51,16 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-RandomStream& Random::Default() {
-    static RandomStream stream;
-    return stream;
-}
+namespace {
+struct DefaultStream {
+    RandomStream stream;
+};
+}  // namespace
+
+// Each game has its own generator and its own choice of stream.
+const bool Random::bound_ = EngineContext::Bind(Random::current_);
+
+RandomStream& Random::Default() { return ContextState<DefaultStream>().stream; }
 
 RandomStream* Random::SetStream(RandomStream* stream) {
     RandomStream* previous = &Current();

@@ -38,6 +38,7 @@ public:
 
 private:
     static inline RandomStream* current_ = nullptr;
+    static const bool bound_;
 };
 
 }  // namespace pondara

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/application.h"
+#include "platform/engine_context.h"
 #include "platform/json_limits.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -20,10 +21,7 @@ struct Settings {
     bool loaded = false;
     std::map<std::string, int> values;
 };
-Settings& S() {
-    static Settings settings;
-    return settings;
-}
+Settings& S() { return ContextState<Settings>(); }
 
 std::optional<std::string> ReadDataFile(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/time.h"
@@ -50,10 +51,7 @@ struct Scheduler {
     int depth = 0;
 };
 
-Scheduler& S() {
-    static Scheduler s;
-    return s;
-}
+Scheduler& S() { return ContextState<Scheduler>(); }
 
 bool OwnerAlive(const RoutineState& root) {
     if (!root.owned) return true;

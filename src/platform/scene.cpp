@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/object.h"
 
@@ -22,10 +23,7 @@ struct SceneState {
     }
 };
 
-SceneState& S() {
-    static SceneState s;
-    return s;
-}
+SceneState& S() { return ContextState<SceneState>(); }
 
 int IndexOf(const std::string& name) {
     auto& reg = S().registry;

@@ -29,6 +29,7 @@ private:
     static inline int64_t fixedNow_ = 0;
     static inline int64_t frameCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static const bool bound_;
 };
 
 }  // namespace pondara

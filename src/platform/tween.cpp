@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/engine_context.h"
 #include "platform/object.h"
 #include "platform/time.h"
 
@@ -72,10 +73,7 @@ struct TweenSystem {
     std::vector<std::unique_ptr<Tween>> tweens;
     uint64_t nextUid = 1;
 
-    static TweenSystem& Get() {
-        static TweenSystem s;
-        return s;
-    }
+    static TweenSystem& Get() { return ContextState<TweenSystem>(); }
 
     Tween& Add(Object* target, float duration, Tween::Apply apply) {
         auto t = std::make_unique<Tween>();

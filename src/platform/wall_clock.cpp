@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/engine_context.h"
 #include "platform/time.h"
 
 namespace pondara {
@@ -66,10 +67,7 @@ struct ClockState {
     int64_t startGameMicros = 0;  // game time at that moment
 };
 
-ClockState& S() {
-    static ClockState s;
-    return s;
-}
+ClockState& S() { return ContextState<ClockState>(); }
 
 LocalDateTime DeviceNow() {
     std::time_t now = std::time(nullptr);

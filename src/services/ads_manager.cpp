@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "level/game_data.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "services/service_settings.h"
 #include "ui/popup.h"
@@ -116,5 +117,10 @@ void AdsManager::OnRewardedVideoRewarded(const AdsPlacement& placement) {
     // Others who asked for the video (the map's reward wheel) hear of the reward too.
     RewardedVideoEvents::NotifyRewarded();
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(AdsManager::instance);
+}  // namespace
 
 }  // namespace pondara

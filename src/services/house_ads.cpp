@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "level/draw_layers.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets/button.h"
@@ -84,10 +85,7 @@ public:
 
 }  // namespace
 
-HouseAds& TheHouseAds() {
-    static HouseAds ads;
-    return ads;
-}
+HouseAds& TheHouseAds() { return ContextState<HouseAds>(); }
 
 void HouseAds::Init(const std::string& appKey) {
     // An application key is eight lowercase hexadecimal digits.

@@ -9,6 +9,7 @@
 #include "level/draw_layers.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/widgets/button.h"
@@ -34,14 +35,10 @@ struct State {
     std::map<std::string, NotificationChannel> channels;
     std::vector<LocalNotification> scheduled;
     int64_t lastCheck = -1;
-    bool installed = false;
     Ref<GameObject> notice;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ContextState<State>(); }
 
 fs::path FilePath() { return fs::path(Application::persistentDataPath()) / "notifications.json"; }
 
@@ -185,9 +182,9 @@ int LocalNotifications::ShowDue() {
 }
 
 void LocalNotifications::InstallCheck() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
+    static bool installed = false;  // the engine's systems serve every game
+    if (installed) return;
+    installed = true;
     Engine::AddSystem(EnginePhase::FrameStart, [] {
         State& s = S();
         int64_t now = Time::microseconds();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/engine_context.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "services/main_thread.h"
@@ -66,10 +67,7 @@ struct RemoteState {
     std::function<int64_t()> clock;
 };
 
-RemoteState& R() {
-    static RemoteState state;
-    return state;
-}
+RemoteState& R() { return ContextState<RemoteState>(); }
 
 int64_t Now() {
     if (R().clock) return R().clock();

@@ -10,6 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "services/main_thread.h"
@@ -29,13 +30,9 @@ struct MessagingState {
     std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>> tokenHandlers;
     std::vector<std::pair<int, std::function<void(const std::string&, const PushMessage&)>>> messageHandlers;
     int64_t lastCheck = -1;
-    bool systemInstalled = false;
 };
 
-MessagingState& M() {
-    static MessagingState state;
-    return state;
-}
+MessagingState& M() { return ContextState<MessagingState>(); }
 
 fs::path InboxFolder() { return fs::path(Application::persistentDataPath()) / "push_inbox"; }
 
@@ -91,9 +88,9 @@ void Reject(const fs::path& file, const std::string& why) {
 }
 
 void InstallInboxCheck() {
-    MessagingState& m = M();
-    if (m.systemInstalled) return;
-    m.systemInstalled = true;
+    static bool installed = false;  // the engine's systems serve every game
+    if (installed) return;
+    installed = true;
     Engine::AddSystem(EnginePhase::FrameStart, [] {
         MessagingState& m = M();
         if (m.messageHandlers.empty()) return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/resources.h"
@@ -19,10 +20,7 @@ struct State {
     std::map<std::string, std::string> overrides;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ContextState<State>(); }
 
 const nlohmann::json& Shipped() {
     State& s = S();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 
@@ -244,5 +245,10 @@ void AudioManager::RowBoosterAudio() { PlaySingleSound(rowBooster); }
 void AudioManager::ColumnBoosterAudio() { PlaySingleSound(columnBooster); }
 void AudioManager::RainbowBoosterAudio() { PlaySingleSound(rainbowBooster); }
 void AudioManager::OvenBoosterAudio() { PlaySingleSound(ovenBooster); }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(AudioManager::instance);
+}  // namespace
 
 }  // namespace pondara

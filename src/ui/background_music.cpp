@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
 #include "platform/time.h"
@@ -55,5 +56,10 @@ Routine BackgroundMusic::FadeAudio(float time, Fade fadeType) {
         if (i > 1.f) break;
     }
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(BackgroundMusic::Instance);
+}  // namespace
 
 }  // namespace pondara

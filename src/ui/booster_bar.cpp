@@ -4,6 +4,7 @@
 #include "level/game_data.h"
 #include "level/level_loader.h"
 #include "platform/animator.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
@@ -257,5 +258,10 @@ GameObject* BuildBoosterBar(Transform* canvas, Board* board) {
     }
     return bar;
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(Booster::instance);
+}  // namespace
 
 }  // namespace pondara

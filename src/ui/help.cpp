@@ -10,6 +10,7 @@
 #include "level/game_data.h"
 #include "level/level_loader.h"
 #include "platform/camera.h"
+#include "platform/engine_context.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
 #include "platform/sprite_renderer.h"
@@ -433,5 +434,10 @@ void RegisterHelp() {
     ComponentRegistry::Register<Help>("Help");
     ComponentRegistry::Register<HelpPopup>("HelpPopup");
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(Help::instance);
+}  // namespace
 
 }  // namespace pondara

@@ -1,6 +1,7 @@
 #include "ui/notice_banner.h"
 
 #include "level/draw_layers.h"
+#include "platform/engine_context.h"
 #include "platform/player_notice.h"
 #include "platform/script_commands.h"
 #include "platform/time.h"
@@ -64,6 +65,11 @@ const bool kNoticesSection = [] {
     StateDump::Register("notices", [] { return nlohmann::json(PlayerNotice::Posted()); });
     return true;
 }();
+}  // namespace
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(NoticeBanner::instance);
 }  // namespace
 
 }  // namespace pondara

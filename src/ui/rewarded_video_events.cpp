@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine_context.h"
+
 namespace pondara::RewardedVideoEvents {
 
 namespace {
@@ -10,14 +12,12 @@ struct Listener {
     int token;
     std::function<void()> call;
 };
-std::vector<Listener>& Listeners() {
-    static std::vector<Listener> listeners;
-    return listeners;
-}
-int& NextToken() {
-    static int next = 1;
-    return next;
-}
+struct Subscribers {
+    std::vector<Listener> listeners;
+    int next = 1;
+};
+std::vector<Listener>& Listeners() { return ContextState<Subscribers>().listeners; }
+int& NextToken() { return ContextState<Subscribers>().next; }
 }  // namespace
 
 int Subscribe(std::function<void()> onRewarded) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/draw_layers.h"
+#include "platform/engine_context.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -82,5 +83,10 @@ Routine Transition::RunFade(std::string level, float duration, bool isScenePlay)
     co_await EndOfFrame();
     if (GameObject* canvas = ownCanvas_.get()) Object::Destroy(canvas);
 }
+
+namespace {
+// Its instance is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(Transition::m_canvas);
+}  // namespace
 
 }  // namespace pondara

@@ -1,4 +1,5 @@
 #include "ui/service_links.h"
+#include "platform/engine_context.h"
 
 namespace pondara {
 
@@ -32,5 +33,10 @@ void AdsService::Install(AdsService* service) { installedAds = service; }
 
 ShareService& ShareService::Get() { return installedShare ? *installedShare : noShare; }
 void ShareService::Install(ShareService* service) { installedShare = service; }
+
+namespace {
+// The installed ads component is the game's: each engine context has its own.
+const bool kBoundToContext = EngineContext::Bind(installedAds);
+}  // namespace
 
 }  // namespace pondara

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "level/configure.h"
 #include "level/level_loader.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/templates.h"
 #include "platform/tween.h"
@@ -207,5 +208,11 @@ void RegisterWinPopup() {
     ComponentRegistry::Register<UIWinPopup>("UIWinPopup");
     Templates::Register("Prefabs/UI/WinPopup", BuildWinPopup);
 }
+
+namespace {
+// These belong to the game: each engine context has its own.
+const bool kBoundToContext =
+    EngineContext::Bind(UIWinPopup::CoinX2Bonus) && EngineContext::Bind(UIWinPopup::IntanceUIWinPopup);
+}  // namespace
 
 }  // namespace pondara
