@@ -11,7 +11,9 @@ EngineContext::EngineContext() = default;
 
 EngineContext::~EngineContext() {
     if (!made_.empty()) {
+        // Torn down as its own game, with OnDisable / OnDestroy, then back to the one that was.
         EngineContext& was = MakeCurrent(*this);
+        Engine::Reset();
         Clear();
         if (&was != this) MakeCurrent(was);
     }
@@ -86,9 +88,8 @@ EngineContext& EngineContext::MakeCurrent(EngineContext& next) {
 EngineContext::Scope::Scope() : mine_(std::make_unique<EngineContext>()), previous_(&Current()) { MakeCurrent(*mine_); }
 
 EngineContext::Scope::~Scope() {
-    Engine::Reset();
-    mine_->Clear();
     MakeCurrent(*previous_);
+    mine_.reset();
 }
 
 }  // namespace pondara

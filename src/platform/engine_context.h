@@ -25,6 +25,7 @@ public:
     static constexpr size_t kMaxSlots = 64;
 
     EngineContext();
+    // Tears its game down as `Engine::Reset` does (while current), unless it never made anything.
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -44,7 +45,6 @@ public:
     void Clear();
 
     // A fresh context, current from construction to destruction; then the previous one is again.
-    // Leaving tears the game down as `Engine::Reset` does.
     class Scope {
     public:
         Scope();

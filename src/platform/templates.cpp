@@ -123,8 +123,17 @@ void BuildFromNode(GameObject& go, const TemplateNode& node) {
 }  // namespace
 
 void Register(const std::string& path, std::function<void(GameObject&)> build) {
+    // Replaced in place: a game in another engine context may still hold this template.
+    auto cached = Cache().find(path);
+    if (cached != Cache().end()) {
+        Prefab& prefab = *cached->second;
+        prefab.name = LastSegment(path);
+        prefab.build = build;
+        prefab.data = nlohmann::json();
+        prefab.tree.reset();
+        prefab.file.clear();
+    }
     Code()[path] = std::move(build);
-    Cache().erase(path);
 }
 
 namespace {

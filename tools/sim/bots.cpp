@@ -1,13 +1,21 @@
 #include "sim/bots.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "board/board.h"
 #include "board/item.h"
 #include "board/node.h"
 #include "board/tile.h"
 #include "level/level_loader.h"
+#include "platform/application.h"
 #include "platform/log.h"
 
 namespace pondara::sim {
@@ -101,6 +109,7 @@ private:
 class GreedyBot : public Bot {
 public:
     explicit GreedyBot(uint64_t seed) : rng_(Mix(seed ^ 0x475245454459ULL)) {}
+    RandomStream& stream() { return rng_; }
     std::optional<Swap> Choose(BotTurn& t) override {
         Board& board = *t.game.board();
         auto ranked = Ranked(board, t.refused);
@@ -116,26 +125,29 @@ private:
 };
 
 // Tries the few best-looking moves on copies of the game and keeps the one whose continuations
-// did most. A copy is the level replayed from its seed with every swap so far (checked to reach
-// the same board), then switched to a random stream of its own before the move is tried, so its
-// refills are not the real game's.
+// did most. A copy is a forked process holding the very game (it plays the rollout and writes the
+// value to a pipe; this process never changes), or, where there is no fork, the level replayed
+// from its seed with every swap so far (checked to reach the same board). Either copy is switched
+// to a random stream of its own before the move is tried, so its refills are not the real game's.
 class LookaheadBot : public Bot {
 public:
     static constexpr int kCandidates = 3;
     static constexpr int kRollouts = 2;
     static constexpr int kDepth = 2;  // greedy moves after the tried one
 
-    explicit LookaheadBot(uint64_t seed) : seed_(seed), rng_(Mix(seed ^ 0x4C4F4F4BULL)), greedy_(seed ^ 0x5EEDULL) {}
-    bool usesCopies() const override { return true; }
+    LookaheadBot(uint64_t seed, LookaheadCopies copies)
+        : seed_(seed), rng_(Mix(seed ^ 0x4C4F4F4BULL)), greedy_(seed ^ 0x5EEDULL), copies_(copies) {}
+    // A replayed copy replaces the live game; a forked one leaves it as it is.
+    bool usesCopies() const override { return replayed_; }
 
     std::optional<Swap> Choose(BotTurn& t) override {
+        replayed_ = false;
         Board& board = *t.game.board();
         auto ranked = Ranked(board, t.refused);
         if (ranked.empty()) return AnyUntried(board, t.refused, rng_);
         if (ranked.size() == 1) return ranked[0].second;
         size_t count = std::min<size_t>(kCandidates, ranked.size());
         uint64_t here = BoardHash(board);
-        GameSession::Setup setup = t.game.setup();
         double best = -1e18;
         Swap chosen = ranked[0].second;
         for (size_t k = 0; k < count; ++k) {
@@ -144,7 +156,16 @@ public:
                 uint64_t streamSeed =
                     Mix(seed_ ^ Mix(static_cast<uint64_t>(t.moveNumber) << 16 | k << 8 | static_cast<uint64_t>(r)));
                 double value = 0;
-                if (!Rollout(setup, t.history, here, ranked[k].second, streamSeed, value)) return std::nullopt;
+                Forked forked = Forked::Unavailable;
+                if (copies_ == LookaheadCopies::Fork && !replayed_)
+                    forked = ForkedRollout(t.game, ranked[k].second, streamSeed, value);
+                if (forked == Forked::Failed) return std::nullopt;
+                if (forked == Forked::Unavailable) {
+                    // From the first replay on, the live game is gone: the rest of this turn replays too.
+                    replayed_ = true;
+                    if (!ReplayedRollout(t.game.setup(), t.history, here, ranked[k].second, streamSeed, value))
+                        return std::nullopt;
+                }
                 total += value;
             }
             if (total > best) {
@@ -156,8 +177,8 @@ public:
     }
 
 private:
-    bool Rollout(const GameSession::Setup& setup, const std::vector<Swap>& history, uint64_t here, const Swap& move,
-                 uint64_t streamSeed, double& value) {
+    bool ReplayedRollout(const GameSession::Setup& setup, const std::vector<Swap>& history, uint64_t here,
+                         const Swap& move, uint64_t streamSeed, double& value) {
         GameSession copy;
         std::string error;
         bool charged = false;
@@ -166,17 +187,91 @@ private:
             if (!copy.PlaySwap(s, charged, error)) return Fail("a copy of the game broke while replaying: " + error);
         if (BoardHash(*copy.board()) != here)
             return Fail("replaying the moves so far did not reach the same board (the game is not deterministic)");
+        value = Play(copy, move, streamSeed);
+        return true;
+    }
+
+    // What the child sends back: the rollout's value and where the greedy bot's stream got to,
+    // so the next rollout goes on from there as it would in one process.
+    struct Answer {
+        double value = 0;
+        RandomStream greedyStream;
+    };
+
+    enum class Forked { Done, Failed, Unavailable };
+
+    // Unavailable when this system can not fork now (the caller replays instead).
+    Forked ForkedRollout(GameSession& game, const Swap& move, uint64_t streamSeed, double& value) {
+        int fds[2];
+        if (::pipe(fds) != 0) return Forked::Unavailable;
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return Forked::Unavailable;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            // The copy keeps its saves to itself: the real game's folder must not change.
+            std::string own = PrivateDataFolder();
+            Answer answer{Play(game, move, streamSeed), greedy_.stream()};
+            bool sent = ::write(fds[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+            std::error_code ec;
+            if (!own.empty()) std::filesystem::remove_all(own, ec);
+            ::_exit(sent && !own.empty() ? 0 : 1);  // no destructors, no stdio flush: they are the parent's
+        }
+        ::close(fds[1]);
+        Answer answer;
+        size_t got = 0;
+        while (got < sizeof answer) {
+            ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&answer) + got, sizeof answer - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ::close(fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof answer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            Fail("a forked copy of the game ended without its answer (wait status " + std::to_string(status) + ")");
+            return Forked::Failed;
+        }
+        value = answer.value;
+        greedy_.stream() = answer.greedyStream;
+        return Forked::Done;
+    }
+
+    // In a forked copy: a new data folder holding what the real one holds, made the game's. The
+    // key-value store writes every change at once, so the copied file is all of it; moving the
+    // folder closes the inherited connection unused and opens the copy.
+    static std::string PrivateDataFolder() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path real = Application::persistentDataPath();
+        std::string pattern = (real.parent_path() / "pondara-copy-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return "";
+        fs::copy(real, pattern, fs::copy_options::recursive, ec);
+        if (ec) return "";
+        Application::SetPersistentDataPath(pattern);
+        return pattern;
+    }
+
+    // Plays the tried move and a few greedy ones after it on `game`, from a stream of its own.
+    double Play(GameSession& game, const Swap& move, uint64_t streamSeed) {
+        std::string error;
+        bool charged = false;
         RandomStream stream(streamSeed);
         RandomStream* previous = Random::SetStream(&stream);
-        double before = TargetProgress(*copy.board());
-        int scoreBefore = copy.board()->score;
-        bool ok = copy.PlaySwap(move, charged, error);
+        double before = TargetProgress(*game.board());
+        int scoreBefore = game.board()->score;
+        bool ok = game.PlaySwap(move, charged, error);
         std::vector<Swap> none, refused;
-        for (int d = 0; ok && d < kDepth && !copy.ended(); ++d) {
-            BotTurn next{copy, none, refused, 0};
+        for (int d = 0; ok && d < kDepth && !game.ended(); ++d) {
+            BotTurn next{game, none, refused, 0};
             auto s = greedy_.Choose(next);
             if (!s) break;
-            ok = copy.PlaySwap(*s, charged, error);
+            ok = game.PlaySwap(*s, charged, error);
             if (!charged)
                 refused.push_back(*s);
             else
@@ -185,14 +280,11 @@ private:
         Random::SetStream(previous);
         // A copy that breaks is the game's fault, not the bot's: the real run will meet it too,
         // so only judge the move poorly.
-        if (!ok) {
-            value = -1e6;
-            return true;
-        }
-        Board& b = *copy.board();
-        value = 100.0 * (TargetProgress(b) - before) + 0.001 * (b.score - scoreBefore);
-        if (copy.ended()) value += copy.won() ? 50.0 + b.moveLeft : -50.0;
-        return true;
+        if (!ok) return -1e6;
+        Board& b = *game.board();
+        double value = 100.0 * (TargetProgress(b) - before) + 0.001 * (b.score - scoreBefore);
+        if (game.ended()) value += game.won() ? 50.0 + b.moveLeft : -50.0;
+        return value;
     }
 
     bool Fail(const std::string& why) {
@@ -203,6 +295,8 @@ private:
     uint64_t seed_;
     RandomStream rng_;
     GreedyBot greedy_;
+    LookaheadCopies copies_;
+    bool replayed_ = false;  // this turn's copies were replays
 };
 
 // A casual player: looks over the board, sees some of the swaps, and mostly takes the best of
@@ -339,10 +433,14 @@ double GreedyValueOf(const Board& board, const BoardGrid& grid, const Swap& swap
     return v;
 }
 
+std::unique_ptr<Bot> MakeLookaheadBot(uint64_t seed, LookaheadCopies copies) {
+    return std::make_unique<LookaheadBot>(seed, copies);
+}
+
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
     if (name == "random") return std::make_unique<RandomBot>(seed);
     if (name == "greedy") return std::make_unique<GreedyBot>(seed);
-    if (name == "lookahead") return std::make_unique<LookaheadBot>(seed);
+    if (name == "lookahead") return MakeLookaheadBot(seed, LookaheadCopies::Fork);
     if (name == "human") return std::make_unique<HumanBot>(seed);
     return nullptr;
 }

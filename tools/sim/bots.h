@@ -2,7 +2,7 @@
 // The bots. They see the board as a player does and answer with a swap between neighbours; the
 // game decides what the swap does. None of them can see the refill: the greedy bot judges only
 // the runs a swap makes on the board as it stands, and the look-ahead bot tries moves on a
-// replayed copy of the game whose refills come from a random stream of its own.
+// copy of the game whose refills come from a random stream of its own.
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +55,11 @@ size_t HumanChoice(const std::vector<double>& values, const std::vector<double>&
 // `seed` is the run's seed: each bot draws from its own stream derived from it, never from
 // the game's.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
+
+// How the look-ahead bot copies the game for a rollout: a forked process (the default where
+// there is fork), or a replay of the level from its seed. Both give the same moves.
+enum class LookaheadCopies { Fork, Replay };
+std::unique_ptr<Bot> MakeLookaheadBot(uint64_t seed, LookaheadCopies copies);
 
 // How much a swap's first pass does for the targets left, judged on the board as it stands
 // (`grid` is that board's grid). Negative when the board would refuse the swap.
