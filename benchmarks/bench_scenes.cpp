@@ -100,5 +100,22 @@ void BM_LevelInterfaceLayoutPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelInterfaceLayoutPass)->Unit(benchmark::kMicrosecond);
 
+// The same with every root canvas marked first: each tree laid out in full (what a change of the
+// screen's shape costs, and what every frame cost before canvases were laid out only on change).
+void BM_LevelInterfaceFullLayout(benchmark::State& state) {
+    OpenScene open(kPlayScene);
+    if (!open.ok) {
+        state.SkipWithError("the level scene did not open");
+        return;
+    }
+    std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    for (auto _ : state) {
+        for (Canvas* c : canvases) c->MarkLayoutDirty();
+        Canvas::FitAll();
+    }
+    state.SetLabel(std::to_string(canvases.size()) + " root canvases");
+}
+BENCHMARK(BM_LevelInterfaceFullLayout)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace pondara

@@ -344,7 +344,7 @@ void Engine::DestroyNow(Object* object) {
         GameObject* owner = c->gameObject();
         if (c->isActiveAndEnabled() && c->awakened_) c->OnDisable();
         c->OnDestroy();
-        TreeChanges::Note(owner, c);
+        TreeChanges::Note(owner, TreeChanges::Kind::Component, c);
         auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) self->PropagateActive(nowActive);
     Engine::NoteHierarchyChanged();
-    TreeChanges::Note(target ? target : self);
+    TreeChanges::Note(target ? target : self, TreeChanges::Kind::Children);
 }
 
 namespace {
@@ -180,7 +180,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(owned));
     Engine::NoteHierarchyChanged();
-    TreeChanges::Note(owner_);
+    TreeChanges::Note(owner_, TreeChanges::Kind::Children);
 }
 
 void Transform::SetAsLastSibling() {
@@ -252,7 +252,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
-    TreeChanges::Note(this);
+    TreeChanges::Note(this, TreeChanges::Kind::Activity);
     if (active)
         Engine::NoteHierarchyChanged();
     else
@@ -304,7 +304,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (!list) return nullptr;
     for (auto it = list->begin(); it != list->end(); ++it) {
         if (it->get() == this) {
-            TreeChanges::Note(parent_);
+            TreeChanges::Note(this, TreeChanges::Kind::Leaving);
             auto owned = std::move(*it);
             list->erase(it);
             parent_ = nullptr;
@@ -321,7 +321,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->typeIndex_ = ComponentTypes::IndexOf(typeid(*c));
     components_.push_back(std::move(component));
-    TreeChanges::Note(this, c);
+    TreeChanges::Note(this, TreeChanges::Kind::Component, c);
     if (activeInHierarchy()) {
         c->awakened_ = true;
         c->Awake();
@@ -429,7 +429,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    TreeChanges::Note(gameObject_, this);
+    TreeChanges::Note(gameObject_, TreeChanges::Kind::Component, this);
     if (enabled)
         Engine::NoteHierarchyChanged();
     else

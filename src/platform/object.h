@@ -99,12 +99,17 @@ private:
 };
 
 // Interface layout hears of changes to the shape of the tree through this (the widgets set it; the
-// object model knows nothing of layout): `go`'s children or activity changed, or, with
-// `component`, one of its components came, is about to go, or was enabled or disabled.
+// object model knows nothing of layout).
 namespace TreeChanges {
-inline void (*listener)(GameObject* go, Component* component) = nullptr;
-inline void Note(GameObject* go, Component* component = nullptr) {
-    if (listener && go) listener(go, component);
+enum class Kind {
+    Children,   // `go` gained a child or its children changed order
+    Leaving,    // `go` is about to leave its parent
+    Activity,   // `go`'s own active flag changed
+    Component,  // `component` of `go` came, is about to go, or was enabled or disabled
+};
+inline void (*listener)(GameObject* go, Kind kind, Component* component) = nullptr;
+inline void Note(GameObject* go, Kind kind, Component* component = nullptr) {
+    if (listener && go) listener(go, kind, component);
 }
 }  // namespace TreeChanges
 

@@ -63,11 +63,31 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
     for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
 }
 
-// The object model's tree changes reach the canvases through the elements' marks. Of components only
-// those that layout reads count: the board's pieces come and go with theirs by the hundred.
-void HearTreeChange(GameObject* go, Component* c) {
-    if (c && !ComponentCast<RectTransform>(c) && !ComponentCast<LayoutGroup>(c) && !ComponentCast<Canvas>(c)) return;
-    RectTransform::MarkLayoutFrom(go);
+// Canvases whose last layout met an object without a rectangle under another such object: there,
+// switching an object on may wake a layout group that no element above it knows of.
+int canvasesWithDeepHolders = 0;
+
+// The object model's tree changes reach the canvases through the elements' marks. Only what layout
+// reads counts: the board's pieces come, go and switch on and off by the hundred.
+void HearTreeChange(GameObject* go, TreeChanges::Kind kind, Component* c) {
+    using Kind = TreeChanges::Kind;
+    switch (kind) {
+        case Kind::Children: RectTransform::MarkLayoutFrom(go); return;
+        case Kind::Leaving:
+            // What leaves takes its own layout along; only a group it stood in has to restack.
+            if (go->GetComponent<RectTransform>()) RectTransform::MarkLayoutFrom(go->parentObject());
+            return;
+        case Kind::Activity:
+            // A group stacks its active children, and applies only while it is active itself.
+            if (go->GetComponent<RectTransform>() || canvasesWithDeepHolders > 0 ||
+                (go->parentObject() && go->parentObject()->GetComponent<RectTransform>()))
+                RectTransform::MarkLayoutFrom(go);
+            return;
+        case Kind::Component:
+            if (ComponentCast<RectTransform>(c) || ComponentCast<LayoutGroup>(c) || ComponentCast<Canvas>(c))
+                RectTransform::MarkLayoutFrom(go);
+            return;
+    }
 }
 [[maybe_unused]] const bool kHearsTreeChanges = (TreeChanges::listener = &HearTreeChange, true);
 
@@ -83,10 +103,13 @@ std::vector<Canvas*>& AllCanvases() {
 
 Canvas::Canvas() { AllCanvases().push_back(this); }
 
-Canvas::~Canvas() { std::erase(AllCanvases(), this); }
+Canvas::~Canvas() {
+    std::erase(AllCanvases(), this);
+    if (deepHolders_) --canvasesWithDeepHolders;
+}
 
 // Walks down with each element's rectangle in hand, so no element looks up its parents.
-void Canvas::LayoutTree(GameObject& go, const Rect& rect) {
+void Canvas::LayoutTree(GameObject& go, const Rect& rect, bool ownRect, bool& deepHolder) {
     LayoutGroup* group = nullptr;
     for (size_t i = 0; i < go.components().size(); ++i)
         if (auto* g = ComponentCast<LayoutGroup>(go.components()[i].get())) group = g;
@@ -99,9 +122,10 @@ void Canvas::LayoutTree(GameObject& go, const Rect& rect) {
             // Cleared before the walk goes on: a group below that resizes itself marks again.
             rt->layoutMarked_ = false;
             rt->UpdateAnchorOffset(rect);
-            LayoutTree(child, rt->RectIn(rect));
+            LayoutTree(child, rt->RectIn(rect), true, deepHolder);
         } else {
-            LayoutTree(child, Rect{});
+            deepHolder = deepHolder || !ownRect;
+            LayoutTree(child, Rect{}, false, deepHolder);
         }
     }
     // Groups place their children after the children know their own sizes.
@@ -169,7 +193,10 @@ void Canvas::Fit() {
     layoutDirty_ = false;
     rt->layoutMarked_ = false;
     ++layoutPasses_;
-    LayoutTree(*gameObject(), rt->rect());
+    bool deepHolder = false;
+    LayoutTree(*gameObject(), rt->rect(), true, deepHolder);
+    if (deepHolder != deepHolders_) canvasesWithDeepHolders += deepHolder ? 1 : -1;
+    deepHolders_ = deepHolder;
 }
 
 void Canvas::Load(const nlohmann::json& params) {

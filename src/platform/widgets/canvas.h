@@ -62,9 +62,12 @@ public:
     static std::vector<Canvas*> RootCanvases();
 
 private:
-    static void LayoutTree(GameObject& go, const Rect& rect);
+    // `ownRect`: whether `go` has a rectangle; `deepHolder` is set when an object without one holds
+    // another without one.
+    static void LayoutTree(GameObject& go, const Rect& rect, bool ownRect, bool& deepHolder);
     float scaleFactor_ = 1;
     bool layoutDirty_ = true;
+    bool deepHolders_ = false;
     int layoutPasses_ = 0;
 };
 

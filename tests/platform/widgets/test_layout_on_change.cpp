@@ -23,8 +23,11 @@ struct Tree {
     GameObject* hidden = nullptr;  // an inactive row
     GameObject* badge = nullptr;   // pinned to the panel's top-right corner
     GameObject* plain = nullptr;   // an object without a rectangle, holding an element
-    GameObject* inner = nullptr;   // a canvas inside the canvas
-    GameObject* other = nullptr;   // a second root canvas, of a smaller reference size
+    GameObject* underPlain = nullptr;
+    GameObject* deep = nullptr;  // another such object inside it, holding a group
+    LayoutGroup* deepGroup = nullptr;
+    GameObject* inner = nullptr;  // a canvas inside the canvas
+    GameObject* other = nullptr;  // a second root canvas, of a smaller reference size
     LayoutGroup* group = nullptr;
 };
 
@@ -63,6 +66,24 @@ void LayOutEverythingAfresh() {
         }
 }
 
+// Objects without rectangles two deep inside the panel, holding a group.
+void AddDeepGroup(Tree& t) {
+    t.deep = GameObject::Create("Deep", &t.plain->transform());
+    GameObject* deepList = Ui::CreateElement("Deep List", &t.deep->transform(), {100, 100});
+    t.deepGroup = deepList->AddComponent<LayoutGroup>();
+    t.deepGroup->SetSpacing(5);
+    for (int k = 0; k < 2; ++k) Ui::CreateElement("Deep Row", &deepList->transform(), {50, 20});
+}
+
+// A group on the element under the object without a rectangle, asleep, with a change made while it
+// sleeps; `which` is the object switched off.
+void SleepingPlainGroup(Tree& t, GameObject* which) {
+    auto* group = t.underPlain->AddComponent<LayoutGroup>();
+    for (int k = 0; k < 2; ++k) Ui::CreateElement("Plain Row", &t.underPlain->transform(), {20, 20});
+    which->SetActive(false);
+    group->SetSpacing(7);
+}
+
 std::string Describe(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
     if (a.size() != b.size()) return "element counts differ";
     for (size_t i = 0; i < a.size(); ++i)
@@ -94,7 +115,7 @@ protected:
         t.hidden->SetActive(false);
         t.badge = Ui::CreateElement("Badge", &t.panel->transform(), {50, 50}, {-5, -5}, {1, 1});
         t.plain = GameObject::Create("Plain", &t.panel->transform());
-        Ui::CreateElement("Under Plain", &t.plain->transform(), {30, 30}, {10, 10}, {0, 0});
+        t.underPlain = Ui::CreateElement("Under Plain", &t.plain->transform(), {30, 30}, {10, 10}, {0, 0});
         t.inner = Ui::CreateElement("Inner", &t.panel->transform(), {200, 200}, {0, 20}, {0.5f, 0});
         t.inner->AddComponent<Canvas>();
         Ui::CreateElement("Inner Item", &t.inner->transform(), {40, 40}, {0, 0}, {1, 1});
@@ -112,6 +133,7 @@ TEST_F(LayoutOnChangeTest, AfterEveryKindOfChangeTheTreeStandsWhereAFreshLayoutP
         // A row in a group moved by hand goes back where the group puts it: nothing moves.
         bool movesSomething = true;
         std::function<void(Tree&)> before;  // before the tree settles
+        std::function<void(Tree&)> then;    // a few frames after the change
     };
     const std::vector<Case> cases = {
         {"anchors",
@@ -198,6 +220,32 @@ TEST_F(LayoutOnChangeTest, AfterEveryKindOfChangeTheTreeStandsWhereAFreshLayoutP
          [](Tree& t, Canvas&) { t.inner->transform().SetParent(nullptr, false); }},
         {"element moved to another canvas",
          [](Tree& t, Canvas&) { t.badge->transform().SetParent(&t.other->transform(), false); }},
+        {"group woken far below an element, after a change made while it slept",
+         [](Tree& t, Canvas&) { t.deepGroup->SetSpacing(25); },
+         {720, 1280},
+         true,
+         [](Tree& t) {
+             AddDeepGroup(t);
+             t.deep->SetActive(false);
+         },
+         [](Tree& t) { t.deep->SetActive(true); }},
+        {"element deactivated in a group far below an element",
+         [](Tree& t, Canvas&) { t.deepGroup->transform().GetChild(0)->gameObject()->SetActive(false); },
+         {720, 1280},
+         true,
+         [](Tree& t) { AddDeepGroup(t); }},
+        {"group woken with the object without a rectangle above it",
+         [](Tree& t, Canvas&) { SleepingPlainGroup(t, t.plain); },
+         {720, 1280},
+         true,
+         nullptr,
+         [](Tree& t) { t.plain->SetActive(true); }},
+        {"group woken with its own element, under an object without a rectangle",
+         [](Tree& t, Canvas&) { SleepingPlainGroup(t, t.underPlain); },
+         {720, 1280},
+         true,
+         nullptr,
+         [](Tree& t) { t.underPlain->SetActive(true); }},
         {"several at once",
          [](Tree& t, Canvas&) {
              RectTransform::Of(t.panel)->SetPivot({0, 0});
@@ -216,6 +264,10 @@ TEST_F(LayoutOnChangeTest, AfterEveryKindOfChangeTheTreeStandsWhereAFreshLayoutP
         std::vector<Vec3> before = WorldCorners();
         c.change(tree, root);
         Frame(3);
+        if (c.then) {
+            c.then(tree);
+            Frame(3);
+        }
         std::vector<Vec3> incremental = WorldCorners();
         if (c.movesSomething) {
             EXPECT_NE(Describe(before, incremental), "") << "the change moved nothing: the case proves nothing";
