@@ -39,8 +39,9 @@ size_t EngineContext::NewSlotId() {
 }
 
 std::vector<EngineContext::Binding>& EngineContext::Bindings() {
-    static std::vector<Binding> bindings;
-    return bindings;
+    // Never destroyed: each binding's first value lives as long as the variable it belongs to.
+    static auto* bindings = new std::vector<Binding>;
+    return *bindings;
 }
 
 void EngineContext::BindErased(Binding binding) {
