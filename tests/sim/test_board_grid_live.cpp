@@ -18,6 +18,7 @@
 #include "sim/board_probe.h"
 #include "sim/bots.h"
 #include "sim/session.h"
+#include "support/sim_process.h"
 
 namespace pondara::sim {
 namespace {
@@ -101,14 +102,8 @@ std::vector<int> LiveColorHint(const Board& b, const std::vector<int>& colors) {
     return {};
 }
 
-class BoardGridLive : public ::testing::Test {
+class BoardGridLive : public test::SimProcessTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(PrepareProcess(error)) << error;
-    }
-    static void TearDownTestSuite() { CleanUpProcess(); }
-
     // Plays a few greedy moves of each level and calls `check` on every board at rest; a check
     // that returns false ends that game.
     template <class Check>

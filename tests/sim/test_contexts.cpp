@@ -12,18 +12,12 @@
 #include "sim/board_probe.h"
 #include "sim/bots.h"
 #include "sim/session.h"
+#include "support/sim_process.h"
 
 namespace pondara::sim {
 namespace {
 
-class Contexts : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(PrepareProcess(error)) << error;
-    }
-    static void TearDownTestSuite() { CleanUpProcess(); }
-};
+class Contexts : public test::SimProcessTest {};
 
 // What a game did, move by move, as far as anyone outside can tell.
 struct Trace {

@@ -19,6 +19,7 @@
 #include "sim/bots.h"
 #include "sim/playthrough.h"
 #include "sim/session.h"
+#include "support/sim_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +27,8 @@ namespace fs = std::filesystem;
 namespace pondara::sim {
 namespace {
 
-class Playthrough : public ::testing::Test {
+class Playthrough : public test::SimProcessTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(PrepareProcess(error)) << error;
-    }
-    static void TearDownTestSuite() { CleanUpProcess(); }
-
     static RunTask Task(int level, const char* bot, uint64_t seed, ClockMode clock = ClockMode::Jump) {
         RunTask t;
         t.level = level;
