@@ -235,7 +235,10 @@ private:
     void ClearSelection();
     Routine EndOfTurn();
     Routine DeferredEndOfTurn();
-    void ResolveMatchList(const std::vector<Item*>& list, size_t listCount);
+    // Marks and destroys the runs that stand now, run by run; how many runs there were.
+    size_t DestroyStandingRuns();
+    // The special a run earns, marked on `grid` (the board as it stands) and handed to the pieces.
+    void ResolveMatchList(BoardGrid& grid, const std::vector<Item*>& list, size_t listCount);
     // Destroys the pieces of a column or row one every 0.1 s, then looks for runs.
     Routine DestroyLineBooster(std::vector<Item*> line, const char* sound);
     void WinAdsCounter();
@@ -248,6 +251,9 @@ private:
                         float scale);
 
     Rect BoardArea();
+    // Scratch of DestroyStandingRuns (which never suspends, so routines can share it).
+    BoardGrid passGrid_;
+    RunList passRuns_;
     int rows_ = 0;
     Vec3 clippedAt_{1e9f, 0, 0};
     int columns_ = 0;

@@ -24,27 +24,37 @@ BoardGrid BoardGrid::Of(const Board& board) {
     return g;
 }
 
+namespace {
+void ReadNode(const Node* n, GridCell& c) {
+    c = GridCell{};
+    if (!n) return;
+    c.exists = true;
+    if (const Tile* t = n->tile.get()) c.tile = t->type;
+    if (const Waffle* w = n->waffle.get()) c.waffle = w->type;
+    if (const Cage* cage = n->cage.get()) c.cage = cage->type;
+    if (const Item* p = n->item.get()) {
+        c.piece = true;
+        c.type = p->type;
+        c.next = p->next;
+        c.color = p->color;
+        c.destroying = p->destroying || !p->node;
+    }
+}
+}  // namespace
+
 void BoardGrid::Read(const Board& board) {
     rows_ = board.rows();
     columns_ = board.columns();
-    cells_.assign(static_cast<size_t>(rows_ * columns_), GridCell{});
+    cells_.resize(static_cast<size_t>(rows_ * columns_));
     const size_t count = std::min(cells_.size(), board.nodes.size());
-    for (size_t k = 0; k < count; ++k) {
-        const Node* n = board.nodes[k];
-        if (!n) continue;
-        GridCell& c = cells_[k];
-        c.exists = true;
-        if (const Tile* t = n->tile.get()) c.tile = t->type;
-        if (const Waffle* w = n->waffle.get()) c.waffle = w->type;
-        if (const Cage* cage = n->cage.get()) c.cage = cage->type;
-        if (const Item* p = n->item.get()) {
-            c.piece = true;
-            c.type = p->type;
-            c.next = p->next;
-            c.color = p->color;
-            c.destroying = p->destroying || !p->node;
-        }
-    }
+    for (size_t k = 0; k < count; ++k) ReadNode(board.nodes[k], cells_[k]);
+    for (size_t k = count; k < cells_.size(); ++k) cells_[k] = GridCell{};
+}
+
+void BoardGrid::ReadCell(const Board& board, int k) {
+    if (k < 0 || k >= size()) return;
+    const size_t s = static_cast<size_t>(k);
+    ReadNode(s < board.nodes.size() ? board.nodes[s] : nullptr, cells_[s]);
 }
 
 bool BoardGrid::Matchable(int k) const {
@@ -114,67 +124,89 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
     runs.Clear();
     const int rows = g.rows(), columns = g.columns(), size = g.size();
     const size_t n = static_cast<size_t>(size);
-    // Per cell the colour it joins runs with (kOut when it joins none), then where the row and
-    // the column run through it begin and end, found in one sweep each way.
+    // Per cell the colour it joins runs with (kOut when it joins none); then, only for the cells
+    // of lines of `matches` or more, where the row and the column line through them begin and end.
     constexpr int kOut = INT32_MIN;
+    struct Span {
+        int16_t first = -1, last = -1;
+    };
     struct Scratch {
-        std::vector<int> key, rowFirst, rowLast, columnFirst, columnLast;
+        std::vector<int> key;
+        std::vector<Span> row, column;
     };
     thread_local Scratch scratch;
     std::vector<int>& key = scratch.key;
-    std::vector<int>& rowFirst = scratch.rowFirst;
-    std::vector<int>& rowLast = scratch.rowLast;
-    std::vector<int>& columnFirst = scratch.columnFirst;
-    std::vector<int>& columnLast = scratch.columnLast;
     key.resize(n);
-    rowFirst.resize(n);
-    rowLast.resize(n);
-    columnFirst.resize(n);
-    columnLast.resize(n);
-    for (int k = 0; k < size; ++k) key[static_cast<size_t>(k)] = g[k].exists && g.InRuns(k) ? g[k].color : kOut;
-    int longest = 0;
+    for (int k = 0; k < size; ++k) {
+        const GridCell& c = g[k];
+        key[static_cast<size_t>(k)] = c.exists && !c.destroying && g.Matchable(k) ? c.color : kOut;
+    }
     const bool rowsCount = direction != FIND_DIRECTION::COLUMN, columnsCount = direction != FIND_DIRECTION::ROW;
-    for (int i = 0; i < rows; ++i) {
-        const size_t base = static_cast<size_t>(i * columns);
-        for (int j = 0; j < columns; ++j) {
-            const size_t k = base + static_cast<size_t>(j);
-            rowFirst[k] = j > 0 && key[k] != kOut && key[k - 1] == key[k] ? rowFirst[k - 1] : j;
+    // Marks the spans of the long lines among `count` cells from `start` by `step`.
+    auto spans = [&](std::vector<Span>& out, int start, int step, int count) {
+        bool found = false;
+        for (int x = 0; x < count;) {
+            const int colour = key[static_cast<size_t>(start + x * step)];
+            int last = x;
+            if (colour != kOut)
+                while (last + 1 < count && key[static_cast<size_t>(start + (last + 1) * step)] == colour) ++last;
+            if (colour != kOut && last - x + 1 >= matches) {
+                for (int y = x; y <= last; ++y)
+                    out[static_cast<size_t>(start + y * step)] = {static_cast<int16_t>(x), static_cast<int16_t>(last)};
+                found = true;
+            }
+            x = last + 1;
         }
-        for (int j = columns - 1; j >= 0; --j) {
-            const size_t k = base + static_cast<size_t>(j);
-            rowLast[k] = j + 1 < columns && key[k] != kOut && key[k + 1] == key[k] ? rowLast[k + 1] : j;
-            if (rowsCount && key[k] != kOut) longest = std::max(longest, rowLast[k] - rowFirst[k] + 1);
-        }
+        return found;
+    };
+    bool any = false;
+    std::vector<Span>& rowSpan = scratch.row;
+    std::vector<Span>& columnSpan = scratch.column;
+    if (rowsCount) {
+        rowSpan.assign(n, Span{});
+        for (int i = 0; i < rows; ++i) any = spans(rowSpan, i * columns, 1, columns) || any;
     }
-    const size_t step = static_cast<size_t>(columns);
-    for (int j = 0; j < columns; ++j) {
-        for (int i = 0; i < rows; ++i) {
-            const size_t k = static_cast<size_t>(i * columns + j);
-            columnFirst[k] = i > 0 && key[k] != kOut && key[k - step] == key[k] ? columnFirst[k - step] : i;
-        }
-        for (int i = rows - 1; i >= 0; --i) {
-            const size_t k = static_cast<size_t>(i * columns + j);
-            columnLast[k] = i + 1 < rows && key[k] != kOut && key[k + step] == key[k] ? columnLast[k + step] : i;
-            if (columnsCount && key[k] != kOut) longest = std::max(longest, columnLast[k] - columnFirst[k] + 1);
-        }
+    if (columnsCount) {
+        columnSpan.assign(n, Span{});
+        for (int j = 0; j < columns; ++j) any = spans(columnSpan, j, columns, rows) || any;
     }
-    if (longest < matches) return;
+    if (!any) return;
     for (int k = 0; k < size; ++k) {
         const size_t s = static_cast<size_t>(k);
-        if (key[s] == kOut) continue;
         const int i = g.Row(k), j = g.Column(k);
         // The order the board lists a run in: this cell, then towards the start, then the rest.
-        auto add = [&](int first, int last, bool row) {
+        auto add = [&](Span span, bool row) {
             runs.cells_.push_back(k);
             int at = row ? j : i;
-            for (int x = at - 1; x >= first; --x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
-            for (int x = at + 1; x <= last; ++x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
+            for (int x = at - 1; x >= span.first; --x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
+            for (int x = at + 1; x <= span.last; ++x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
             runs.ends_.push_back(static_cast<int>(runs.cells_.size()));
         };
-        if (rowsCount && rowLast[s] - rowFirst[s] + 1 >= matches)
-            add(rowFirst[s], rowLast[s], true);
-        else if (columnsCount && columnLast[s] - columnFirst[s] + 1 >= matches)
-            add(columnFirst[s], columnLast[s], false);
+        if (rowsCount && rowSpan[s].first >= 0)
+            add(rowSpan[s], true);
+        else if (columnsCount && columnSpan[s].first >= 0)
+            add(columnSpan[s], false);
+    }
+}
+
+void FindRunsAround(const BoardGrid& g, int a, int b, RunList& runs) {
+    runs.Clear();
+    thread_local std::vector<int> cells, line, run;
+    cells.clear();
+    for (int k : {a, b}) {
+        if (k < 0 || !g.InRuns(k)) continue;
+        for (bool row : {true, false}) {
+            line.clear();
+            Line(g, k, row, line);
+            if (line.size() >= 3) cells.insert(cells.end(), line.begin(), line.end());
+        }
+    }
+    if (cells.empty()) return;
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    for (int k : cells) {
+        RunThrough(g, k, FIND_DIRECTION::NONE, 3, run);
+        if (!run.empty()) runs.Add(run);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     static BoardGrid Of(const Board& board);
     // The same into this grid, keeping its storage.
     void Read(const Board& board);
+    // Cell `k` of the live board again (after a change there), the rest kept.
+    void ReadCell(const Board& board, int k);
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -104,6 +106,9 @@ void RunThrough(const BoardGrid& grid, int k, FIND_DIRECTION direction, int matc
 // listed once for each of its cells.
 void FindRuns(const BoardGrid& grid, FIND_DIRECTION direction, int matches, RunList& runs);
 RunList FindRuns(const BoardGrid& grid, FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3);
+// FindRuns(grid) for a grid whose every run holds `a` or `b`, as after exchanging two
+// neighbouring pieces of a grid without runs: only the lines through the two cells are searched.
+void FindRunsAround(const BoardGrid& grid, int a, int b, RunList& runs);
 // Whether some run of `matches` or more stands.
 bool AnyRun(const BoardGrid& grid, int matches = 3);
 

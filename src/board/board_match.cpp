@@ -74,13 +74,42 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<std::vector<Item*>
     TakeMarks(*this, grid);
 }
 
-void Board::ResolveMatchList(const std::vector<Item*>& list, size_t listCount) {
-    if (list.size() == 3 && listCount >= 4)
-        SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
-    else if (list.size() == 4)
-        SetColRowBreakerCombine(list);
-    else if (list.size() >= 5)
-        SetRainbowCombine(list);
+size_t Board::DestroyStandingRuns() {
+    // One grid for the whole pass, kept true cell by cell as the runs' pieces start going: the
+    // marks of a later run see the earlier runs' pieces as being destroyed, as on the board.
+    BoardGrid& grid = passGrid_;
+    grid.Read(*this);
+    FindRuns(grid, FIND_DIRECTION::NONE, 3, passRuns_);
+    std::vector<std::vector<Item*>> lists;
+    lists.reserve(passRuns_.size());
+    for (size_t k = 0; k < passRuns_.size(); ++k) lists.push_back(ItemsAt(passRuns_.begin(k), passRuns_.end(k)));
+    for (const auto& list : lists) {
+        ResolveMatchList(grid, list, lists.size());
+        // Pieces of earlier lists may be gone by now; Refs tell which still stand.
+        std::vector<Ref<Item>> pieces(list.begin(), list.end());
+        const std::vector<int> cells = CellsOf(list);
+        for (const auto& p : pieces)
+            if (Item* piece = p.get()) piece->Destroy(false);
+        for (int k : cells) grid.ReadCell(*this, k);
+    }
+    return lists.size();
+}
+
+void Board::ResolveMatchList(BoardGrid& grid, const std::vector<Item*>& list, size_t listCount) {
+    if (list.size() == 3 && listCount >= 4) {
+        thread_local RunList found, rows;
+        FindRuns(grid, FIND_DIRECTION::ROW, 3, found);
+        rows.Clear();
+        for (size_t k = 0; k < found.size(); ++k) rows.Add(CellsOf(ItemsAt(found.begin(k), found.end(k))));
+        MarkCrossings(grid, rows);
+    } else if (list.size() == 4) {
+        MarkFourRun(grid, CellsOf(list));
+    } else if (list.size() >= 5) {
+        MarkFiveRun(grid, CellsOf(list));
+    } else {
+        return;
+    }
+    TakeMarks(*this, grid);
 }
 
 }  // namespace pondara

@@ -48,15 +48,7 @@ Routine Board::DestroyMatches() {
     };
     for (;;) {
         if (cascadeGaveUp_) break;  // another cascade routine has ended the level
-        auto lists = GetMatches(FIND_DIRECTION::NONE, 3);
-        countResult += static_cast<int32_t>(lists.size());
-        for (const auto& list : lists) {
-            ResolveMatchList(list, lists.size());
-            // Pieces of earlier lists may be gone by now; Refs tell which still stand.
-            std::vector<Ref<Item>> pieces(list.begin(), list.end());
-            for (const auto& p : pieces)
-                if (Item* piece = p.get()) piece->Destroy(false);
-        }
+        countResult += static_cast<int32_t>(DestroyStandingRuns());
         co_await Until([this, overdue] { return destroyingItems == 0 || overdue(); }, 0.1);
         co_await EndOfFrame();
         if (overdue()) {

@@ -2,6 +2,7 @@
 // the board takes, the hints and the falls.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -142,6 +143,48 @@ TEST(BoardGrid, RunsAreListedOncePerCellInTheBoardsOrder) {
     BoardGrid plus = Picture("2 1 2 / 1 1 1 / 2 1 3");
     EXPECT_EQ(Runs(plus, FIND_DIRECTION::COLUMN), (Strings{"01 11 21", "11 01 21", "21 11 01"}));
     EXPECT_EQ(Runs(plus, FIND_DIRECTION::ROW), (Strings{"10 11 12", "11 10 12", "12 11 10"}));
+}
+
+std::vector<std::string> Listed(const BoardGrid& g, const RunList& runs) {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < runs.size(); ++k) out.push_back(Cells(g, runs.begin(k), runs.end(k)));
+    return out;
+}
+
+TEST(BoardGrid, AfterASwapOnACalmBoardTheLinesThroughTheTwoCellsHoldEveryRun) {
+    // Boards of few colours with holes, missing cells, obstacles and pieces being destroyed, so
+    // that many exchanges line up runs of every shape; only boards without a run to begin with.
+    const char* tokens[] = {"1", "2", "3", "1", "2", "3", "1c", "2b", "R", "M", "C", "#", "-", "1!", "."};
+    std::mt19937 rng(20261225);
+    int boards = 0, exchanges = 0, withRuns = 0, longRuns = 0;
+    RunList around;
+    while (boards < 300) {
+        std::string picture;
+        const int rows = 3 + static_cast<int>(rng() % 5), columns = 3 + static_cast<int>(rng() % 5);
+        for (int i = 0; i < rows; ++i) {
+            if (i) picture += " / ";
+            for (int j = 0; j < columns; ++j) picture += std::string(j ? " " : "") + tokens[rng() % 15];
+        }
+        BoardGrid g = Picture(picture);
+        if (AnyRun(g)) continue;
+        ++boards;
+        for (int k = 0; k < g.size(); ++k)
+            for (int other : {k + 1, k + g.columns()}) {
+                if (other >= g.size() || (other == k + 1 && g.Column(other) == 0)) continue;
+                if (!g.HasPiece(k) || !g.HasPiece(other)) continue;
+                g.Exchange(k, other);
+                RunList all = FindRuns(g);
+                FindRunsAround(g, k, other, around);
+                EXPECT_EQ(Listed(g, around), Listed(g, all)) << picture << " exchanging " << k << " and " << other;
+                ++exchanges;
+                withRuns += all.empty() ? 0 : 1;
+                for (size_t r = 0; r < all.size(); ++r) longRuns += all.length(r) > 3 ? 1 : 0;
+                g.Exchange(k, other);
+            }
+    }
+    // The sample is only worth something if it lines up runs, long ones among them.
+    EXPECT_GT(withRuns, exchanges / 20);
+    EXPECT_GT(longRuns, 50);
 }
 
 // The marks written into `next`, as "ij:TYPE".

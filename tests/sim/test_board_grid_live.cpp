@@ -102,6 +102,17 @@ std::vector<int> LiveColorHint(const Board& b, const std::vector<int>& colors) {
     return {};
 }
 
+// Every field of every cell, one line per cell.
+std::string Described(const BoardGrid& g) {
+    std::string out;
+    for (int k = 0; k < g.size(); ++k) {
+        const GridCell& c = g[k];
+        out += Format("%d %d %d %d %d %d %d %d %d\n", c.exists, ToInt(c.type), ToInt(c.next), c.color, c.piece,
+                      static_cast<int>(c.tile), static_cast<int>(c.waffle), static_cast<int>(c.cage), c.destroying);
+    }
+    return out;
+}
+
 class BoardGridLive : public test::SimProcessTest {
 protected:
     // Plays a few greedy moves of each level and calls `check` on every board at rest; a check
@@ -158,6 +169,11 @@ TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
             Node* a = b.GetNode(s.i, s.j);
             Node* c = b.GetNode(s.toI(), s.toJ());
             Exchange(a, c);
+            // The grid read again where the board changed is the board read anew.
+            BoardGrid kept = grid;
+            kept.ReadCell(b, a->OrderOnBoard());
+            kept.ReadCell(b, c->OrderOnBoard());
+            EXPECT_EQ(Described(kept), Described(b.Grid())) << where << " " << ToString(s);
             auto walked = WalkedRuns(b);
             auto found = b.GetMatches(FIND_DIRECTION::NONE, 3);
             EXPECT_EQ(found, walked) << where << " " << ToString(s);

@@ -1,6 +1,7 @@
 #include "sim/board_probe.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "board/board.h"
 #include "board/item.h"
@@ -133,6 +134,32 @@ std::vector<Swap> NeighbourSwaps(const BoardGrid& g) {
 
 std::vector<Swap> NeighbourSwaps(const Board& b) { return NeighbourSwaps(b.Grid()); }
 
+namespace {
+constexpr int kOut = INT32_MIN;
+}  // namespace
+
+SwapLook::SwapLook(const BoardGrid& grid) : trial_(grid), calm_(!AnyRun(grid)) {
+    key_.resize(static_cast<size_t>(grid.size()));
+    for (int k = 0; k < grid.size(); ++k)
+        key_[static_cast<size_t>(k)] = grid[k].exists && grid.InRuns(k) ? grid[k].color : kOut;
+}
+
+bool SwapLook::LongLine(int k, int di, int dj) const {
+    const int colour = key_[static_cast<size_t>(k)];
+    if (colour == kOut) return false;
+    const int rows = trial_.rows(), columns = trial_.columns();
+    int length = 1;
+    for (int sign : {-1, 1}) {
+        int i = trial_.Row(k) + sign * di, j = trial_.Column(k) + sign * dj;
+        while (i >= 0 && j >= 0 && i < rows && j < columns && key_[static_cast<size_t>(i * columns + j)] == colour) {
+            if (++length >= 3) return true;
+            i += sign * di;
+            j += sign * dj;
+        }
+    }
+    return false;
+}
+
 SwapPreview SwapLook::Preview(const Swap& s) {
     SwapPreview out;
     BoardGrid& g = trial_;
@@ -141,11 +168,14 @@ SwapPreview SwapLook::Preview(const Swap& s) {
     if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return out;
     out.combination = IsCombination(g, a, c);
     g.Exchange(a, c);
-    RunThrough(g, c, FIND_DIRECTION::NONE, 3, run_);
-    if (run_.empty()) RunThrough(g, a, FIND_DIRECTION::NONE, 3, run_);
-    out.makesRun = !run_.empty();
+    std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
+    out.makesRun = MakesRunAt(c) || MakesRunAt(a);
     if (out.makesRun) {
-        FindRuns(g, FIND_DIRECTION::NONE, 3, runs_);
+        // On a grid without runs every run after the exchange goes through one of the two cells.
+        if (calm_)
+            FindRunsAround(g, a, c, runs_);
+        else
+            FindRuns(g, FIND_DIRECTION::NONE, 3, runs_);
         for (size_t k = 0; k < runs_.size(); ++k) {
             out.longestRun = std::max(out.longestRun, runs_.length(k));
             for (const int* cell = runs_.begin(k); cell != runs_.end(k); ++cell)
@@ -156,6 +186,7 @@ SwapPreview SwapLook::Preview(const Swap& s) {
         }
     }
     g.Exchange(a, c);
+    std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
     return out;
 }
 

@@ -59,12 +59,18 @@ SwapPreview PreviewSwap(const Board& board, const Swap& swap);
 // look at every swap of a board copies the board once.
 class SwapLook {
 public:
-    explicit SwapLook(const BoardGrid& grid) : trial_(grid) {}
+    explicit SwapLook(const BoardGrid& grid);
     SwapPreview Preview(const Swap& swap);
 
 private:
+    // Whether the line of cell k's colour along (di, dj) and back is three or more long.
+    bool LongLine(int k, int di, int dj) const;
+    bool MakesRunAt(int k) const { return LongLine(k, 0, 1) || LongLine(k, 1, 0); }
+
     BoardGrid trial_;
-    std::vector<int> run_;
+    // Per cell of trial_ the colour it joins runs with, or kOut.
+    std::vector<int> key_;
+    bool calm_ = false;  // no run stands before a swap
     RunList runs_;
 };
 
