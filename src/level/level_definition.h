@@ -61,6 +61,8 @@ struct LevelDefinition {
     int32_t TargetAmount(int k) const;
     int32_t TargetColor(int k) const;
     void SetTarget(int k, TARGET_TYPE type, int32_t amount, int32_t color);
+
+    bool operator==(const LevelDefinition&) const = default;
 };
 
 // Names of tiles to enumerators (whole, case-sensitive names; anything else is NONE).

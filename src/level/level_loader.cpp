@@ -1,6 +1,9 @@
 #include "level/level_loader.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 #include "level/level_check.h"
 #include "platform/engine_context.h"
@@ -44,18 +47,106 @@ int LevelLoader::ShippedLevelCount() {
     return count;
 }
 
+namespace {
+// A document as read with no tile names known beforehand, and checked for play.
+struct ReadDocument {
+    std::string text;
+    bool ok = false;
+    std::string error;
+    LevelDefinition definition;
+    TileNames names;  // the document's own tileset
+    std::vector<std::string> warnings;
+};
+
+// Documents already read, by their text: a level is played again and again (retries, the
+// simulator) and reading it is most of what loading it costs. The entries never change once
+// made, so every engine context shares them, and a forked copy of the game keeps using them.
+// Only good documents are kept. One thread, like the engine.
+class ReadDocuments {
+public:
+    std::shared_ptr<const ReadDocument> Find(std::string_view text) const {
+        auto it = byHash_.find(Hash(text));
+        if (it == byHash_.end()) return nullptr;
+        for (const auto& d : it->second)
+            if (d->text == text) return d;
+        return nullptr;
+    }
+    void Keep(std::shared_ptr<const ReadDocument> d) {
+        // Bounded whatever a tool feeds in: all shipped levels fit many times over.
+        if (bytes_ + d->text.size() > kMostBytes) {
+            byHash_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += d->text.size();
+        byHash_[Hash(d->text)].push_back(std::move(d));
+    }
+
+private:
+    static constexpr size_t kMostBytes = 16 * 1024 * 1024;
+    static size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    std::unordered_map<size_t, std::vector<std::shared_ptr<const ReadDocument>>> byHash_;
+    size_t bytes_ = 0;
+};
+
+ReadDocuments& Documents() {
+    static ReadDocuments documents;
+    return documents;
+}
+
+// Reads `text` as a new process would, with the playability check; good ones are kept.
+std::shared_ptr<const ReadDocument> ReadFresh(std::string_view text) {
+    auto d = std::make_shared<ReadDocument>();
+    d->text = std::string(text);
+    d->ok = ParseLevelDocument(text, d->names, d->definition, d->error, &d->warnings);
+    if (d->ok) {
+        auto wrong = CheckPlayableNumbers(d->definition);
+        if (!wrong.empty()) {
+            d->ok = false;
+            d->error = wrong.front();
+        }
+    }
+    if (d->ok) Documents().Keep(d);
+    return d;
+}
+
+// Whether names known from earlier loads read the document as its own tileset does: no id it
+// names is known under another name.
+bool Agree(const TileNames& known, const TileNames& own) {
+    for (const auto& [id, name] : own) {
+        auto it = known.find(id);
+        if (it != known.end() && it->second != name) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool LevelLoader::LoadLevelFromText(std::string_view text, const std::string& label) {
-    LevelDefinition next = static_cast<const LevelDefinition&>(*this);
+    std::shared_ptr<const ReadDocument> read = Documents().Find(text);
+    if (!read) read = ReadFresh(text);
+    LevelDefinition next;
     std::string error;
     std::vector<std::string> warnings;
     // Names learnt from a document the game then refuses must not stay behind.
     TileNames candidate = names;
-    bool ok = ParseLevelDocument(text, candidate, next, error, &warnings);
-    if (ok) {
-        auto wrong = CheckPlayableNumbers(next);
-        if (!wrong.empty()) {
-            ok = false;
-            error = wrong.front();
+    bool ok = false;
+    if (read->ok && Agree(names, read->names)) {
+        // What a fresh read would give: the layers name every tile through the document's own ids.
+        next = read->definition;
+        candidate.insert(read->names.begin(), read->names.end());
+        warnings = read->warnings;
+        ok = true;
+    } else if (names.empty()) {
+        error = read->error;
+        warnings = read->warnings;
+    } else {
+        // Names from before change how this one reads: read it again with them.
+        ok = ParseLevelDocument(text, candidate, next, error, &warnings);
+        if (ok) {
+            auto wrong = CheckPlayableNumbers(next);
+            if (!wrong.empty()) {
+                ok = false;
+                error = wrong.front();
+            }
         }
     }
     for (const auto& w : warnings) Debug::LogWarning(label + ": " + w);

@@ -8,6 +8,7 @@
 
 #include "level/level_loader.h"
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -145,6 +146,89 @@ TEST(LevelLoader, NamesAreKeptAcrossLoadsAndTheFirstNameWins) {
     // The same map in a fresh process fails: tile numbers not in the tileset.
     auto fresh = Load(doc.dump());
     EXPECT_FALSE(fresh->ok);
+}
+
+TEST(LevelLoader, EveryLoadOfADocumentGivesWhatAFreshReadGives) {
+    // Loads after the first take a document already read: they must not differ in any field, in
+    // the names learnt or in what the log says, whatever loaded before and in whichever game.
+    Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
+    int count = LevelLoader::ShippedLevelCount();
+    ASSERT_GE(count, 20);
+    LevelLoader previous;  // carries the names of every level before
+    for (int level = 1; level <= count; ++level) {
+        SCOPED_TRACE(level);
+        auto text = Resources::LoadText("Levels/" + std::to_string(level));
+        ASSERT_TRUE(text);
+        LevelDefinition expected;
+        TileNames expectedNames;
+        std::string error;
+        ASSERT_TRUE(ParseLevelDocument(*text, expectedNames, expected, error)) << error;
+        for (int round = 0; round < 2; ++round) {
+            LevelLoader fresh;
+            fresh.level = level;
+            ASSERT_TRUE(fresh.LoadLevel(false)) << fresh.loadError();
+            EXPECT_TRUE(static_cast<const LevelDefinition&>(fresh) == expected);
+            EXPECT_EQ(fresh.names, expectedNames);
+        }
+        {
+            EngineContext::Scope other;
+            auto l = Load(*text);
+            ASSERT_TRUE(l->ok);
+            EXPECT_TRUE(static_cast<const LevelDefinition&>(l->loader) == expected);
+        }
+        previous.level = level;
+        ASSERT_TRUE(previous.LoadLevel(false));
+        EXPECT_TRUE(static_cast<const LevelDefinition&>(previous) == expected);
+    }
+
+    // A document whose ids clash with names from before reads through the earlier names, and
+    // says so, on every load.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LevelLoader loader;
+        ASSERT_TRUE(loader.LoadLevelFromText(Fixture("small.json"), "first"));
+        Debug::ClearLines();
+        ASSERT_TRUE(loader.LoadLevelFromText(Fixture("renumbered_tileset.json"), "second"));
+        EXPECT_EQ(loader.tileLayerData[0], TILE_TYPE::LIGHT_TILE);
+        EXPECT_TRUE(Debug::HasLine("second: tile 2 is \"dark_tile\" here but \"light_tile\""));
+        // Alone, the same document reads its own names.
+        auto alone = Load(Fixture("renumbered_tileset.json"));
+        ASSERT_TRUE(alone->ok);
+        EXPECT_EQ(alone->loader.names.at("2"), "dark_tile");
+        EXPECT_EQ(alone->loader.tileLayerData[0], TILE_TYPE::DARD_TILE);
+    }
+}
+
+TEST(LevelLoader, AnEditedLevelFileIsReadAgain) {
+    test::TempDir data;
+    std::filesystem::create_directories(data.file("Levels"));
+    Resources::SetRoot(data.path());
+    auto write = [&](int moves, const char* text) {
+        json doc = json::parse(Fixture("small.json"));
+        doc["properties"]["moves"] = std::to_string(moves);
+        doc["properties"]["target_text"] = text;
+        std::ofstream(data.file("Levels/7.json"), std::ios::trunc) << doc.dump();
+    };
+    struct Step {
+        int moves;
+        const char* text;
+        bool ok;
+    } steps[] = {
+        {20, "Feed 30 purple fish", true},  {21, "Feed 30 purple fish", true},  // same size, other content
+        {20, "Feed 30 purple fish", true},                                      // back to a document read before
+        {-3, "Feed 30 purple fish", false}, {25, "Feed some fish", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.moves);
+        write(step.moves, step.text);
+        LevelLoader loader;
+        loader.level = 7;
+        EXPECT_EQ(loader.LoadLevel(false), step.ok) << loader.loadError();
+        if (!step.ok) continue;
+        EXPECT_EQ(loader.moves, step.moves);
+        EXPECT_EQ(loader.targetText, step.text);
+    }
+    Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
 }
 
 TEST(LevelLoader, DataConversionsAndTargetTypes) {
