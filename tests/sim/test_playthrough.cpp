@@ -14,7 +14,9 @@
 #include "board/item.h"
 #include "board/node.h"
 #include "board/tile.h"
+#include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/player_prefs.h"
 #include "sim/board_probe.h"
 #include "sim/bots.h"
 #include "sim/playthrough.h"
@@ -189,6 +191,19 @@ TEST_F(Playthrough, ABrokenLevelFileFailsTheRunWithTheReason) {
     RunResult r = PlayRun(t);
     EXPECT_TRUE(r.failed());
     EXPECT_NE(r.error.find("the level did not start"), std::string::npos) << r.error;
+}
+
+TEST_F(Playthrough, EachRunStartsAsANewPlayerWithItsKeysInMemory) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        GameSession session;
+        std::string error;
+        ASSERT_TRUE(session.Start(Level(3, 17), error)) << error;
+        EXPECT_EQ(PlayerPrefs::OpenPath(), ":memory:");
+        EXPECT_FALSE(PlayerPrefs::HasKey("left by the run before"));
+        PlayerPrefs::SetInt("left by the run before", 1);
+        EXPECT_FALSE(fs::exists(Application::persistentDataPath() + "/prefs.sqlite"));
+    }
 }
 
 TEST_F(Playthrough, LookaheadBotPlaysFromCopiesAndTheRealGameStaysReproducible) {

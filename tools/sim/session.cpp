@@ -142,7 +142,12 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
     }
-    PlayerPrefs::DeleteAll();
+    // The reset closed the store: the run gets an empty one in memory again, not a file (the
+    // game saves keys on every win).
+    if (!PlayerPrefs::Open(":memory:")) {
+        error = "can not open an in-memory key-value store";
+        return false;
+    }
     RegisterScenes();
     if (!SelectLevel(setup.level, setup.levelFile)) {
         const auto& lines = Debug::Lines();
