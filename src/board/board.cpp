@@ -2,6 +2,7 @@
 #include "board/board.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "level/configure.h"
@@ -385,6 +386,24 @@ void Board::Update() {
     }
     if (bonusPhase_ && Input::GetMouseButtonDown(0)) Engine::SetSpeedUp(kBonusSpeedUp);
     HandleTouch();
+    FollowDrags();
+}
+
+void Board::FollowDrags() {
+    if (draggedItems_.empty()) return;
+    draggedItems_.erase(
+        std::remove_if(draggedItems_.begin(), draggedItems_.end(), [](const Ref<Item>& p) { return !p || !p->drag; }),
+        draggedItems_.end());
+    // Pieces still held from an earlier press go in the order of their cells, as the frame loop
+    // would meet them under the board.
+    if (draggedItems_.size() > 1)
+        std::stable_sort(draggedItems_.begin(), draggedItems_.end(), [](const Ref<Item>& a, const Ref<Item>& b) {
+            auto order = [](const Ref<Item>& p) { return p->node ? p->node->OrderOnBoard() : INT32_MAX; };
+            return order(a) < order(b);
+        });
+    const std::vector<Ref<Item>> held = draggedItems_;
+    for (const auto& ref : held)
+        if (Item* p = ref.get(); p && p->drag && p->isActiveAndEnabled()) p->FollowDrag();
 }
 
 void Board::OnDestroy() {
@@ -448,6 +467,8 @@ void Board::HandleTouch() {
             BoardAnimation::Play(child, "animation", false);
         }
         piece->drag = true;
+        if (std::find(draggedItems_.begin(), draggedItems_.end(), piece) == draggedItems_.end())
+            draggedItems_.emplace_back(piece);
         piece->mousePostion = at;
         piece->deltaPosition = {};
         skipGenerateGingerbread = false;

@@ -231,6 +231,8 @@ public:
 
 private:
     void HandleTouch();
+    // Lets the pieces picked up follow the finger (see Item::FollowDrag).
+    void FollowDrags();
     void Select(Item* item);
     void ClearSelection();
     Routine EndOfTurn();
@@ -277,6 +279,8 @@ private:
     // The tap-to-swap selection and the press that may become a tap.
     Ref<Item> selectedItem_;
     Ref<Item> pressedItem_;
+    // Pieces handed a drag and not yet let go.
+    std::vector<Ref<Item>> draggedItems_;
     Vec3 pressPosition_{};
     bool pressActive_ = false;
     bool pressMoved_ = false;

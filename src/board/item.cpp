@@ -166,7 +166,7 @@ void Item::SetSortingOrder(int order) {
 
 // ---------------------------------------------------------------- swap gesture
 
-void Item::Update() {
+void Item::FollowDrag() {
     if (!drag) return;
     deltaPosition = mousePostion - GetMousePosition();
     if (swapDirection == Vec3{}) SwapDirection(deltaPosition);

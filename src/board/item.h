@@ -86,7 +86,9 @@ public:
     void SetSortingOrder(int order);
 
     // ---- swap gesture
-    void Update() override;
+    // Follows the finger while the piece is picked up; the board calls it every frame for the
+    // pieces it handed a drag (so the frame loop need not visit every piece).
+    void FollowDrag();
     Vec3 GetMousePosition() const;
     void SwapDirection(Vec3 delta);
     bool CheckHelpSwapable(SWAP_DIRECTION direction) const;
