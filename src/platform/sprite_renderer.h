@@ -26,7 +26,6 @@ public:
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
     // Bounds size in world units, including the object's scale.
     Vec2 boundsSize() const;
-    void LateUpdate() override {}
     void SubmitDraw(const Graphics::WorldView& view) override;
 };
 
