@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 
 namespace pondara {
@@ -38,6 +39,12 @@ double IdleWait(int quietFrames, double untilDue, double period) {
     constexpr double kIdleStep = 0.1;
     if (quietFrames < kQuietFramesBeforeIdle) return period;
     return std::clamp(untilDue, period, kIdleStep);
+}
+
+double RestingPeriod(double sinceActivity, double period) {
+    constexpr double kRestAfterSeconds = 3;  // longer than a cascade after a swap
+    constexpr double kRestingPeriod = 1.0 / 30;
+    return sinceActivity >= kRestAfterSeconds ? std::max(period, kRestingPeriod) : period;
 }
 
 // ---------------------------------------------------------------- GameWindow
@@ -118,6 +125,8 @@ GameWindow::~GameWindow() {
 Vec2 GameWindow::ToView(float x, float y) const { return Graphics::WindowToView({x, y}); }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    // Anything but a mouse merely passing over the window wakes the full frame rate.
+    if (!(e.type == SDL_MOUSEMOTION && e.motion.state == 0)) lastActivity_ = Seconds();
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
@@ -214,10 +223,15 @@ bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
         wakeAt_ = 0;
     }
     double dt = pacer_.BeginFrame(Seconds());
+    if (lastActivity_ < 0) lastActivity_ = Seconds();
     if (!PumpEvents()) return false;
     if (beforeTick) beforeTick();
     Engine::Tick(dt);
     ++frames_;
+    // A script's or a held pointer's input, and a new scene, count as activity too.
+    const void* scene = SceneManager::activeScene();
+    if (Input::touchCount() > 0 || scene != lastScene_) lastActivity_ = Seconds();
+    lastScene_ = scene;
     if (!firstFrameReported_ && Graphics::Stats().framesDrawn > 0) {
         firstFrameReported_ = true;
         // For the start-up measurement: the wall clock when the first picture was shown.
@@ -236,9 +250,11 @@ bool GameWindow::RunFrame(const std::function<void()>& beforeTick) {
     // Nothing has moved for a while: tick less often until something is due or input comes.
     int64_t due = Engine::NextEventTime();
     double untilDue = due == INT64_MAX ? 1e9 : static_cast<double>(due - Time::microseconds()) / 1e6;
-    double wait = IdleWait(quietFrames_, untilDue, pacer_.period());
+    double period = RestingPeriod(Seconds() - lastActivity_, pacer_.period());
+    double wait = IdleWait(quietFrames_, untilDue, period);
     if (wait > pacer_.period()) {
-        double extra = wait - pacer_.period() + sleep;
+        // Counted from this frame's start, so that the frames come `wait` apart.
+        double extra = std::max(0.0, pacer_.frameStart() + wait - Seconds());
         if (FramesComeFromBrowser()) {
             wakeAt_ = Seconds() + extra;
             return true;

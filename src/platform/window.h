@@ -19,6 +19,12 @@ namespace pondara {
 // something due. `untilDue` is the time to the engine's next event, in seconds.
 double IdleWait(int quietFrames, double untilDue, double period);
 
+// The frame period of a window left alone: `sinceActivity` seconds after the last input (or
+// scene change) it ticks at most 30 times a second. What still moves by itself then (koi
+// wandering, bubbles, a glow) moves in steps the eye takes for the same motion, and each frame
+// saved is one less picture shown to the display server. Input brings the full rate back at once.
+double RestingPeriod(double sinceActivity, double period);
+
 // Frame timing, apart from any clock so that it can be checked with made-up times.
 class FramePacer {
 public:
@@ -29,6 +35,8 @@ public:
     // Seconds to sleep at `now` before the next frame is due (0 when late).
     double SleepBefore(double now) const;
     double period() const { return period_; }
+    // When the current frame began (its `now`).
+    double frameStart() const { return last_; }
 
 private:
     double period_, maxDelta_;
@@ -81,8 +89,10 @@ private:
     bool firstFrameReported_ = false;
     int64_t frames_ = 0;
     int64_t lastDrawn_ = -1;
-    int quietFrames_ = 0;  // frames in a row that drew nothing
-    double wakeAt_ = 0;    // in a web page: an idle game ticks again at this time (seconds)
+    int quietFrames_ = 0;              // frames in a row that drew nothing
+    double wakeAt_ = 0;                // in a web page: an idle game ticks again at this time (seconds)
+    double lastActivity_ = -1;         // input or a scene change (seconds); -1 before the first frame
+    const void* lastScene_ = nullptr;  // the active scene at the last frame
     bool ownsVideo_ = false;
 };
 

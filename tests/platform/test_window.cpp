@@ -281,3 +281,27 @@ TEST(FramePacerTest, AnIdleWindowTicksTenTimesASecondUnlessSomethingIsDue) {
 
 }  // namespace
 }  // namespace pondara
+
+namespace pondara {
+namespace {
+
+TEST(FramePacerTest, AWindowLeftAloneTicksThirtyTimesASecondAndInputBringsTheFullRateBack) {
+    const double T60 = 1.0 / 60, T30 = 1.0 / 30, T20 = 1.0 / 20;
+    struct Case {
+        double sinceActivity, period, expected;
+    };
+    const Case cases[] = {
+        {0.0, T60, T60},    // just touched
+        {2.9, T60, T60},    // a cascade may still be running
+        {3.0, T60, T30},    // left alone
+        {600.0, T60, T30},  // long alone: still 30, never slower (the idle mode does that)
+        {10.0, T20, T20},   // a window capped below 30 keeps its own rate
+        {0.0, T20, T20},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(RestingPeriod(c.sinceActivity, c.period), c.expected, 1e-12)
+            << c.sinceActivity << " s alone at " << 1 / c.period << " fps";
+}
+
+}  // namespace
+}  // namespace pondara
