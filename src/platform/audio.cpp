@@ -1,7 +1,6 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/mixer_library.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 
@@ -63,10 +63,21 @@ AudioState& A() {
 
 bool DeviceOpen() { return A().backend == AudioBackend::Device || A().backend == AudioBackend::DummyDevice; }
 
+// The mixer's functions; only called while a device is open (so the library is loaded).
+const MixerLibrary::Api& Mix() { return *MixerLibrary::Get(); }
+
+AudioBackend OpenDevice();
+
 void UpdateVoices();
 
 void EnsureBackend() {
     if (A().backend == AudioBackend::None) Audio::Init(true);
+}
+
+// The first sound of a game that wants one opens the device.
+void EnsureDevice() {
+    EnsureBackend();
+    if (A().backend == AudioBackend::Pending) OpenDevice();
 }
 
 void EnsureSystem() {
@@ -97,15 +108,15 @@ float WavLength(const std::vector<uint8_t>& bytes) {
 
 Mix_Chunk* Decode(const std::vector<uint8_t>& bytes, const std::string& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) Debug::LogError(Format("Can not decode sound \"%s\": %s", file.c_str(), Mix_GetError()));
+    Mix_Chunk* chunk = rw ? Mix().loadWavRw(rw, 1) : nullptr;
+    if (!chunk) Debug::LogError(Format("Can not decode sound \"%s\": %s", file.c_str(), SDL_GetError()));
     return chunk;
 }
 
 float ChunkLength(const Mix_Chunk* chunk) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&freq, &format, &channels)) return 0.f;
+    if (!chunk || !Mix().querySpec(&freq, &format, &channels)) return 0.f;
     int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     return frameBytes > 0 && freq > 0 ? static_cast<float>(chunk->alen) / frameBytes / freq : 0.f;
 }
@@ -119,7 +130,7 @@ float VoiceVolume(const Voice& v) {
 
 bool VoiceFinished(Voice& v, int index) {
     if (!v.active) return true;
-    if (DeviceOpen()) return !Mix_Playing(index);
+    if (DeviceOpen()) return !Mix().playing(index);
     if (v.loop || v.paused) return false;
     float length = v.clip ? v.clip->length() : 0.f;
     return Time::timeAsDouble() >= v.startedAt + length;
@@ -127,7 +138,7 @@ bool VoiceFinished(Voice& v, int index) {
 
 void ReleaseVoice(int index) {
     Voice& v = A().voices[static_cast<size_t>(index)];
-    if (v.active && DeviceOpen()) Mix_HaltChannel(index);
+    if (v.active && DeviceOpen()) Mix().haltChannel(index);
     v = Voice{};
 }
 
@@ -143,7 +154,7 @@ void UpdateVoices() {
         if (DeviceOpen()) {
             int volume = ToMixerVolume(VoiceVolume(v));
             if (volume != v.appliedVolume) {
-                Mix_Volume(static_cast<int>(i), volume);
+                Mix().volume(static_cast<int>(i), volume);
                 v.appliedVolume = volume;
             }
         }
@@ -154,15 +165,16 @@ void UpdateVoices() {
 int FreeVoice() {
     auto& voices = A().voices;
     if (DeviceOpen()) {
-        int channel = Mix_GroupAvailable(-1);
+        int channel = Mix().groupAvailable(-1);
         if (channel < 0) {
-            int count = Mix_AllocateChannels(-1);
+            int count = Mix().allocateChannels(-1);
             if (count >= kMaxChannels) return -1;
-            Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
-            channel = Mix_GroupAvailable(-1);
+            Mix().allocateChannels(std::min(kMaxChannels, count * 2));
+            channel = Mix().groupAvailable(-1);
         }
         if (channel < 0) return -1;
-        if (static_cast<size_t>(channel) >= voices.size()) voices.resize(static_cast<size_t>(Mix_AllocateChannels(-1)));
+        if (static_cast<size_t>(channel) >= voices.size())
+            voices.resize(static_cast<size_t>(Mix().allocateChannels(-1)));
         return channel;
     }
     for (size_t i = 0; i < voices.size(); ++i)
@@ -182,7 +194,7 @@ void Record(const AudioClip& clip, float volume, bool oneShot, bool loop) {
 
 // Starts a clip for `owner`; the voice index, or -1 when nothing could play.
 int StartVoice(AudioSource& owner, AudioClip& clip, float scale, bool loop, bool oneShot) {
-    EnsureBackend();
+    EnsureDevice();
     EnsureSystem();
     Voice v;
     v.active = true;
@@ -202,8 +214,8 @@ int StartVoice(AudioSource& owner, AudioClip& clip, float scale, bool loop, bool
         Mix_Chunk* chunk = clip.chunk();
         if (!chunk) return -1;
         v.appliedVolume = ToMixerVolume(volume);
-        Mix_Volume(index, v.appliedVolume);
-        if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) return -1;
+        Mix().volume(index, v.appliedVolume);
+        if (Mix().playChannelTimed(index, chunk, loop ? -1 : 0, -1) < 0) return -1;
     }
     A().voices[static_cast<size_t>(index)] = std::move(v);
     return index;
@@ -214,6 +226,46 @@ Voice* MainVoice(const AudioSource& s, int index, uint64_t serial) {
     if (index < 0 || static_cast<size_t>(index) >= voices.size()) return nullptr;
     Voice& v = voices[static_cast<size_t>(index)];
     return v.active && v.serial == serial && v.owner == &s ? &v : nullptr;
+}
+
+// Loads the mixer and opens the sound device (falling back to SDL's dummy driver); the silent
+// backend, with one log line, when either is not to be had.
+AudioBackend OpenDevice() {
+    auto& a = A();
+    const MixerLibrary::Api* mix = MixerLibrary::Get();
+    if (!mix) {
+        a.backend = AudioBackend::Silent;
+        return a.backend;
+    }
+    auto open = [&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        a.subsystemOpen = true;
+        // The shipped clips are 22050 Hz mono: the mixer keeps them as they are (a quarter of
+        // the memory of CD-format copies) and resamples anything else once, at load.
+        if (mix->openAudio(22050, MIX_DEFAULT_FORMAT, 1, 512) == 0) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        a.subsystemOpen = false;
+        return false;
+    };
+    bool opened = open();
+    if (!opened) {
+        // A machine without a sound card: SDL's dummy driver still runs the mixer. Override, or a
+        // driver named in the environment would win over the hint.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        opened = open();
+    }
+    if (!opened) {
+        Debug::LogError(Format("No sound device (%s); playing silently", SDL_GetError()));
+        a.backend = AudioBackend::Silent;
+        return a.backend;
+    }
+    mix->init(MIX_INIT_OGG);
+    mix->allocateChannels(kFirstChannels);
+    a.voices.assign(kFirstChannels, Voice{});
+    const char* driver = SDL_GetCurrentAudioDriver();
+    bool dummy = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
+    a.backend = dummy ? AudioBackend::DummyDevice : AudioBackend::Device;
+    return a.backend;
 }
 
 }  // namespace
@@ -287,7 +339,7 @@ void AudioSource::Pause() {
     v->paused = true;
     v->pausedAt = Time::timeAsDouble();
     paused_ = true;
-    if (DeviceOpen()) Mix_Pause(voice_);
+    if (DeviceOpen()) Mix().pause(voice_);
 }
 
 void AudioSource::UnPause() {
@@ -296,7 +348,7 @@ void AudioSource::UnPause() {
     v->paused = false;
     v->startedAt += Time::timeAsDouble() - v->pausedAt;
     paused_ = false;
-    if (DeviceOpen()) Mix_Resume(voice_);
+    if (DeviceOpen()) Mix().resume(voice_);
 }
 
 bool AudioSource::isPlaying() const {
@@ -346,38 +398,7 @@ namespace Audio {
 AudioBackend Init(bool silent) {
     if (A().backend != AudioBackend::None) Shutdown();
     EnsureSystem();
-    if (silent) {
-        A().backend = AudioBackend::Silent;
-        return A().backend;
-    }
-    auto open = [] {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        A().subsystemOpen = true;
-        // The shipped clips are 22050 Hz mono: the mixer keeps them as they are (a quarter of
-        // the memory of CD-format copies) and resamples anything else once, at load.
-        if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 512) == 0) return true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        A().subsystemOpen = false;
-        return false;
-    };
-    bool opened = open();
-    if (!opened) {
-        // A machine without a sound card: SDL's dummy driver still runs the mixer. Override, or a
-        // driver named in the environment would win over the hint.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        opened = open();
-    }
-    if (!opened) {
-        Debug::LogError(Format("No sound device (%s); playing silently", SDL_GetError()));
-        A().backend = AudioBackend::Silent;
-        return A().backend;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kFirstChannels);
-    A().voices.assign(kFirstChannels, Voice{});
-    const char* driver = SDL_GetCurrentAudioDriver();
-    bool dummy = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
-    A().backend = dummy ? AudioBackend::DummyDevice : AudioBackend::Device;
+    A().backend = silent ? AudioBackend::Silent : AudioBackend::Pending;
     return A().backend;
 }
 
@@ -387,11 +408,11 @@ void Shutdown() {
         for (auto& [path, clip] : A().clips)
             if (clip) {
                 Mix_Chunk*& chunk = AudioClipAccess::chunk(*clip);
-                if (chunk) Mix_FreeChunk(chunk);
+                if (chunk) Mix().freeChunk(chunk);
                 chunk = nullptr;
             }
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mix().closeAudio();
+        Mix().quit();
     }
     if (A().subsystemOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     A().subsystemOpen = false;
@@ -409,6 +430,7 @@ const char* BackendName() {
         case AudioBackend::Device: return "device";
         case AudioBackend::DummyDevice: return "dummy";
         case AudioBackend::Silent: return "silent";
+        case AudioBackend::Pending: return "pending";
         case AudioBackend::None: break;
     }
     return "none";

@@ -1,9 +1,10 @@
 #pragma once
 // Sound: clips loaded by resource path, audio sources on objects, one global listener volume.
 //
-// Three backends: an SDL_mixer device (falling back to SDL's "dummy" driver when the machine has
-// no sound card), and a silent one with no device at all for headless runs. Every backend keeps
-// the same source state and records each play, so tests can check what was heard.
+// Two backends: an SDL_mixer device (falling back to SDL's "dummy" driver when the machine has
+// no sound card), and a silent one with no device at all for headless runs. The device is opened
+// (and the mixer library loaded) by the first sound played, so a game starts without it. Every
+// backend keeps the same source state and records each play, so tests can check what was heard.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,7 +81,8 @@ private:
     bool started_ = false;
 };
 
-enum class AudioBackend { None, Silent, Device, DummyDevice };
+// Pending: a device is wanted and opens at the first sound (until then nothing is loaded).
+enum class AudioBackend { None, Silent, Pending, Device, DummyDevice };
 
 // One entry per play (main voice or one-shot), in order.
 struct AudioPlay {
@@ -92,8 +94,9 @@ struct AudioPlay {
 };
 
 namespace Audio {
-// Opens the sound device (falling back to the dummy driver), or none when `silent`. A device that
-// can not be opened at all leaves the silent backend, with one log line.
+// Asks for the sound device (Pending: opened at the first sound played, falling back to the dummy
+// driver), or none when `silent`. A mixer library that can not be loaded or a device that can not
+// be opened at all leaves the silent backend, with one log line.
 AudioBackend Init(bool silent);
 void Shutdown();
 // The backend in use; the silent one starts by itself if nothing called Init.

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/mixer_library.h"
 #include "platform/object.h"
 #include "platform/register.h"
 #include "platform/resources.h"
@@ -255,16 +256,25 @@ TEST_F(AudioTest, TheDeviceOpensOnTheDummyDriverAndFallsBackToItFromABrokenOne) 
     for (Case c : {Case{"dummy"}, Case{"no_such_sound_driver"}}) {
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         AudioBackend b = Audio::Init(false);
-        EXPECT_EQ(b, AudioBackend::DummyDevice) << c.driver;
-        EXPECT_STREQ(Audio::BackendName(), "dummy");
+        EXPECT_EQ(b, AudioBackend::Pending) << "nothing opened before the first sound";
+        EXPECT_STREQ(Audio::BackendName(), "pending");
+        EXPECT_NEAR(tenth->length(), 0.1f, 1e-3f) << "length from the file's header, with no device";
 
+        // The first sound opens the device and is heard; those after it play on it too.
         AudioSource* s = MakeSource();
         s->clip = half;
         s->Play();
-        s->PlayOneShot(tenth);
+        EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice) << c.driver;
+        EXPECT_STREQ(Audio::BackendName(), "dummy");
+        EXPECT_TRUE(MixerLibrary::Loaded());
         EXPECT_TRUE(s->isPlaying()) << c.driver;
+        s->PlayOneShot(tenth);
         EXPECT_EQ(Audio::ActiveVoices(), 2) << c.driver;
+        ASSERT_EQ(Audio::PlayLog().size(), 2u);
+        EXPECT_EQ(Audio::PlayLog()[0].clip, "Sounds/audio_test_half");
+        EXPECT_EQ(Audio::PlayLog()[1].clip, "Sounds/audio_test_tenth");
         EXPECT_NEAR(half->length(), 0.5f, 0.01f) << "length from the decoded chunk";
+        Audio::ClearPlayLog();
         Engine::Tick(kFrame);
         s->Stop();
         EXPECT_EQ(Audio::ActiveVoices(), 0);
@@ -276,6 +286,35 @@ TEST_F(AudioTest, TheDeviceOpensOnTheDummyDriverAndFallsBackToItFromABrokenOne) 
         setenv("SDL_AUDIODRIVER", savedValue.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioTest, WithoutTheMixerLibraryTheGamePlaysOnSilently) {
+    struct Restore {
+        ~Restore() { MixerLibrary::UseFileForTests(""); }
+    } restore;
+    MixerLibrary::UseFileForTests("libpondara-no-such-mixer.so.0");
+    Debug::ClearLines();
+    EXPECT_EQ(Audio::Init(false), AudioBackend::Pending);
+
+    AudioSource* s = MakeSource();
+    s->clip = half;
+    s->Play();
+    EXPECT_EQ(Audio::backend(), AudioBackend::Silent);
+    s->PlayOneShot(tenth);
+    s->PlayOneShot(tenth);
+    int complaints = 0;
+    for (const auto& line : Debug::Lines())
+        if (line.find("sound mixer could not be loaded") != std::string::npos) ++complaints;
+    EXPECT_EQ(complaints, 1) << "said once, not at every sound";
+
+    // Every sound is still kept as the silent backend keeps it: logged, and timed by its length.
+    ASSERT_EQ(Audio::PlayLog().size(), 3u);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Audio::ActiveVoices(), 3);
+    Engine::Advance(0.3);
+    EXPECT_EQ(Audio::ActiveVoices(), 1) << "the one-shots ended";
+    Engine::Advance(0.3);
+    EXPECT_FALSE(s->isPlaying());
 }
 
 }  // namespace
