@@ -105,6 +105,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() {
     if (!ages_.empty()) Engine::MarkChanged();
     particles_.clear();
+    undrawn_.clear();
     pendingSteps_.clear();
     ages_.clear();
 }
@@ -115,7 +116,29 @@ const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
     return particles_;
 }
 
+void ParticleSystem::DrawPending() {
+    // The draws a particle's birth made, in their order (the life among them is already known).
+    for (auto& u : undrawn_) {
+        Particle& p = particles_[u.index];
+        RandomStream& r = u.stream;
+        float a = r.Range(u.angle.x, u.angle.y) * Mathf::Deg2Rad;
+        float v = r.Range(u.speed.x, u.speed.y);
+        if (u.radius > 0) {
+            float d = u.radius * std::sqrt(r.Value());
+            float t = r.Range(0.f, 2 * Mathf::PI);
+            p.position += Vec2{std::cos(t) * d, std::sin(t) * d};
+        }
+        p.velocity = {std::cos(a) * v, std::sin(a) * v};
+        r.Skip(1);
+        p.startSize = r.Range(u.size.x, u.size.y);
+        p.rotation = r.Range(u.rotation.x, u.rotation.y);
+        p.spin = r.Range(u.spin.x, u.spin.y);
+    }
+    undrawn_.clear();
+}
+
 void ParticleSystem::CatchUp() {
+    DrawPending();
     if (pendingSteps_.empty()) return;
     const auto steps = static_cast<uint32_t>(pendingSteps_.size());
     // Step by step, in the order stepping every frame would take: the same sums to the last bit.
@@ -138,20 +161,14 @@ void ParticleSystem::Spawn(Vec2 origin) {
         CatchUp();  // the dead ones still listed do not count
         if (static_cast<int>(particles_.size()) >= maxParticles) return;
     }
+    // Of the birth's draws (direction, speed, the spot on the disc, life, size, rotation, spin)
+    // only the life decides anything unseen; the others are made when someone looks.
     Particle p;
-    float a = random_.Range(angle.x, angle.y) * Mathf::Deg2Rad;
-    float v = random_.Range(speed.x, speed.y);
     p.position = origin;
-    if (radius > 0) {
-        float r = radius * std::sqrt(random_.Value());
-        float t = random_.Range(0.f, 2 * Mathf::PI);
-        p.position += Vec2{std::cos(t) * r, std::sin(t) * r};
-    }
-    p.velocity = {std::cos(a) * v, std::sin(a) * v};
+    undrawn_.push_back({particles_.size(), random_, angle, speed, size, rotation, spin, radius});
+    random_.Skip(radius > 0 ? 4 : 2);
     p.life = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
-    p.startSize = random_.Range(size.x, size.y);
-    p.rotation = random_.Range(rotation.x, rotation.y);
-    p.spin = random_.Range(spin.x, spin.y);
+    random_.Skip(3);
     p.moved = static_cast<uint32_t>(pendingSteps_.size());
     particles_.push_back(p);
     // Born now, at age 0, with whoever else is.
@@ -184,6 +201,7 @@ void ParticleSystem::Simulate(float dt) {
         std::erase_if(ages_, [](const AgeGroup& g) { return g.age >= g.longestLife; });
         if (ages_.empty()) {
             particles_.clear();
+            undrawn_.clear();
             pendingSteps_.clear();
         } else if (pendingSteps_.size() >= kMostPendingSteps) {
             CatchUp();  // an endless emitter nobody looks at keeps a bounded log

@@ -18,8 +18,10 @@ namespace pondara {
 //
 // Emission and the particles' lives are kept up every step; their motion is worked out only when
 // something looks (drawing, particles(), particleCount()), by replaying the steps since then one
-// by one, so what is read is exactly what stepping every frame gives. Headless, nothing looks, and
-// a burst costs a few additions per step until its last particle dies. The motion settings
+// by one, so what is read is exactly what stepping every frame gives. A new particle draws only
+// its life at birth; its direction, speed, size and spin are drawn from the same place in its
+// stream, with the settings of its birth, when first looked at. Headless, nothing looks, and a
+// burst costs a few additions per step until its last particle dies. The motion settings
 // (gravity) are read when the motion is worked out: change them only while no particle flies.
 class ParticleSystem : public Component, public WorldDrawable {
 public:
@@ -83,13 +85,23 @@ private:
     void Spawn(Vec2 origin);
     // Replays the pending steps on every particle and drops those that died meanwhile.
     void CatchUp();
+    // Makes the draws of the particles born since the last look.
+    void DrawPending();
 
     // Particles that share an age live and die together with it: one entry per distinct age,
     // with the longest life among them. Empty exactly when no particle is alive.
     struct AgeGroup {
         float age = 0, longestLife = 0;
     };
+    // What a particle's start draws need: where its stream stood at its birth and the settings then.
+    struct Undrawn {
+        size_t index;
+        RandomStream stream;
+        Vec2 angle, speed, size, rotation, spin;
+        float radius;
+    };
     std::vector<Particle> particles_;  // in emission order; may hold dead ones until CatchUp
+    std::vector<Undrawn> undrawn_;     // born since the last look, in emission order
     std::vector<float> pendingSteps_;  // step times not yet applied to the particles' motion
     std::vector<AgeGroup> ages_;
     RandomStream random_;

@@ -45,6 +45,10 @@ int RandomStream::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(pick));
 }
 
+void RandomStream::Skip(int count) {
+    for (int i = 0; i < count; ++i) NextU32();
+}
+
 float RandomStream::Value() { return static_cast<float>(NextU32() >> 8) / 16777215.f; }
 
 float RandomStream::Range(float minInclusive, float maxInclusive) {

@@ -16,6 +16,8 @@ public:
     float Range(float minInclusive, float maxInclusive);
     // Float in [0, 1].
     float Value();
+    // Moves on as `count` draws would, whatever they were for.
+    void Skip(int count);
     uint64_t draws() const { return draws_; }
 
 private:

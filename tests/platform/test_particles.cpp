@@ -236,6 +236,8 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
             "gravity": 1})",
          5},
         {"crowded", R"({"burst": 6, "rate": 60, "duration": 1, "lifetime": [0.4, 0.4], "maxParticles": 8})", 3},
+        // Settings changed while particles fly: those born before keep what they were born with.
+        {"retuned in flight", R"({"burst": 5, "rate": 30, "duration": 2, "lifetime": [0.6, 1.2], "radius": 0.2})", 11},
     };
     const double frames[] = {1.0 / 60, 1.0 / 60, 0.1, 0.004, 1.0 / 30, 0.25, 1.0 / 60, 0.05};
     for (const Case& c : cases) {
@@ -258,6 +260,15 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
             Vec3 at{1 + 0.01f * static_cast<float>(frame), 2, 0};
             every->transform().localPosition = at;
             lazy->transform().localPosition = at;
+            if (frame == 40 && std::string(c.name) == "retuned in flight")
+                for (ParticleSystem* ps : {every, lazy}) {
+                    ps->angle = {10, 20};
+                    ps->speed = {4, 5};
+                    ps->size = {0.5f, 0.6f};
+                    ps->rotation = {30, 40};
+                    ps->spin = {100, 200};
+                    ps->radius = 1.f;
+                }
             Engine::Tick(frames[frame % std::size(frames)]);
             const auto& seen = every->particles();
             sawParticles = sawParticles || !seen.empty();
@@ -272,6 +283,8 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
                 EXPECT_EQ(got[i].age, seen[i].age);
                 EXPECT_EQ(got[i].rotation, seen[i].rotation);
                 EXPECT_EQ(got[i].life, seen[i].life);
+                EXPECT_EQ(got[i].startSize, seen[i].startSize);
+                EXPECT_EQ(got[i].spin, seen[i].spin);
             }
         }
         EXPECT_TRUE(sawParticles);
