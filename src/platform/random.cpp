@@ -11,7 +11,6 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 }  // namespace
 
 void RandomStream::Seed(uint64_t seed) {
@@ -25,34 +24,11 @@ void RandomStream::Seed(uint64_t seed) {
     draws_ = 0;
 }
 
-uint32_t RandomStream::NextU32() {
-    ++draws_;
-    uint32_t result = Rotl(s_[1] * 5, 7) * 9;
-    uint32_t t = s_[1] << 9;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 11);
-    return result;
-}
-
 int RandomStream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     uint64_t pick = (static_cast<uint64_t>(NextU32()) * span) >> 32;
     return static_cast<int>(minInclusive + static_cast<int64_t>(pick));
-}
-
-void RandomStream::Skip(int count) {
-    for (int i = 0; i < count; ++i) NextU32();
-}
-
-float RandomStream::Value() { return static_cast<float>(NextU32() >> 8) / 16777215.f; }
-
-float RandomStream::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
 namespace {

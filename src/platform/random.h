@@ -9,18 +9,35 @@ class RandomStream {
 public:
     explicit RandomStream(uint64_t seed = 0x9E3779B97F4A7C15ULL) { Seed(seed); }
     void Seed(uint64_t seed);
-    uint32_t NextU32();
+    // xoshiro128**. Defined here, as the few draws below: effects make them by the hundred a frame.
+    uint32_t NextU32() {
+        ++draws_;
+        uint32_t result = Rotl(s_[1] * 5, 7) * 9;
+        uint32_t t = s_[1] << 9;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = Rotl(s_[3], 11);
+        return result;
+    }
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
     // Float in [minInclusive, maxInclusive].
-    float Range(float minInclusive, float maxInclusive);
+    float Range(float minInclusive, float maxInclusive) {
+        return minInclusive + (maxInclusive - minInclusive) * Value();
+    }
     // Float in [0, 1].
-    float Value();
+    float Value() { return static_cast<float>(NextU32() >> 8) / 16777215.f; }
     // Moves on as `count` draws would, whatever they were for.
-    void Skip(int count);
+    void Skip(int count) {
+        for (int i = 0; i < count; ++i) NextU32();
+    }
     uint64_t draws() const { return draws_; }
 
 private:
+    static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     uint32_t s_[4]{};
     uint64_t draws_ = 0;
 };
