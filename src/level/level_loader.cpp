@@ -1,6 +1,7 @@
 #include "level/level_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -40,10 +41,45 @@ bool LevelLoader::LoadLevel(bool debug) {
     return LoadLevelFromText(*text, path);
 }
 
+namespace {
+bool LevelExists(int level) { return Resources::Exists("Levels/" + std::to_string(level)); }
+
+// Modification time of the levels folder (any file added, removed or renamed in it moves it on);
+// false when there is none to read.
+bool FolderTime(const std::string& folder, int64_t& time) {
+    std::error_code error;
+    auto written = std::filesystem::last_write_time(folder, error);
+    if (error) return false;
+    time = static_cast<int64_t>(written.time_since_epoch().count());
+    return true;
+}
+
+// The last count, and what it was taken from.
+struct LevelCount {
+    std::string folder;
+    int64_t time = 0;
+    int count = -1;
+};
+LevelCount& KeptCount() {
+    static LevelCount kept;
+    return kept;
+}
+}  // namespace
+
 int LevelLoader::ShippedLevelCount() {
-    // Levels are added without code changes, so they are counted, not listed.
+    // Levels are added without code changes, so they are counted, not listed. A count holds while
+    // the folder keeps its time and its end is where it was (times can be too coarse to tell two
+    // changes within a moment apart).
+    std::string folder = Resources::FullPath("Levels");
+    int64_t time = 0;
+    bool timed = FolderTime(folder, time);
+    LevelCount& kept = KeptCount();
+    if (timed && kept.count >= 0 && kept.folder == folder && kept.time == time &&
+        (kept.count == 0 || LevelExists(kept.count)) && !LevelExists(kept.count + 1))
+        return kept.count;
     int count = 0;
-    while (count < 100000 && Resources::Exists("Levels/" + std::to_string(count + 1))) ++count;
+    while (count < 100000 && LevelExists(count + 1)) ++count;
+    kept = timed ? LevelCount{folder, time, count} : LevelCount{};
     return count;
 }
 

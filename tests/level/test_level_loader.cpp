@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -124,6 +126,31 @@ TEST(LevelLoader, ShippedLevelsAreCountedUpToTheFirstGap) {
     EXPECT_EQ(LevelLoader::ShippedLevelCount(), 0);
     for (int n : {1, 2, 3, 5}) std::ofstream(data.file("Levels/" + std::to_string(n) + ".json")) << "{}";
     EXPECT_EQ(LevelLoader::ShippedLevelCount(), 3) << "level 4 is missing: the game can not go past 3";
+    // The count follows the folder as it changes, asked again and again.
+    auto file = [&](int n) { return data.file("Levels/" + std::to_string(n) + ".json"); };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int count;
+    } changes[] = {
+        {"the gap filled", [&] { std::ofstream(file(4)) << "{}"; }, 5},
+        {"the last one gone", [&] { std::filesystem::remove(file(5)); }, 4},
+        {"one in the middle gone",
+         [&] {
+             std::filesystem::remove(file(2));
+             // Later than the count before, as it would be for a person editing the folder.
+             auto folder = data.file("Levels");
+             std::filesystem::last_write_time(folder,
+                                              std::filesystem::last_write_time(folder) + std::chrono::seconds(1));
+         },
+         1},
+        {"nothing", [] {}, 1},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(LevelLoader::ShippedLevelCount(), c.count);
+    }
     Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
     EXPECT_GE(LevelLoader::ShippedLevelCount(), 20);
 }
