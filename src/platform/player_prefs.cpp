@@ -34,6 +34,7 @@ constexpr int kBusyWaitMs = 20;
 // (or at close) once the lock is gone.
 struct Store {
     sqlite3* db = nullptr;
+    bool inMemory = false;  // no database: the values are all there is
     std::string path;
     bool implicit = false;        // opened by first use, not by Open()
     bool implicitFailed = false;  // do not retry (and re-log) on every call
@@ -155,6 +156,12 @@ int WriteRow(const std::string& key, const std::optional<Value>& value) {
 // Writes every change not yet in the database in one transaction. True when nothing is left.
 bool WriteBack() {
     auto& s = S();
+    if (s.inMemory) {
+        // Nothing is written, so nothing is reported as saved.
+        s.unwritten.clear();
+        s.unwrittenDeleteAll = false;
+        return true;
+    }
     if (!s.db) return false;
     if (s.unwritten.empty() && !s.unwrittenDeleteAll) return true;
     std::string message;
@@ -244,7 +251,7 @@ bool OpenAt(const std::string& path) {
 
 bool Ready() {
     auto& s = S();
-    if (s.db) return true;
+    if (s.db || s.inMemory) return true;
     std::string path = Application::persistentDataPath() + "/prefs.sqlite";
     if (s.implicitFailed && s.failedPath == path) return false;
     if (OpenAt(path)) {
@@ -295,6 +302,13 @@ bool PlayerPrefs::Open(const std::string& databasePath) {
     Close();
     auto& s = S();
     s.implicitFailed = false;
+    if (databasePath == ":memory:") {
+        // What SQLite would keep in memory, without SQLite: the values are read from memory anyway.
+        s.inMemory = true;
+        s.path = databasePath;
+        s.loaded = true;
+        return true;
+    }
     if (!OpenAt(databasePath)) return false;
     s.implicit = false;
     return true;
@@ -307,6 +321,7 @@ void PlayerPrefs::Close() {
             Format("PlayerPrefs: %zu changed settings could not be written to %s", s.unwritten.size(), s.path.c_str()));
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
+    s.inMemory = false;
     s.path.clear();
     s.implicit = false;
     s.loaded = false;

@@ -10,7 +10,8 @@ namespace pondara {
 class PlayerPrefs {
 public:
     // Opens (or creates) the database; false and one log line when it can not be used. Used
-    // before Open, the store opens "<persistentDataPath>/prefs.sqlite" by itself.
+    // before Open, the store opens "<persistentDataPath>/prefs.sqlite" by itself. ":memory:"
+    // keeps the values in this process only, with no database behind them (tools, tests).
     [[nodiscard]] static bool Open(const std::string& databasePath);
     static void Close();
     static bool HasKey(const std::string& key);

@@ -132,6 +132,33 @@ TEST_F(PlayerPrefsTest, EveryCompletedWriteIsReportedAsASaveAndReadsAreNot) {
     }
 }
 
+TEST(PlayerPrefsInMemory, KeepsValuesForTheProcessOnlyAndWritesNothing) {
+    test::TempDir dir;
+    Application::SetPersistentDataPath(dir.path());
+    int64_t saves = PersistentStorage::SavesReported();
+    ASSERT_TRUE(PlayerPrefs::Open(":memory:"));
+    EXPECT_EQ(PlayerPrefs::OpenPath(), ":memory:");
+    PlayerPrefs::SetInt("i", 7);
+    PlayerPrefs::SetFloat("f", 0.5f);
+    PlayerPrefs::SetString("s", "12");
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::DeleteKey("gone");
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(PlayerPrefs::All().dump(), R"({"f":0.5,"i":7,"s":"12"})");
+    EXPECT_EQ(PersistentStorage::SavesReported(), saves);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no database file beside the game's";
+    PlayerPrefs::DeleteAll();
+    EXPECT_TRUE(PlayerPrefs::All().empty());
+    PlayerPrefs::SetInt("i", 8);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::OpenPath(), "");
+    ASSERT_TRUE(PlayerPrefs::Open(":memory:"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("i")) << "a new store in memory starts empty";
+    PlayerPrefs::Close();
+}
+
 TEST(PlayerPrefsImplicit, OpensItselfInTheDataFolderAndFollowsItWhenItChanges) {
     PlayerPrefs::Close();
     test::TempDir first, second;
