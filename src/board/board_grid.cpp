@@ -57,25 +57,6 @@ void BoardGrid::ReadCell(const Board& board, int k) {
     ReadNode(s < board.nodes.size() ? board.nodes[s] : nullptr, cells_[s]);
 }
 
-bool BoardGrid::Matchable(int k) const {
-    const GridCell& c = (*this)[k];
-    if (!c.piece) return false;
-    ITEM_TYPE t = c.type;
-    return !(t == ITEM_TYPE::COOKIE_RAINBOW || t == ITEM_TYPE::MARSHMALLOW || IsChocolateType(t) ||
-             IsRockCandyType(t) || IsCollectibleType(t));
-}
-
-bool BoardGrid::Movable(int k) const {
-    const GridCell& c = (*this)[k];
-    if (!c.piece || IsChocolateType(c.type) || IsRockCandyType(c.type)) return false;
-    return c.cage != CAGE_TYPE::CAGE_1;
-}
-
-bool BoardGrid::CanStoreItem(int k) const {
-    TILE_TYPE t = (*this)[k].tile;
-    return t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE;
-}
-
 void BoardGrid::Exchange(int a, int b) {
     GridCell& x = (*this)[a];
     GridCell& y = (*this)[b];

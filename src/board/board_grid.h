@@ -55,12 +55,25 @@ public:
     // ---- what the board's rules ask of a cell (index from At, never -1)
     bool HasPiece(int k) const { return (*this)[k].piece; }
     // The piece could be part of a run by its kind (rainbows, obstacles and collectibles never are).
-    bool Matchable(int k) const;
+    bool Matchable(int k) const {
+        const GridCell& c = (*this)[k];
+        if (!c.piece) return false;
+        ITEM_TYPE t = c.type;
+        return !(t == ITEM_TYPE::COOKIE_RAINBOW || t == ITEM_TYPE::MARSHMALLOW || IsChocolateType(t) ||
+                 IsRockCandyType(t) || IsCollectibleType(t));
+    }
     // The piece can be swapped and can fall.
-    bool Movable(int k) const;
+    bool Movable(int k) const {
+        const GridCell& c = (*this)[k];
+        if (!c.piece || IsChocolateType(c.type) || IsRockCandyType(c.type)) return false;
+        return c.cage != CAGE_TYPE::CAGE_1;
+    }
     // The piece is in runs now: matchable and not being destroyed.
     bool InRuns(int k) const { return Matchable(k) && !(*this)[k].destroying; }
-    bool CanStoreItem(int k) const;
+    bool CanStoreItem(int k) const {
+        TILE_TYPE t = (*this)[k].tile;
+        return t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE;
+    }
     bool CanGoThrough(int k) const { return (*this)[k].tile != TILE_TYPE::NONE; }
 
     // Exchanges the pieces of two cells; the layers stay where they are.

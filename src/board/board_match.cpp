@@ -52,6 +52,16 @@ void TakeMarks(Board& board, const BoardGrid& grid) {
         if (p && p->next != grid[k].next) p->next = grid[k].next;
     }
 }
+
+// The same for the cells given, on a grid that agrees with the board everywhere else.
+void TakeMarks(Board& board, const BoardGrid& grid, const int* begin, const int* end) {
+    for (const int* k = begin; k != end; ++k) {
+        if (*k < 0 || !grid[*k].piece) continue;
+        Node* n = board.nodes[static_cast<size_t>(*k)];
+        Item* p = n ? n->item.get() : nullptr;
+        if (p && p->next != grid[*k].next) p->next = grid[*k].next;
+    }
+}
 }  // namespace
 
 void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
@@ -96,20 +106,22 @@ size_t Board::DestroyStandingRuns() {
 }
 
 void Board::ResolveMatchList(BoardGrid& grid, const std::vector<Item*>& list, size_t listCount) {
+    // The grid agrees with the pieces, so only the cells a mark may go to are handed back.
     if (list.size() == 3 && listCount >= 4) {
         thread_local RunList found, rows;
         FindRuns(grid, FIND_DIRECTION::ROW, 3, found);
         rows.Clear();
         for (size_t k = 0; k < found.size(); ++k) rows.Add(CellsOf(ItemsAt(found.begin(k), found.end(k))));
         MarkCrossings(grid, rows);
-    } else if (list.size() == 4) {
-        MarkFourRun(grid, CellsOf(list));
-    } else if (list.size() >= 5) {
-        MarkFiveRun(grid, CellsOf(list));
-    } else {
-        return;
+        if (!rows.empty()) TakeMarks(*this, grid, rows.begin(0), rows.end(rows.size() - 1));
+    } else if (list.size() >= 4) {
+        const std::vector<int> cells = CellsOf(list);
+        if (list.size() == 4)
+            MarkFourRun(grid, cells);
+        else
+            MarkFiveRun(grid, cells);
+        TakeMarks(*this, grid, cells.data(), cells.data() + cells.size());
     }
-    TakeMarks(*this, grid);
 }
 
 }  // namespace pondara

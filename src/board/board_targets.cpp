@@ -33,38 +33,60 @@ Vec3 AlongStraightFlight(Vec3 from, Vec3 to, float t) {
 void Board::CollectItem(Item* item) {
     LevelLoader* loader = LevelLoader::instance;
     if (!item || !loader) return;
-    int slot = 0;
-    std::string name, icon;
+    // The slot first: most pieces count for none, and need no icon.
+    TARGET_TYPE target = TARGET_TYPE::NONE;
+    int color = -1;
     if (item->IsCookie()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::COOKIE, item->color);
-        name = "Flying Cookie";
-        icon = Configure::CookiePrefab(item->color);
+        target = TARGET_TYPE::COOKIE;
+        color = item->color;
     } else if (item->IsGingerbread()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::GINGERBREAD);
-        name = "Flying Gingerbread";
-        icon = Configure::GingerbreadGeneric();
+        target = TARGET_TYPE::GINGERBREAD;
     } else if (item->IsMarshmallow()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::MARSHMALLOW);
-        name = "Flying Marshmallow";
-        icon = Configure::Marshmallow();
+        target = TARGET_TYPE::MARSHMALLOW;
     } else if (item->IsChocolate()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::CHOCOLATE);
-        name = "Flying Chocolate";
-        icon = Configure::Chocolate1();
+        target = TARGET_TYPE::CHOCOLATE;
     } else if (item->IsColumnBreaker() || item->IsRowBreaker()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::COLUMN_ROW_BREAKER);
-        name = "Flying Column Row Breaker";
-        icon = Configure::ColumnRowBreaker();
+        target = TARGET_TYPE::COLUMN_ROW_BREAKER;
     } else if (item->type == ITEM_TYPE::COOKIE_RAINBOW) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::RAINBOW);
-        name = "Flying Rainbow";
-        icon = Configure::CookieRainbow();
+        target = TARGET_TYPE::RAINBOW;
     } else if (item->IsRockCandy()) {
-        slot = SlotFor(*this, *loader, TARGET_TYPE::ROCK_CANDY);
-        name = "Flying Rock Candy";
-        icon = Configure::RockCandyGeneric();
+        target = TARGET_TYPE::ROCK_CANDY;
+    } else {
+        return;
     }
+    int slot = SlotFor(*this, *loader, target, color);
     if (slot == 0) return;
+    std::string name, icon;
+    switch (target) {
+        case TARGET_TYPE::COOKIE:
+            name = "Flying Cookie";
+            icon = Configure::CookiePrefab(item->color);
+            break;
+        case TARGET_TYPE::GINGERBREAD:
+            name = "Flying Gingerbread";
+            icon = Configure::GingerbreadGeneric();
+            break;
+        case TARGET_TYPE::MARSHMALLOW:
+            name = "Flying Marshmallow";
+            icon = Configure::Marshmallow();
+            break;
+        case TARGET_TYPE::CHOCOLATE:
+            name = "Flying Chocolate";
+            icon = Configure::Chocolate1();
+            break;
+        case TARGET_TYPE::COLUMN_ROW_BREAKER:
+            name = "Flying Column Row Breaker";
+            icon = Configure::ColumnRowBreaker();
+            break;
+        case TARGET_TYPE::RAINBOW:
+            name = "Flying Rainbow";
+            icon = Configure::CookieRainbow();
+            break;
+        default:
+            name = "Flying Rock Candy";
+            icon = Configure::RockCandyGeneric();
+            break;
+    }
     TargetLeft(slot) -= 1;
     SendFlyingIcon(item, name, icon, slot, 1.f);
 }

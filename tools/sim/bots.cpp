@@ -34,14 +34,14 @@ struct Slot {
     int left = 0;
 };
 
-std::vector<Slot> Slots(const Board& board) {
-    std::vector<Slot> slots;
+// The level's four target slots with what each still needs, into `slots` (kept storage).
+void ReadSlots(const Board& board, std::vector<Slot>& slots) {
+    slots.clear();
     const LevelLoader* l = LevelLoader::instance;
-    if (!l) return slots;
+    if (!l) return;
     const TARGET_TYPE types[] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
     const int colors[] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
     for (int k = 0; k < 4; ++k) slots.push_back({types[k], colors[k], board.TargetLeft(k + 1)});
-    return slots;
 }
 
 // Takes one unit of the first open slot of `type` (and colour, for cookies); the value when it did.
@@ -378,7 +378,8 @@ double GreedyValue(const Board& board, const BoardGrid& grid, const Swap& swap) 
 
 double GreedyValueOf(const Board& board, const BoardGrid& grid, const Swap& swap, const SwapPreview& p) {
     if (!p.accepted()) return -1;
-    auto slots = Slots(board);
+    thread_local std::vector<Slot> slots;
+    ReadSlots(board, slots);
     double v = 0;
     if (p.combination) v += 40;
     if (p.longestRun >= 5)
