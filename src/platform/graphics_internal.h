@@ -54,9 +54,10 @@ struct TurnedTexture {
 };
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX);
 // Whether a picture of w × h gets turned copies (bigger ones are turned as they are drawn), and
-// the angle step a turn is drawn at: turns of the same step give the same copy.
+// the angle step a turn of a w × h picture is drawn at: turns of the same step give the same
+// copy. A degree, or a few for pictures so small that no corner moves by half a pixel.
 bool KeepsTurnedCopies(int w, int h);
-int TurnedStep(float angle);
+int TurnedStep(float angle, int w, int h);
 // Forgets the turned copies of a texture that is going away or changing.
 void ForgetTurnedPictures(uint64_t serial);
 void ReleaseTurnedTextures();

@@ -17,6 +17,19 @@ namespace {
 constexpr int kStepsPerDegree = 1;  // a degree: under a pixel at the edge of a koi
 constexpr int kSteps = 360 * kStepsPerDegree;
 constexpr int64_t kMostPixels = 192 * 192;
+constexpr int kTinySide = 16;
+
+// Tiny pictures (sparkles, flakes) turn in coarser steps: at their size a few degrees move no
+// corner by half a pixel, and one that spins then needs a few dozen copies instead of 360.
+int DegreesPerStep(int w, int h) {
+    if (std::max(w, h) > kTinySide) return 1;
+    double corner = 0.5 * std::hypot(double(w), double(h));
+    // Rounded to the nearest step, a turn is off by half a step at most.
+    double most = 180.0 / 3.14159265358979323846 / std::max(corner, 0.5);
+    for (int d : {90, 45, 30, 20, 15, 10, 9, 8, 6, 5, 4, 3, 2})
+        if (d <= most) return d;
+    return 1;
+}
 
 struct Key {
     uint64_t serial;
@@ -102,8 +115,9 @@ TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
 
 bool KeepsTurnedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostPixels; }
 
-int TurnedStep(float angle) {
-    int step = static_cast<int>(std::lround(double(angle) * kStepsPerDegree)) % kSteps;
+int TurnedStep(float angle, int w, int h) {
+    int every = DegreesPerStep(w, h) * kStepsPerDegree;
+    int step = static_cast<int>(std::lround(double(angle) * kStepsPerDegree / every)) * every % kSteps;
     return step < 0 ? step + kSteps : step;
 }
 
@@ -111,7 +125,7 @@ TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, in
     auto& c = Cache();
     // A picture too big to keep many angles of is turned as it is drawn.
     if (!r || !source.texture || !KeepsTurnedCopies(w, h)) return {};
-    Key key{source.serial, w, h, TurnedStep(angle), flipX};
+    Key key{source.serial, w, h, TurnedStep(angle, w, h), flipX};
     if (auto found = c.index.find(key); found != c.index.end()) {
         c.hits++;
         c.lru.splice(c.lru.begin(), c.lru, found->second);

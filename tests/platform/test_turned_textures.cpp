@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -114,6 +117,34 @@ TEST_F(TurnedTexturesTest, SameTextureSizeStepAndMirrorIsServedAgainAndAnythingE
     }
     EXPECT_FALSE(TurnedPicture(r_, TextureRef{}, 40, 20, 30.f, false).texture) << "no picture, nothing turned";
     EXPECT_FALSE(TurnedPicture(r_, a, 0, 20, 30.f, false).texture) << "drawn at no size";
+}
+
+TEST_F(TurnedTexturesTest, TinyPicturesSpinThroughFewerCopiesWithNoCornerOffByHalfAPixel) {
+    // A sparkle spinning a whole turn: the copies it needs, and the most a corner of it can be
+    // away from where turning it exactly would put it.
+    struct Case {
+        int w, h;
+        int copies;
+    };
+    const Case cases[] = {{8, 8, 36}, {16, 16, 72}, {6, 2, 24}, {1, 1, 8}, {17, 17, 360}, {40, 20, 360}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        GraphicsInternal::ReleaseTurnedTextures();
+        TextureRef pic = Picture(c.w, c.h, kRed, kGreen);
+        std::set<SDL_Texture*> copies;
+        double corner = 0.5 * std::hypot(double(c.w), double(c.h)), worst = 0;
+        for (int tenth = 0; tenth < 3600; tenth += 7) {
+            float angle = tenth / 10.f;
+            copies.insert(TurnedPicture(r_, pic, c.w, c.h, angle, false).texture);
+            int step = GraphicsInternal::TurnedStep(angle, c.w, c.h);
+            double off = std::remainder(double(step) - angle, 360.0) * 3.14159265358979323846 / 180.0;
+            worst = std::max(worst, std::fabs(off) * corner);
+        }
+        EXPECT_EQ(static_cast<int>(copies.size()), c.copies);
+        EXPECT_EQ(TurnedTextureStats().count, c.copies);
+        EXPECT_LE(worst, 0.5);
+        EXPECT_EQ(GraphicsInternal::TurnedStep(-0.1f, c.w, c.h), 0) << "a hair before upright is upright";
+    }
 }
 
 TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
