@@ -325,14 +325,12 @@ void ReturnToPool(PooledEffect& e) {
 
 void EffectsPhase() {
     float dt = Time::deltaTime();
-    // Copy: simulation never adds systems, but a finished effect may be reused by a callback.
-    // The scratch lists keep their storage from frame to frame.
-    static std::vector<Ref<ParticleSystem>> systems;
+    // Simulating neither adds nor removes systems (only enabling and disabling do), so the list
+    // is walked as it stands. The scratch lists keep their storage from frame to frame.
     static std::vector<Ref<PooledEffect>> still, list;
-    systems.assign(W().systems.begin(), W().systems.end());
-    for (auto& r : systems)
-        if (ParticleSystem* s = r.get(); s && s->isActiveAndEnabled()) s->Simulate(dt);
-    systems.clear();
+    const auto& systems = W().systems;
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (ParticleSystem* s = systems[i].get(); s && s->isActiveAndEnabled()) s->Simulate(dt);
 
     auto& active = P().active;
     still.clear();
