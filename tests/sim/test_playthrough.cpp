@@ -202,7 +202,15 @@ TEST_F(Playthrough, EachRunStartsAsANewPlayerWithItsKeysInMemory) {
         EXPECT_EQ(PlayerPrefs::OpenPath(), ":memory:");
         EXPECT_FALSE(PlayerPrefs::HasKey("left by the run before"));
         PlayerPrefs::SetInt("left by the run before", 1);
-        EXPECT_FALSE(fs::exists(Application::persistentDataPath() + "/prefs.sqlite"));
+        const std::string folder = Application::persistentDataPath();
+        EXPECT_FALSE(fs::exists(folder + "/prefs.sqlite"));
+        // Whatever the run before saved is gone, files and folders alike; the folder stays.
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_FALSE(fs::exists(folder + "/left"));
+        EXPECT_FALSE(fs::exists(folder + "/left.dat"));
+        fs::create_directories(folder + "/left/inner");
+        std::ofstream(folder + "/left/inner/save.dat") << "x";
+        std::ofstream(folder + "/left.dat") << "x";
     }
 }
 
