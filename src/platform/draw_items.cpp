@@ -48,10 +48,11 @@ void DrawText(SDL_Renderer* r, const Item& it, const QueuedText& t) {
 bool DrawTurned(SDL_Renderer* r, const Item& it) {
     const DrawCommand& c = it.q.command;
     int w = it.tex.width, h = it.tex.height;
-    GraphicsInternal::TurnedTexture t = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX);
+    int fade = GraphicsInternal::BakedFade(c.tint);
+    GraphicsInternal::TurnedTexture t = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
     if (!t.texture) return false;
     SDL_SetTextureColorMod(t.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
-    SDL_SetTextureAlphaMod(t.texture, Byte(c.tint.a));
+    SDL_SetTextureAlphaMod(t.texture, fade == 255 ? Byte(c.tint.a) : 255);
     SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)) - (t.width - w) / 2,
                  static_cast<int>(std::lround(c.screen.y)) - (t.height - h) / 2, t.width, t.height};
     SDL_RenderCopy(r, t.texture, nullptr, &dst);
@@ -84,8 +85,8 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
         DrawGeometry(r, tex, c, c.tint);
         return;
     }
-    // Kept turned copies only pay off for a picture drawn 1:1 (a steady size); one changing size
-    // every frame would make a new copy every frame.
+    // Kept copies only pay off for a picture drawn 1:1 (a steady size); one changing size every
+    // frame would make a new copy every frame.
     if (DrawnFromTurnedCopy(it) && DrawTurned(r, it)) return;
     SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));

@@ -163,13 +163,17 @@ struct Item {
     uint64_t key = 0;  // layer and order, as sorted
 };
 
-// A turned or mirrored picture drawn 1:1 into a software view comes from the kept turned copies:
-// the same copy, at the same whole pixels, whatever fraction of a degree or pixel it moved.
+// A turned, mirrored or steadily faded picture drawn 1:1 into a software view comes from the
+// kept copies: the same copy, at the same whole pixels, whatever fraction of a degree or pixel it
+// moved.
 inline bool DrawnFromTurnedCopy(const Item& it) {
     const DrawCommand& c = it.q.command;
-    return it.q.text < 0 && c.sprite && !c.sprite->isSolid && c.fill == FillMethod::None &&
-           (c.angle != 0.f || c.flipX) && it.sized && G().kind == TargetKind::Surface &&
-           GraphicsInternal::KeepsTurnedCopies(it.tex.width, it.tex.height);
+    if (it.q.text >= 0 || !c.sprite || c.sprite->isSolid || c.fill != FillMethod::None || !it.sized ||
+        G().kind != TargetKind::Surface)
+        return false;
+    if (c.angle != 0.f || c.flipX) return GraphicsInternal::KeepsTurnedCopies(it.tex.width, it.tex.height);
+    return GraphicsInternal::BakedFade(c.tint) != 255 &&
+           GraphicsInternal::KeepsFadedCopies(it.tex.width, it.tex.height);
 }
 
 // ---- draw_list.cpp

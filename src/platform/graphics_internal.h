@@ -47,17 +47,26 @@ void ReleaseTextTextures();
 // when asked, drawn at `w` × `h` into a texture of its own that is kept (least recently drawn
 // go first, under a memory budget). The software renderer turns pictures slowly; this turns each
 // once per angle step. The texture is bigger than w × h by an even number of pixels each way,
-// centred on the picture's centre, and blends; the caller sets its tint.
+// centred on the picture's centre, and blends; the caller sets its tint. A `fade` below 255 is
+// baked into the copy's alpha (then drawn unfaded): SDL blends a faded picture several times
+// slower than one whose fade is in its own pixels. Upright copies are kept only faded.
 struct TurnedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
 };
-TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX);
+TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX,
+                            int fade = 255);
 // Whether a picture of w × h gets turned copies (bigger ones are turned as they are drawn), and
 // the angle step a turn of a w × h picture is drawn at: turns of the same step give the same
 // copy. A degree, or a few for pictures so small that no corner moves by half a pixel.
 bool KeepsTurnedCopies(int w, int h);
 int TurnedStep(float angle, int w, int h);
+// The fade to bake into a kept copy for a picture drawn with `tint`: its alpha byte when the
+// tint is white with its alpha held at a sixteenth (a light that breathes in steps), else 255
+// (fades that change every frame, or tinted pictures, are applied as they are drawn). And
+// whether an upright picture of w × h drawn so faded gets kept copies.
+int BakedFade(const Color& tint);
+bool KeepsFadedCopies(int w, int h);
 // Forgets the turned copies of a texture that is going away or changing.
 void ForgetTurnedPictures(uint64_t serial);
 void ReleaseTurnedTextures();

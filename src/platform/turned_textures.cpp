@@ -1,6 +1,9 @@
 // Turned and mirrored pictures, kept: SDL's software renderer turns a picture pixel by pixel on
 // every draw, which made a tank of swimming koi cost a few percent of a core at rest. A turned
 // picture is drawn once per angle step into a texture of its own and then copied like any other.
+// A fade held for a while (the aquarium's breathing light) is kept the same way, baked in: SDL
+// blends a picture with a fade of its own through a generic per-pixel path about five times
+// slower than one whose alpha is all in its pixels.
 #include <SDL.h>
 
 #include <algorithm>
@@ -30,19 +33,23 @@ int DegreesPerStep(int w, int h) {
         if (d <= most) return d;
     return 1;
 }
+// Upright faded copies: a sixteenth-step fade visits only a few levels, so big pictures pay.
+constexpr int64_t kMostFadedPixels = 512 * 1024;
 
 struct Key {
     uint64_t serial;
     int w, h, step;
     bool flip;
+    int fade;
     bool operator==(const Key& o) const {
-        return serial == o.serial && w == o.w && h == o.h && step == o.step && flip == o.flip;
+        return serial == o.serial && w == o.w && h == o.h && step == o.step && flip == o.flip && fade == o.fade;
     }
 };
 struct KeyHash {
     size_t operator()(const Key& k) const {
         uint64_t v = k.serial * 0x9E3779B97F4A7C15ull;
-        v ^= (uint64_t(uint32_t(k.w)) << 40) ^ (uint64_t(uint32_t(k.h)) << 20) ^ uint64_t(k.step) << 1 ^ k.flip;
+        v ^= (uint64_t(uint32_t(k.w)) << 40) ^ (uint64_t(uint32_t(k.h)) << 20) ^ uint64_t(k.step) << 1 ^ k.flip ^
+             uint64_t(uint32_t(k.fade)) << 10;
         return std::hash<uint64_t>()(v);
     }
 };
@@ -99,13 +106,15 @@ TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
-    // Copied as it is (alpha and all, untinted): the tint and blending come when it is drawn.
+    // Copied as it is (alpha and all, untinted, faded when asked): the tint and blending come
+    // when it is drawn.
     SDL_SetTextureColorMod(source.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source.texture, 255);
+    SDL_SetTextureAlphaMod(source.texture, static_cast<Uint8>(key.fade));
     SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
     SDL_Rect dst{(bw - key.w) / 2, (bh - key.h) / 2, key.w, key.h};
     double angle = double(key.step) / kStepsPerDegree;
     SDL_RenderCopyEx(r, source.texture, nullptr, &dst, angle, nullptr, key.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureAlphaMod(source.texture, 255);
     SDL_SetRenderTarget(r, before);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return {t, bw, bh};
@@ -114,6 +123,16 @@ TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
 }  // namespace
 
 bool KeepsTurnedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostPixels; }
+bool KeepsFadedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostFadedPixels; }
+
+int BakedFade(const Color& tint) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    if (byte(tint.r) != 255 || byte(tint.g) != 255 || byte(tint.b) != 255) return 255;
+    int a = byte(tint.a);
+    for (int k = 1; k < 16; ++k)
+        if (a == byte(k / 16.f)) return a;
+    return 255;
+}
 
 int TurnedStep(float angle, int w, int h) {
     int every = DegreesPerStep(w, h) * kStepsPerDegree;
@@ -121,11 +140,15 @@ int TurnedStep(float angle, int w, int h) {
     return step < 0 ? step + kSteps : step;
 }
 
-TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX) {
+TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX,
+                            int fade) {
     auto& c = Cache();
-    // A picture too big to keep many angles of is turned as it is drawn.
-    if (!r || !source.texture || !KeepsTurnedCopies(w, h)) return {};
-    Key key{source.serial, w, h, TurnedStep(angle, w, h), flipX};
+    Key key{source.serial, w, h, TurnedStep(angle, w, h), flipX, std::clamp(fade, 0, 255)};
+    // A picture too big to keep many angles of is turned as it is drawn; an upright faded one
+    // visits few fades, so bigger ones are kept.
+    bool upright = angle == 0.f && !flipX;
+    bool keeps = upright && key.fade < 255 ? KeepsFadedCopies(w, h) : KeepsTurnedCopies(w, h);
+    if (!r || !source.texture || !keeps) return {};
     if (auto found = c.index.find(key); found != c.index.end()) {
         c.hits++;
         c.lru.splice(c.lru.begin(), c.lru, found->second);

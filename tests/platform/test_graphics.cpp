@@ -790,7 +790,7 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
                 for (int k = 0; k < 3; ++k) {
                     SpriteRenderer* sr = sprites[static_cast<size_t>(rng.Range(0, static_cast<int>(sprites.size())))];
                     auto& t = sr->transform();
-                    switch (rng.Range(0, 10)) {
+                    switch (rng.Range(0, 11)) {
                         case 0: t.localPosition += Vec3{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f), 0}; break;
                         case 1: t.localRotation = rng.Range(0.f, 90.f); break;
                         case 2: sr->color = {1, rng.Value(), rng.Value(), rng.Range(0.3f, 1.f)}; break;
@@ -804,6 +804,8 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
                             sr->worldClip = {t.localPosition.x - 0.3f, t.localPosition.y - 0.2f, 0.5f, 0.6f};
                             break;
                         case 9: sr->sortingLayer = layers[rng.Range(0, 3)]; break;
+                        // A fade held at a sixteenth: drawn from a kept copy with the fade baked in.
+                        case 10: sr->color = {1, 1, 1, float(rng.Range(1, 16)) / 16.f}; break;
                     }
                 }
                 Engine::Tick(1.0 / 60);

@@ -227,6 +227,79 @@ TEST_F(TurnedTexturesTest, LeastRecentlyDrawnGoFirstUnderTheMemoryBudget) {
     EXPECT_EQ(TurnedTextureStats().count, 3);
 }
 
+TEST_F(TurnedTexturesTest, OnlyWhiteTintsHeldAtASixteenthAreBakedIn) {
+    struct Case {
+        Color tint;
+        int baked;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 7 / 16.f}, 112},  {{1, 1, 1, 0.5f}, 128},     {{1, 1, 1, 1 / 16.f}, 16},
+        {{1, 1, 1, 15 / 16.f}, 239}, {{1, 1, 1, 0.55f}, 255},     // a fade between the steps
+        {{1, 1, 1, 1}, 255},         {{1, 1, 1, 0}, 255},         // nothing to bake
+        {{1, 0, 0, 0.5f}, 255},      {{1, 1, 0.98f, 0.5f}, 255},  // tinted
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphicsInternal::BakedFade(c.tint), c.baked)
+            << c.tint.r << " " << c.tint.g << " " << c.tint.b << " " << c.tint.a;
+}
+
+TEST_F(TurnedTexturesTest, AFadeBakedIntoAKeptCopyLooksLikeFadingThePictureAsItIsDrawn) {
+    TextureRef pic = Picture(60, 24, kRed, 0x80FFFFFF);  // its right half half-transparent white
+    struct Case {
+        float angle;
+        bool flip;
+        int fade;
+    };
+    const Case cases[] = {{0.f, false, 112}, {0.f, false, 239}, {0.f, true, 128}, {30.f, false, 96}};
+    const int w = 120, h = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flip ? " mirrored" : "") << " fade " << c.fade);
+        // Faded as it is drawn, over blue.
+        SDL_Texture* direct = Canvas(w, h);
+        SDL_SetRenderTarget(r_, direct);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pic.texture, Uint8(c.fade));
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{30, 48, 60, 24};
+        SDL_RenderCopyEx(r_, pic.texture, nullptr, &at, c.angle, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetTextureAlphaMod(pic.texture, 255);
+        SDL_SetRenderTarget(r_, nullptr);
+        // The kept copy, drawn unfaded.
+        auto kept = TurnedPicture(r_, pic, 60, 24, c.angle, c.flip, c.fade);
+        ASSERT_NE(kept.texture, nullptr);
+        SDL_Texture* canvas = Canvas(w, h);
+        SDL_SetRenderTarget(r_, canvas);
+        SDL_SetTextureAlphaMod(kept.texture, 255);
+        SDL_Rect box{60 - kept.width / 2, 60 - kept.height / 2, kept.width, kept.height};
+        SDL_RenderCopy(r_, kept.texture, nullptr, &box);
+        SDL_SetRenderTarget(r_, nullptr);
+
+        auto one = Read(direct, w, h), two = Read(canvas, w, h);
+        int differ = 0, faded = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((one[i] >> shift) & 255) - int((two[i] >> shift) & 255)));
+            // A turned picture may differ along its edges as a turned copy does; the fade itself
+            // only by rounding.
+            if (most > (c.angle == 0.f ? 2 : 40)) differ++;
+            if (((two[i] >> 16) & 255) > 60 && (two[i] & 255) < 255) faded++;  // red over blue, partly
+        }
+        EXPECT_GT(faded, 300) << "the faded picture is there";
+        EXPECT_LE(differ, c.angle == 0.f ? 0 : 12);
+    }
+    // Served again at the same fade; another fade, or none, is another copy.
+    SDL_Texture* first = TurnedPicture(r_, pic, 60, 24, 0.f, false, 112).texture;
+    auto before = TurnedTextureStats();
+    EXPECT_EQ(TurnedPicture(r_, pic, 60, 24, 0.f, false, 112).texture, first);
+    EXPECT_NE(TurnedPicture(r_, pic, 60, 24, 0.f, false, 128).texture, first);
+    EXPECT_EQ(TurnedTextureStats().hits, before.hits + 1);
+    EXPECT_NE(TurnedPicture(r_, pic, 60, 24, 0.f, false, 255).texture, first);
+    // Big upright pictures are kept faded (a light over the whole tank), up to a limit.
+    EXPECT_NE(TurnedPicture(r_, Picture(700, 500, kRed, kGreen), 700, 500, 0.f, false, 112).texture, nullptr);
+    EXPECT_FALSE(TurnedPicture(r_, Picture(1000, 800, kRed, kGreen), 1000, 800, 0.f, false, 112).texture);
+}
+
 TEST_F(TurnedTexturesTest, AChangedPictureIsNeverServedFromAStaleCopy) {
     TextureRef red = Picture(40, 20, kRed, kRed);
     auto turned = TurnedPicture(r_, red, 40, 20, 45.f, false);
