@@ -151,7 +151,9 @@ int RunGame(const Options& o) {
         // (A web page has no /dev but plays sound through the browser.)
         if (!FramesComeFromBrowser() && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The first picture comes before the sound mixer is loaded and the device opened.
         Audio::Init(false);
+        Audio::HoldDevice(true);
     }
     SceneManager::LoadSceneNow(startScene);
 
@@ -164,6 +166,7 @@ int RunGame(const Options& o) {
         int status = 0;
         long long frames = 0;
         bool stop = false;
+        bool soundHeld = true;
     };
     auto run = std::make_shared<Run>();
     run->options = o;
@@ -217,6 +220,10 @@ int RunGame(const Options& o) {
         [run, stepScript, limitReached] {
             if (run->stop || !run->window->RunFrame(stepScript)) return false;
             ++run->frames;
+            if (run->soundHeld && Graphics::Stats().framesDrawn > 0) {
+                run->soundHeld = false;
+                Audio::HoldDevice(false);
+            }
             return !limitReached();
         },
         finish);

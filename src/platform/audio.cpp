@@ -27,6 +27,13 @@ struct AudioClipAccess {
     static Mix_Chunk*& chunk(AudioClip& c) { return c.chunk_; }
 };
 
+struct AudioSourceAccess {
+    // The source's main voice moved from one slot of the voice table to another.
+    static void Moved(AudioSource& s, int from, int to, uint64_t serial) {
+        if (s.voice_ == from && s.serial_ == serial) s.voice_ = to;
+    }
+};
+
 namespace {
 
 constexpr int kFirstChannels = 32;
@@ -52,6 +59,7 @@ struct AudioState {
     uint64_t nextSerial = 1;
     std::vector<AudioPlay> log;
     int systemId = 0;
+    bool holdDevice = false;
     // Clips never die before the process does: components keep plain pointers to them.
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
 };
@@ -77,7 +85,7 @@ void EnsureBackend() {
 // The first sound of a game that wants one opens the device.
 void EnsureDevice() {
     EnsureBackend();
-    if (A().backend == AudioBackend::Pending) OpenDevice();
+    if (A().backend == AudioBackend::Pending && !A().holdDevice) OpenDevice();
 }
 
 void EnsureSystem() {
@@ -261,10 +269,26 @@ AudioBackend OpenDevice() {
     }
     mix->init(MIX_INIT_OGG);
     mix->allocateChannels(kFirstChannels);
+    // Sounds started while the device was held carry on here, from their start.
+    std::vector<std::pair<int, Voice>> going;
+    for (size_t i = 0; i < a.voices.size(); ++i)
+        if (a.voices[i].active && a.voices[i].owner && !VoiceFinished(a.voices[i], static_cast<int>(i)))
+            going.emplace_back(static_cast<int>(i), a.voices[i]);
     a.voices.assign(kFirstChannels, Voice{});
     const char* driver = SDL_GetCurrentAudioDriver();
     bool dummy = driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "disk");
     a.backend = dummy ? AudioBackend::DummyDevice : AudioBackend::Device;
+    for (auto& [from, v] : going) {
+        Mix_Chunk* chunk = v.clip ? v.clip->chunk() : nullptr;
+        int to = chunk ? FreeVoice() : -1;
+        if (to < 0) continue;
+        v.appliedVolume = ToMixerVolume(VoiceVolume(v));
+        mix->volume(to, v.appliedVolume);
+        if (mix->playChannelTimed(to, chunk, v.loop ? -1 : 0, -1) < 0) continue;
+        if (v.paused) mix->pause(to);
+        AudioSourceAccess::Moved(*v.owner, from, to, v.serial);
+        a.voices[static_cast<size_t>(to)] = v;
+    }
     return a.backend;
 }
 
@@ -402,6 +426,17 @@ AudioBackend Init(bool silent) {
     return A().backend;
 }
 
+void HoldDevice(bool hold) {
+    auto& a = A();
+    a.holdDevice = hold;
+    if (hold || a.backend != AudioBackend::Pending) return;
+    for (size_t i = 0; i < a.voices.size(); ++i)
+        if (a.voices[i].active && !VoiceFinished(a.voices[i], static_cast<int>(i))) {
+            OpenDevice();
+            return;
+        }
+}
+
 void Shutdown() {
     StopAll();
     if (DeviceOpen()) {
@@ -418,6 +453,7 @@ void Shutdown() {
     A().subsystemOpen = false;
     A().voices.clear();
     A().backend = AudioBackend::None;
+    A().holdDevice = false;
 }
 
 AudioBackend backend() {

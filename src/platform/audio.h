@@ -75,6 +75,7 @@ public:
     void OnDestroy() override;
 
 private:
+    friend struct AudioSourceAccess;
     int voice_ = -1;       // index into the voice table of the source's main voice
     uint64_t serial_ = 0;  // that voice's play serial, to tell a reused voice from ours
     bool paused_ = false;
@@ -98,6 +99,10 @@ namespace Audio {
 // driver), or none when `silent`. A mixer library that can not be loaded or a device that can not
 // be opened at all leaves the silent backend, with one log line.
 AudioBackend Init(bool silent);
+// While held, a Pending device stays closed and sounds play as on the silent backend (the game
+// holds it until its first picture is on screen). Let go, the device opens if a sound wants it,
+// and the sounds still going on (the music) carry on there from their start.
+void HoldDevice(bool hold);
 void Shutdown();
 // The backend in use; the silent one starts by itself if nothing called Init.
 AudioBackend backend();

@@ -288,6 +288,48 @@ TEST_F(AudioTest, TheDeviceOpensOnTheDummyDriverAndFallsBackToItFromABrokenOne) 
         unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST_F(AudioTest, SoundsStartedWhileTheDeviceIsHeldCarryOnOnceItOpens) {
+    Audio::Init(false);
+    Audio::HoldDevice(true);
+    AudioSource* music = MakeSource("Music");
+    music->clip = half;
+    music->loop = true;
+    music->Play();
+    AudioSource* click = MakeSource("Click");
+    click->PlayOneShot(tenth);
+    EXPECT_EQ(Audio::backend(), AudioBackend::Pending) << "held: nothing opened yet";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Audio::ActiveVoices(), 2);
+    Engine::Advance(0.3);
+    EXPECT_EQ(Audio::ActiveVoices(), 1) << "the click ended as on the silent backend";
+
+    Audio::HoldDevice(false);
+    EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice);
+    EXPECT_TRUE(music->isPlaying()) << "the music carries on on the device";
+    EXPECT_EQ(Audio::ActiveVoices(), 1);
+    Engine::Advance(1.0);
+    EXPECT_TRUE(music->isPlaying()) << "still looping";
+    // Its voice is the source's own on the device: pausing and stopping reach it.
+    music->Pause();
+    EXPECT_FALSE(music->isPlaying());
+    music->UnPause();
+    EXPECT_TRUE(music->isPlaying());
+    click->PlayOneShot(tenth);
+    EXPECT_EQ(Audio::ActiveVoices(), 2) << "a sound after the device opened plays on it";
+    music->Stop();
+    EXPECT_EQ(Audio::ActiveVoices(), 1);
+    EXPECT_EQ(Audio::PlayLog().size(), 3u) << "each play logged once, the carried-on music not again";
+    Audio::Shutdown();
+
+    // Let go with no sound asked for, the device stays closed until the first one.
+    Audio::Init(false);
+    Audio::HoldDevice(true);
+    Audio::HoldDevice(false);
+    EXPECT_EQ(Audio::backend(), AudioBackend::Pending);
+    click->PlayOneShot(tenth);
+    EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice);
+}
+
 TEST_F(AudioTest, WithoutTheMixerLibraryTheGamePlaysOnSilently) {
     struct Restore {
         ~Restore() { MixerLibrary::UseFileForTests(""); }
