@@ -164,8 +164,12 @@ TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
             EXPECT_EQ(grid.Matchable(k), p->Matchable()) << where << " cell " << k;
             EXPECT_EQ(grid.CanStoreItem(k), n->CanStoreItem()) << where << " cell " << k;
         }
+        SwapLook look(grid);
         for (const Swap& s : NeighbourSwaps(b)) {
             SwapPreview preview = PreviewSwap(grid, s);
+            EXPECT_EQ(look.Accepts(s), preview.accepted()) << where << " " << ToString(s);
+            SwapPreview onCopy = look.Preview(s);
+            EXPECT_EQ(onCopy.clearedCells, preview.clearedCells) << where << " " << ToString(s);
             Node* a = b.GetNode(s.i, s.j);
             Node* c = b.GetNode(s.toI(), s.toJ());
             Exchange(a, c);

@@ -160,6 +160,18 @@ bool SwapLook::LongLine(int k, int di, int dj) const {
     return false;
 }
 
+bool SwapLook::Accepts(const Swap& s) {
+    const BoardGrid& g = trial_;
+    int a = g.At(s.i, s.j);
+    int c = g.At(s.toI(), s.toJ());
+    if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return false;
+    if (IsCombination(g, a, c)) return true;
+    std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
+    bool run = MakesRunAt(c) || MakesRunAt(a);
+    std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
+    return run;
+}
+
 SwapPreview SwapLook::Preview(const Swap& s) {
     SwapPreview out;
     BoardGrid& g = trial_;

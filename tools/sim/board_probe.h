@@ -61,6 +61,8 @@ class SwapLook {
 public:
     explicit SwapLook(const BoardGrid& grid);
     SwapPreview Preview(const Swap& swap);
+    // Preview(swap).accepted(), without listing what it would clear.
+    bool Accepts(const Swap& swap);
 
 private:
     // Whether the line of cell k's colour along (di, dj) and back is three or more long.

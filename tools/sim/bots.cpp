@@ -96,7 +96,7 @@ public:
         SwapLook look(grid);
         std::vector<Swap> valid;
         for (const Swap& s : NeighbourSwaps(grid))
-            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && look.Preview(s).accepted())
+            if (std::find(t.refused.begin(), t.refused.end(), s) == t.refused.end() && look.Accepts(s))
                 valid.push_back(s);
         if (valid.empty()) return AnyUntried(board, t.refused, rng_);
         return valid[static_cast<size_t>(rng_.Range(0, static_cast<int>(valid.size())))];
