@@ -277,6 +277,8 @@ public:
     Vec3 restScale{1, 1, 1};
     float restRotation = 0;
     bool inPool = false;
+    // The emitter or auto tween found still playing at the last look: most looks end there.
+    Ref<Component> playing;
 };
 
 struct Pools {
@@ -289,29 +291,54 @@ Pools& P() { return ContextState<Pools>(); }
 constexpr float kFallbackLifetime = 2.f;
 
 // Whether an emitter or an auto tween on an active object at or under `go` still plays; `any`
-// is set when there is one at all. Stops at the first that plays.
-bool StillPlaying(const GameObject& go, bool& any) {
+// is set when there is one at all. Stops at the first that plays, which goes into `found`.
+bool StillPlaying(const GameObject& go, bool& any, Component*& found) {
     if (!go.activeInHierarchy()) return false;
     for (const auto& owned : go.components()) {
         Component* c = owned.get();
         if (auto* s = ComponentCast<ParticleSystem>(c)) {
             any = true;
-            if (s->isAlive()) return true;
+            if (s->isAlive()) {
+                found = c;
+                return true;
+            }
         }
         if (auto* t = ComponentCast<AutoTween>(c)) {
             any = true;
-            if (!t->finished()) return true;
+            if (!t->finished()) {
+                found = c;
+                return true;
+            }
         }
     }
     for (size_t i = 0; i < go.children().size(); ++i)
-        if (StillPlaying(*go.children()[i], any)) return true;
+        if (StillPlaying(*go.children()[i], any, found)) return true;
+    return false;
+}
+
+// Whether `c` would still be found playing by a walk over the effect's tree: it is on an active
+// object at or under the effect's own, and not done.
+bool StillPlays(const PooledEffect& e, Component* c) {
+    const GameObject* on = c->gameObject();
+    if (!on->activeInHierarchy()) return false;
+    const GameObject* o = on;
+    while (o && o != e.gameObject()) o = o->parentObject();
+    if (!o) return false;
+    if (auto* s = ComponentCast<ParticleSystem>(c)) return s->isAlive();
+    if (auto* t = ComponentCast<AutoTween>(c)) return !t->finished();
     return false;
 }
 
 bool Finished(PooledEffect& e) {
     if (e.lifetime >= 0) return e.age >= e.lifetime;
+    if (Component* last = e.playing.get(); last && StillPlays(e, last)) return false;
     bool any = false;
-    if (StillPlaying(*e.gameObject(), any)) return false;
+    Component* found = nullptr;
+    if (StillPlaying(*e.gameObject(), any, found)) {
+        e.playing = Ref<Component>(found);
+        return false;
+    }
+    e.playing.reset();
     return any || e.age >= kFallbackLifetime;
 }
 
@@ -391,6 +418,7 @@ GameObject* Spawn(const std::string& templatePath, Vec3 worldPos, Transform* par
         effect->restRotation = go->transform().localRotation;
     }
     effect->inPool = false;
+    effect->playing.reset();
     effect->age = 0;
     effect->lifetime = lifetime;
     pools.active.emplace_back(effect);

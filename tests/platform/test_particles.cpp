@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "platform/auto_tween.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
@@ -311,6 +313,47 @@ TEST_F(EffectsTest, APooledEffectReturnsAtTheSameFrameWhetherItsParticlesAreRead
     int unread = framesUntilPooled(false);
     EXPECT_GT(unread, 30) << "the particles, not the 0.3 s auto tween, decide";
     EXPECT_EQ(unread, framesUntilPooled(true));
+}
+
+// The pool remembers which emitter kept an effect playing; once that one no longer counts (hidden,
+// moved out of the effect, destroyed) the effect must end just when the rest of it is done.
+TEST_F(EffectsTest, AnEffectEndsWhenWhatKeptItPlayingNoLongerCounts) {
+    const std::string pair = "Effects/Test Pair";
+    Templates::Register(pair, [](GameObject& root) {
+        for (const char* settings : {R"({"burst": 3, "duration": 0.05, "lifetime": [1.2, 1.2]})",
+                                     R"({"burst": 3, "duration": 0.05, "lifetime": [0.3, 0.3]})"}) {
+            GameObject* child = GameObject::Create("Emitter", &root.transform());
+            child->AddComponent<ParticleSystem>()->Load(nlohmann::json::parse(settings));
+        }
+    });
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& longOne);
+    } cases[] = {
+        {"stopped", [](GameObject& o) { o.GetComponent<ParticleSystem>()->Stop(true); }},
+        {"hidden", [](GameObject& o) { o.SetActive(false); }},
+        {"moved out", [](GameObject& o) { o.transform().SetParent(nullptr); }},
+        {"destroyed", [](GameObject& o) { Object::Destroy(o.GetComponent<ParticleSystem>()); }},
+        {"left alone", [](GameObject&) {}},
+    };
+    std::map<std::string, int> pooledAt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        GameObject* e = Effects::Spawn(pair, {0, 0, 0});
+        ASSERT_NE(e, nullptr);
+        GameObject* longOne = e->transform().GetChild(0)->gameObject();
+        for (int frame = 1; frame < 200 && !pooledAt.count(c.what); ++frame) {
+            if (frame == 6) c.change(*longOne);
+            Engine::Tick(kFrame);
+            if (Effects::PooledCount(pair) == 1) pooledAt[c.what] = frame;
+        }
+    }
+    ASSERT_EQ(pooledAt.size(), std::size(cases));
+    EXPECT_LT(pooledAt["stopped"], 25) << "the short emitter alone ends it";
+    for (const char* what : {"hidden", "moved out", "destroyed"})
+        EXPECT_EQ(pooledAt[what], pooledAt["stopped"]) << what;
+    EXPECT_GT(pooledAt["left alone"], 60) << "the long emitter keeps it playing";
 }
 
 TEST_F(EffectsTest, ParticlesDrawAsSpritesOfTheirLayerShrinkingAndFading) {
