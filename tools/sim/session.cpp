@@ -1,15 +1,11 @@
 #include "sim/session.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "board/board.h"
 #include "board/board_extensions.h"
@@ -35,36 +31,6 @@ namespace {
 std::string& DataDir() {
     static std::string dir;
     return dir;
-}
-
-// The data folder stays open from run to run: opening a folder to list it takes a buffer large
-// enough to make the allocator tidy up every time.
-DIR*& OpenDataDir() {
-    static DIR* dir = nullptr;
-    return dir;
-}
-
-// Removes everything in the data folder, leaving the folder.
-void EmptyDataDir() {
-    DIR*& dir = OpenDataDir();
-    if (!dir) dir = ::opendir(DataDir().c_str());
-    if (!dir) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
-        return;
-    }
-    ::rewinddir(dir);
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    for (const auto& name : names) {
-        // Files go at once; a folder the game made goes with what is in it.
-        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) continue;
-        std::error_code ec;
-        fs::remove_all(fs::path(DataDir()) / name, ec);
-    }
 }
 
 std::string Counters(const Board& b) {
@@ -147,8 +113,6 @@ bool PrepareProcess(std::string& error) {
 void CleanUpProcess() {
     if (DataDir().empty()) return;
     PlayerPrefs::Close();
-    if (OpenDataDir()) ::closedir(OpenDataDir());
-    OpenDataDir() = nullptr;
     std::error_code ec;
     fs::remove_all(DataDir(), ec);
     DataDir().clear();
@@ -174,7 +138,10 @@ bool GameSession::Start(const Setup& setup, std::string& error) {
     Random::SetStream(nullptr);
     Debug::ClearLines();
     // Every run starts as a new player: no progress file, no stored keys.
-    if (!DataDir().empty()) EmptyDataDir();
+    if (!DataDir().empty()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(DataDir(), ec)) fs::remove_all(entry.path(), ec);
+    }
     // The reset closed the store: the run gets an empty one in memory again, not a file (the
     // game saves keys on every win).
     if (!PlayerPrefs::Open(":memory:")) {
