@@ -24,6 +24,7 @@ std::string ShippedLevel(int n) {
     return s.str();
 }
 
+// A level loaded again (a retry, the simulator's next run): its document was read before.
 void BM_LoadLevel(benchmark::State& state) {
     std::string text = ShippedLevel(20);
     LevelLoader loader;
@@ -31,6 +32,19 @@ void BM_LoadLevel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadLevel);
+
+// Reading a level document from its text: what a level's first load in a process costs.
+void BM_ReadLevelDocument(benchmark::State& state) {
+    std::string text = ShippedLevel(20);
+    for (auto _ : state) {
+        LevelDefinition out;
+        TileNames names;
+        std::string error;
+        benchmark::DoNotOptimize(ParseLevelDocument(text, names, out, error));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadLevelDocument);
 
 void BM_CheckLevel(benchmark::State& state) {
     std::string text = ShippedLevel(3);  // the longest tutorial simulation
