@@ -63,14 +63,24 @@ public:
     // clock can jump past them.
     static int64_t NextTimedEventTime(bool& frameBound);
 
-    // The object model calls this when objects or components appear, move, or are enabled or
-    // activated: the frame loop rebuilds its lists of components to call only then.
+    // The object model calls these. Every change of the hierarchy moves its version on; the frame
+    // loop's lists of components to call follow the changes instead of walking the scenes again.
     static void NoteHierarchyChanged();
-    // The same for a change that only takes components away from the frame (deactivation,
-    // disabling): the frame loop skips them and keeps its lists.
+    // A change that only takes components away from the frame (deactivation, disabling).
     static void NoteRemoval();
+    // `component` may have become active and enabled (attached to an active object, enabled, or
+    // its object activated): it joins the lists at the next pass, and starts before its first.
+    static void NoteComponentLive(Component* component);
+    // `component` is no longer active and enabled (disabled, or its object deactivated).
+    static void NoteComponentGone(Component* component);
+    // `object` changed place (new parent, sibling order, another scene): what is listed below it
+    // finds its new place at the next pass.
+    static void NoteMoved(GameObject* object);
     // Changes with every such change: a cache of what the hierarchy holds is good while it stays.
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    // The same, for changes of an active flag or a parent only: what is active stays until then.
+    static void NoteActivityChanged() { ++activityVersion_; }
+    static uint64_t activityVersion() { return activityVersion_; }
 
     // Removes every object of a scene, with their OnDisable / OnDestroy.
     static void DestroySceneObjects(Scene& scene);
@@ -78,10 +88,11 @@ public:
 private:
     // Read on every active check: a plain variable, not behind the engine state's accessor.
     static inline uint64_t hierarchyVersion_ = 1;
+    static inline uint64_t activityVersion_ = 1;
     static void TickOnce(int64_t dt, bool draw);
     static void NotifyDestroy(GameObject& go, bool wasActive);
+    struct Lists;  // the upkeep of the lists the passes and the starts work from
     static void RunStarts();
-    static void RefreshPassLists();
     static void CallPass(int pass);  // 0 FixedUpdate, 1 Update, 2 LateUpdate
     static void ProcessDestroyQueue();
     static void RunTimers();

@@ -44,6 +44,7 @@ void Object::DontDestroyOnLoad(GameObject* object) {
     root->Visit([persistent](GameObject& go) { go.scene_ = persistent; });
     persistent->roots.push_back(std::move(owned));
     Engine::NoteHierarchyChanged();
+    Engine::NoteMoved(root);
 }
 
 // ---------------------------------------------------------------- Transform
@@ -120,6 +121,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!owned) return;
     if (target) {
         self->parent_ = target;
+        Engine::NoteActivityChanged();
         Engine::NoteHierarchyChanged();
         target->children_.push_back(std::move(owned));
         if (self->scene_ != target->scene_) {
@@ -140,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                       parentScale.y != 0 ? worldScale.y / parentScale.y : 0.f,
                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0.f};
     }
+    Engine::NoteMoved(self);
     bool nowActive = self->activeInHierarchy();
     if (wasActive != nowActive) self->PropagateActive(nowActive);
     Engine::NoteHierarchyChanged();
@@ -180,6 +183,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(owned));
     Engine::NoteHierarchyChanged();
+    Engine::NoteMoved(owner_);
     TreeChanges::Note(owner_, TreeChanges::Kind::Children);
 }
 
@@ -239,7 +243,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::ComputeActiveInHierarchy() const {
-    uint64_t version = Engine::hierarchyVersion();
+    uint64_t version = Engine::activityVersion();
     bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
     activeCached_ = active;
     activeCachedAt_ = version;
@@ -252,6 +256,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    Engine::NoteActivityChanged();
     TreeChanges::Note(this, TreeChanges::Kind::Activity);
     if (active)
         Engine::NoteHierarchyChanged();
@@ -282,7 +287,10 @@ void GameObject::PropagateActive(bool becameActive) {
         }
         for (GameObject* go : objects)
             for (size_t i = 0; i < go->components_.size(); ++i)
-                if (go->components_[i]->enabled_ && go->activeInHierarchy()) go->components_[i]->OnEnable();
+                if (go->components_[i]->enabled_ && go->activeInHierarchy()) {
+                    Engine::NoteComponentLive(go->components_[i].get());
+                    go->components_[i]->OnEnable();
+                }
     } else {
         std::vector<GameObject*> objects;
         // Objects that were active under this one: those whose own flag is set.
@@ -293,8 +301,10 @@ void GameObject::PropagateActive(bool becameActive) {
         };
         walk(*this);
         for (GameObject* go : objects)
-            for (size_t i = 0; i < go->components_.size(); ++i)
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Engine::NoteComponentGone(go->components_[i].get());
                 if (go->components_[i]->enabled_ && go->components_[i]->awakened_) go->components_[i]->OnDisable();
+            }
         Routines::StopInactive();
     }
 }
@@ -308,6 +318,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
             auto owned = std::move(*it);
             list->erase(it);
             parent_ = nullptr;
+            Engine::NoteActivityChanged();
             Engine::NoteHierarchyChanged();
             return owned;
         }
@@ -323,6 +334,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     TreeChanges::Note(this, TreeChanges::Kind::Component, c);
     if (activeInHierarchy()) {
+        Engine::NoteComponentLive(c);
         c->awakened_ = true;
         c->Awake();
         // Awake may have destroyed or disabled it.
@@ -430,11 +442,15 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     TreeChanges::Note(gameObject_, TreeChanges::Kind::Component, this);
-    if (enabled)
+    if (enabled) {
         Engine::NoteHierarchyChanged();
-    else
+    } else {
         Engine::NoteRemoval();
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || !awakened_) return;
+        Engine::NoteComponentGone(this);
+    }
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
+    if (enabled) Engine::NoteComponentLive(this);
+    if (!awakened_) return;
     if (enabled)
         OnEnable();
     else

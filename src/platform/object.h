@@ -149,10 +149,10 @@ public:
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
     bool activeSelf() const { return activeSelf_; }
-    // Every change of a parent or an active flag moves the hierarchy version on, so the cached
+    // Every change of a parent or an active flag moves the activity version on, so the cached
     // answer holds until then.
     bool activeInHierarchy() const {
-        return activeCachedAt_ == Engine::hierarchyVersion() ? activeCached_ : ComputeActiveInHierarchy();
+        return activeCachedAt_ == Engine::activityVersion() ? activeCached_ : ComputeActiveInHierarchy();
     }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -248,6 +248,7 @@ private:
     bool awakened_ = false;
     mutable bool activeCached_ = false;
     mutable uint64_t activeCachedAt_ = 0;
+    mutable uint32_t siblingHint_ = 0;  // where it last was among its siblings
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -280,8 +281,9 @@ public:
 
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
-    // The do-nothing entry points mark the component, so later passes of the frame loop skip it.
+    // The do-nothing entry points mark the component, and the frame loop then skips that entry
+    // point for every component of its type: an override never calls these.
+    virtual void Start() { noStart_ = true; }
     virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
@@ -317,6 +319,9 @@ private:
     bool noFixedUpdate_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noStart_ = false;
+    uint8_t listed_ = 0;           // the frame loop's pass lists that hold it (a bit per pass)
+    bool waitingToStart_ = false;  // in the frame loop's list of components to start
 };
 
 template <class T>

@@ -192,8 +192,10 @@ TEST_F(ObjectTest, DataTemplateBuildsTreeBeforeAwake) {
 struct Ticker : Component {
     std::vector<std::string>* calls = nullptr;
     std::string id;
+    std::function<void()> once;  // run after its next Update is noted
     void Update() override {
         if (calls) calls->push_back(id);
+        if (once) std::exchange(once, nullptr)();
     }
 };
 
@@ -213,11 +215,34 @@ TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChan
     using Step = std::function<void(Tree&)>;
     auto off = [](const char* n) { return Step([n](Tree& t) { t.at[n]->SetActive(false); }); };
     auto on = [](const char* n) { return Step([n](Tree& t) { t.at[n]->SetActive(true); }); };
+    // A newcomer `id` with a ticker, made as the last child of `parent` ("R": the root).
+    auto add = [](Tree& t, const std::string& parent, const std::string& id) {
+        GameObject* go = GameObject::Create(id, &t.at[parent]->transform());
+        auto* k = go->AddComponent<Ticker>();
+        k->calls = t.ticker["A"]->calls;
+        k->id = id;
+        t.at[id] = go;
+        t.ticker[id] = k;
+        return go;
+    };
+    auto made = [add](std::string parent, std::string id) { return Step([=](Tree& t) { add(t, parent, id); }); };
+    auto under = [](const char* n, const char* parent) {
+        return Step([=](Tree& t) { t.at[n]->transform().SetParent(&t.at[parent]->transform()); });
+    };
+    std::string crowd;
+    for (int k = 0; k < 300; ++k) crowd += " n";
     struct Case {
         const char* name;
         std::vector<Step> steps;  // one frame after each
-        const char* lastFrame;
+        std::string lastFrame;
     };
+    // Each newcomer halves the room left before the next sibling, until none is left.
+    std::vector<Step> oneAFrame;
+    std::string queue;
+    for (int k = 0; k < 40; ++k) {
+        oneAFrame.push_back(made("A", "m"));
+        queue += " m";
+    }
     const std::vector<Case> cases = {
         {"nothing changed", {}, "A A1 B C"},
         {"deactivated", {off("B")}, "A A1 C"},
@@ -256,6 +281,47 @@ TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChan
           },
           on("B")},
          "A A1 B D C"},
+        {"made between two others", {made("A", "A2")}, "A A1 A2 B C"},
+        {"made deep inside, then at the end", {made("A1", "D"), made("R", "E")}, "A A1 D B C E"},
+        {"made and given a second ticker",
+         {[add](Tree& t) {
+             GameObject* d = add(t, "B", "D");
+             auto* k = d->AddComponent<Ticker>();
+             k->calls = t.ticker["A"]->calls;
+             k->id = "D2";
+         }},
+         "A A1 B D D2 C"},
+        {"a ticker added to a listed object",
+         {[](Tree& t) {
+             auto* k = t.at["A"]->AddComponent<Ticker>();
+             k->calls = t.ticker["A"]->calls;
+             k->id = "A+";
+         }},
+         "A A+ A1 B C"},
+        {"made, then put first",
+         {made("R", "D"), [](Tree& t) { t.at["D"]->transform().SetSiblingIndex(0); }},
+         "D A A1 B C"},
+        {"made and put first in one frame",
+         {[add](Tree& t) { add(t, "R", "D")->transform().SetAsFirstSibling(); }},
+         "D A A1 B C"},
+        {"moved under an earlier sibling", {under("C", "A")}, "A A1 C B"},
+        {"moved to the end, then back in", {under("A", "C"), under("A", "R")}, "B C A A1"},
+        {"moved while inactive, then woken", {off("C"), under("C", "A1"), on("C")}, "A A1 C B"},
+        {"disabled, moved, enabled",
+         {[](Tree& t) { t.ticker["B"]->SetEnabled(false); }, under("B", "C"),
+          [](Tree& t) { t.ticker["B"]->SetEnabled(true); }},
+         "A A1 C B"},
+        {"made, then destroyed within one frame", {[add](Tree& t) { Object::Destroy(add(t, "A", "D")); }}, "A A1 B C"},
+        {"made under an inactive object", {off("B"), made("B", "D")}, "A A1 C"},
+        {"a crowd made in one frame",
+         {[add](Tree& t) {
+             for (int k = 0; k < 300; ++k) add(t, "B", "n");
+         }},
+         "A A1 B" + crowd + " C"},
+        {"a crowd made one by one over frames, then one before them",
+         {made("B", "n"), made("B", "n"), made("B", "n"), made("A1", "D")},
+         "A A1 D B n n n C"},
+        {"one made in the same gap every frame", oneAFrame, "A A1" + queue + " B C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +341,7 @@ TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChan
         make("A1", t.at["A"]);
         make("B", root);
         make("C", root);
+        t.at["R"] = root;
         Engine::Tick(1.0 / 60);
         for (const auto& step : c.steps) {
             step(t);
@@ -283,6 +350,147 @@ TEST_F(ObjectTest, EachFrameCallsTheActiveComponentsInHierarchyOrderWhateverChan
         calls.clear();
         Engine::Tick(1.0 / 60);
         EXPECT_EQ(Joined(calls), c.lastFrame);
+    }
+}
+
+// What a component changes while a pass runs shows from the next pass on: a pass calls what a walk
+// of the hierarchy at its start meets, less what went away before its turn.
+TEST_F(ObjectTest, ChangesMadeDuringAPassShowFromTheNextOne) {
+    using Tree = std::map<std::string, GameObject*>;
+    auto ticker = [](GameObject* go) { return go->GetComponent<Ticker>(); };
+    struct Case {
+        const char* name;
+        bool cInactiveBefore;
+        std::function<void(Tree&)> byA;  // done by A's Update, the first one called
+        const char* thisFrame;
+        const char* nextFrame;
+    };
+    const std::vector<Case> cases = {
+        {"activated by one called before it", true, [](Tree& t) { t["C"]->SetActive(true); }, "A A1 B", "A A1 B C"},
+        {"deactivated by one called before it", false, [](Tree& t) { t["B"]->SetActive(false); }, "A A1 C", "A A1 C"},
+        {"deactivated and back before its turn", false,
+         [](Tree& t) {
+             t["B"]->SetActive(false);
+             t["B"]->SetActive(true);
+         },
+         "A A1 B C", "A A1 B C"},
+        {"disabled and enabled again before its turn", false,
+         [&](Tree& t) {
+             ticker(t["B"])->SetEnabled(false);
+             ticker(t["B"])->SetEnabled(true);
+         },
+         "A A1 B C", "A A1 B C"},
+        {"a component added to the object being called", false,
+         [](Tree& t) {
+             auto* k = t["A"]->AddComponent<Ticker>();
+             k->calls = t["A"]->GetComponent<Ticker>()->calls;
+             k->id = "A+";
+         },
+         "A A1 B C", "A A+ A1 B C"},
+        {"made under one not called yet", false,
+         [](Tree& t) {
+             auto* k = GameObject::Create("D", &t["C"]->transform())->AddComponent<Ticker>();
+             k->calls = t["A"]->GetComponent<Ticker>()->calls;
+             k->id = "D";
+         },
+         "A A1 B C", "A A1 B C D"},
+        {"put first before its turn", false, [](Tree& t) { t["C"]->transform().SetSiblingIndex(0); }, "A A1 B C",
+         "C A A1 B"},
+        {"moved under one already called", false, [](Tree& t) { t["C"]->transform().SetParent(&t["A1"]->transform()); },
+         "A A1 B C", "A A1 C B"},
+        {"moved and activated", true,
+         [](Tree& t) {
+             t["C"]->transform().SetParent(&t["A"]->transform());
+             t["C"]->SetActive(true);
+         },
+         "A A1 B", "A A1 C B"},
+        {"destroyed at once by one before it", false, [](Tree& t) { Object::DestroyImmediate(t["B"]); }, "A A1 C",
+         "A A1 C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        std::vector<std::string> calls;
+        Tree t;
+        GameObject* root = GameObject::Create("R");
+        for (auto [id, parent] : std::vector<std::pair<const char*, const char*>>{
+                 {"A", nullptr}, {"A1", "A"}, {"B", nullptr}, {"C", nullptr}}) {
+            t[id] = GameObject::Create(id, &(parent ? t[parent] : root)->transform());
+            auto* k = t[id]->AddComponent<Ticker>();
+            k->calls = &calls;
+            k->id = id;
+        }
+        Engine::Tick(1.0 / 60);
+        if (c.cInactiveBefore) {
+            t["C"]->SetActive(false);
+            Engine::Tick(1.0 / 60);
+        }
+        ticker(t["A"])->once = [&t, &c] { c.byA(t); };
+        calls.clear();
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Joined(calls), c.thisFrame);
+        calls.clear();
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Joined(calls), c.nextFrame);
+    }
+}
+
+// Notes its id when it starts; may make another one as it does.
+struct Starter : Component {
+    std::vector<std::string>* calls = nullptr;
+    std::string id;
+    GameObject* spawnUnder = nullptr;
+    void Start() override {
+        calls->push_back(id);
+        if (!spawnUnder) return;
+        auto* s = GameObject::Create("W", &spawnUnder->transform())->AddComponent<Starter>();
+        s->calls = calls;
+        s->id = "W";
+    }
+};
+
+// Components start in the order a walk of the hierarchy meets them, however they came: made in
+// another order, moved, woken together, a few or a crowd. What a Start brings starts after them.
+TEST_F(ObjectTest, StartsRunInHierarchyOrderWhateverOrderTheyCameIn) {
+    std::vector<std::string> calls;
+    auto starter = [&calls](GameObject* go, std::string id) {
+        auto* s = go->AddComponent<Starter>();
+        s->calls = &calls;
+        s->id = std::move(id);
+        return s;
+    };
+    GameObject* r = GameObject::Create("R");
+    GameObject* p = GameObject::Create("P", &r->transform());
+    p->SetActive(false);
+    GameObject* x = GameObject::Create("X", &p->transform());
+    GameObject* y = GameObject::Create("Y", &p->transform());
+    y->transform().SetAsFirstSibling();
+    starter(x, "X")->spawnUnder = r;
+    starter(y, "Y");
+    starter(p, "P");
+    GameObject* z = GameObject::Create("Z");
+    z->AddComponent<Ticker>();  // nothing to start
+    starter(z, "Z");
+    starter(r, "R");
+    p->SetActive(true);
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(Joined(calls), "R P Y X Z W");
+
+    for (int n : {3, 150}) {
+        SCOPED_TRACE(n);
+        calls.clear();
+        GameObject* q = GameObject::Create("Q");
+        q->SetActive(false);
+        std::string expected;
+        for (int k = 0; k < n; ++k) {
+            GameObject* o = GameObject::Create("o", &q->transform());
+            o->transform().SetAsFirstSibling();
+            starter(o, std::to_string(k));
+            expected = std::to_string(k) + (expected.empty() ? "" : " ") + expected;
+        }
+        q->SetActive(true);
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Joined(calls), expected);
     }
 }
 
