@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <memory>
 
 #include "platform/engine_context.h"
@@ -66,9 +65,12 @@ EngineState& E() { return ContextState<EngineState>(); }
 
 // The frame systems are the engine's own wiring, installed once: they serve whichever game is
 // current.
+constexpr size_t kPhases = static_cast<size_t>(EnginePhase::FrameEnd) + 1;
+
+// By phase.
 struct Systems {
-    std::map<EnginePhase, std::vector<System>> systems;
-    std::map<EnginePhase, std::shared_ptr<const std::vector<System>>> running;  // copies of `systems`
+    std::vector<System> systems[kPhases];
+    std::shared_ptr<const std::vector<System>> running[kPhases];  // copies of `systems`
     int nextSystemId = 1;
 };
 
@@ -78,12 +80,13 @@ Systems& Sys() {
 }
 
 void RunSystems(EnginePhase phase) {
-    auto it = Sys().systems.find(phase);
-    if (it == Sys().systems.end()) return;
+    Systems& sys = Sys();
+    auto p = static_cast<size_t>(phase);
+    if (sys.systems[p].empty()) return;
     // A system may add or remove systems: the pass runs the list as it was when it began. That
     // copy is made once per change of the list, not every frame.
-    auto& copy = Sys().running[phase];
-    if (!copy) copy = std::make_shared<const std::vector<System>>(it->second);
+    auto& copy = sys.running[p];
+    if (!copy) copy = std::make_shared<const std::vector<System>>(sys.systems[p]);
     auto hold = copy;
     for (auto& s : *hold) s.run();
 }
@@ -446,15 +449,18 @@ void Engine::Advance(double seconds, double dtSeconds) {
 }
 
 int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
-    int id = Sys().nextSystemId++;
-    Sys().systems[phase].push_back({id, std::move(run)});
-    Sys().running.erase(phase);
+    Systems& sys = Sys();
+    int id = sys.nextSystemId++;
+    auto p = static_cast<size_t>(phase);
+    sys.systems[p].push_back({id, std::move(run)});
+    sys.running[p].reset();
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
-    for (auto& [phase, list] : Sys().systems) std::erase_if(list, [id](const System& s) { return s.id == id; });
-    Sys().running.clear();
+    Systems& sys = Sys();
+    for (size_t p = 0; p < kPhases; ++p)
+        if (std::erase_if(sys.systems[p], [id](const System& s) { return s.id == id; })) sys.running[p].reset();
 }
 
 bool Engine::frameChanged() { return E().changed; }
