@@ -103,6 +103,18 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+WorldPose Transform::worldPose() const {
+    // The same operations in the same order as position(), rotation() and lossyScale().
+    WorldPose pose{localPosition + anchorOffset, localRotation, localScale};
+    for (Transform* up = parent(); up; up = up->parent()) {
+        pose.position = RotateZ(Vec3::Scale(pose.position, up->localScale), up->localRotation) + up->localPosition +
+                        up->anchorOffset;
+        pose.rotation += up->localRotation;
+        pose.scale = Vec3::Scale(pose.scale, up->localScale);
+    }
+    return pose;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* self = owner_;
     GameObject* target = newParent ? newParent->owner_ : nullptr;

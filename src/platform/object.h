@@ -57,6 +57,13 @@ private:
 template <class T>
 Ref<T>::Ref(T* target) : cell_(target ? static_cast<const Object*>(target)->aliveCell() : nullptr) {}
 
+// World position, rotation and scale found in one walk up the parents; each equals its accessor.
+struct WorldPose {
+    Vec3 position;
+    float rotation = 0.f;
+    Vec3 scale;
+};
+
 // Position, rotation (degrees about z) and scale relative to the parent; the hierarchy lives here.
 class Transform {
 public:
@@ -77,6 +84,8 @@ public:
     float rotation() const;  // world degrees
     void SetRotation(float worldDegrees);
     Vec3 lossyScale() const;
+    // For code that needs all three every frame (drawing): one parent walk instead of three.
+    WorldPose worldPose() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 

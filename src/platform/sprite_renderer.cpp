@@ -39,17 +39,17 @@ Vec2 SpriteRenderer::boundsSize() const {
 
 void SpriteRenderer::SubmitDraw(const Graphics::WorldView& view) {
     if (!sprite || color.a <= 0.f) return;
-    const Transform& t = transform();
-    Vec3 scale = t.lossyScale();
+    const WorldPose pose = transform().worldPose();
+    const Vec3 scale = pose.scale;
     float w = size.x * std::fabs(scale.x) * view.pixelsPerUnit;
     float h = size.y * std::fabs(scale.y) * view.pixelsPerUnit;
     if (w <= 0.f || h <= 0.f) return;
-    Vec2 centre = view.WorldToScreen(t.position());
+    Vec2 centre = view.WorldToScreen(pose.position);
     DrawCommand c;
     c.sprite = sprite.get();
     c.screen = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     // World rotation is counter-clockwise; the screen's is clockwise.
-    c.angle = -t.rotation();
+    c.angle = -pose.rotation;
     c.flipX = flipX != (scale.x < 0);
     if (scale.y < 0) {
         // A vertical mirror is a half turn plus a horizontal one.

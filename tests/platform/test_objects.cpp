@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -144,6 +146,48 @@ TEST_F(ObjectTest, TransformWorldAndLocalAgree) {
     child->transform().SetParent(nullptr);
     EXPECT_NEAR(child->transform().localPosition.x, 5, 1e-5);
     EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-5);
+}
+
+// Drawing reads all three world values in one walk; any difference from the accessors moves a
+// picture on screen, so they must agree to the bit, mirrors and anchored interface items included.
+TEST_F(ObjectTest, WorldPoseEqualsTheSeparateAccessorsToTheBit) {
+    struct Level {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+        Vec3 anchor;
+    };
+    const std::vector<std::vector<Level>> chains = {
+        {{{0.3f, -1.7f, 0}, 0, {1, 1, 1}, {}}},
+        {{{1, 2, 0}, 90, {2, 2, 1}, {}}, {{1, 0, 0}, 0, {1, 1, 1}, {}}},
+        {{{-3.1f, 0.2f, 0}, 33.3f, {-1, 1, 1}, {}}, {{0.7f, 0.1f, 0}, -12.5f, {0.5f, -2, 1}, {0.25f, 0, 0}}},
+        {{{5, 5, 0}, 180, {1.1f, 0.9f, 1}, {1, -1, 0}},
+         {{0, 3, 0}, 45, {1, 1, 1}, {}},
+         {{-2, 0.5f, 0}, 270.1f, {0, 1, 1}, {}},
+         {{0.01f, 0.02f, 0}, -7, {3, 3, 1}, {0, 0.5f, 0}}},
+    };
+    for (size_t i = 0; i < chains.size(); ++i) {
+        Transform* up = nullptr;
+        for (const Level& level : chains[i]) {
+            GameObject* go = GameObject::Create("Level", up);
+            go->transform().localPosition = level.position;
+            go->transform().localRotation = level.rotation;
+            go->transform().localScale = level.scale;
+            go->transform().anchorOffset = level.anchor;
+            up = &go->transform();
+        }
+        const WorldPose pose = up->worldPose();
+        const Vec3 position = up->position();
+        const Vec3 scale = up->lossyScale();
+        SCOPED_TRACE("chain " + std::to_string(i));
+        EXPECT_EQ(pose.position.x, position.x);
+        EXPECT_EQ(pose.position.y, position.y);
+        EXPECT_EQ(pose.position.z, position.z);
+        EXPECT_EQ(pose.rotation, up->rotation());
+        EXPECT_EQ(pose.scale.x, scale.x);
+        EXPECT_EQ(pose.scale.y, scale.y);
+        EXPECT_EQ(pose.scale.z, scale.z);
+    }
 }
 
 TEST_F(ObjectTest, SiblingOrder) {
