@@ -1,5 +1,7 @@
 #include "platform/auto_tween.h"
 
+#include <typeinfo>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/particles.h"
@@ -28,6 +30,12 @@ void AutoTween::Load(const nlohmann::json& p) {
     delay = std::max(0.f, num("delay", delay));
     if (auto it = p.find("ease"); it != p.end() && it->is_string()) ease = EaseFromName(it->get<std::string>());
     if (auto it = p.find("destroyAfter"); it != p.end() && it->is_boolean()) destroyAfter = it->get<bool>();
+}
+
+std::unique_ptr<Component> AutoTween::CopySettings() const {
+    // Loaded and not yet played, every member is a setting or at rest.
+    if (typeid(*this) != typeid(AutoTween)) return nullptr;
+    return std::make_unique<AutoTween>(*this);
 }
 
 void AutoTween::Apply(float t) {

@@ -2,6 +2,7 @@
 // A tween that plays by itself whenever its object becomes active: scale from → to and the
 // alpha of the object's sprite from → to (flashes, stripe beams, effect glows).
 #include <cstdint>
+#include <memory>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -24,6 +25,7 @@ public:
     // {"scaleFrom": [x, y], "scaleTo": [x, y], "alphaFrom", "alphaTo", "duration", "delay",
     //  "ease": "OutCubic", "destroyAfter"}
     void Load(const nlohmann::json& params) override;
+    std::unique_ptr<Component> CopySettings() const override;
     // Starts again from the beginning.
     void Restart();
     bool finished() const { return finished_; }

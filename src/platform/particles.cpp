@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,12 @@ void ParticleSystem::Load(const nlohmann::json& p) {
     stepRate = std::max(0.f, num("stepRate", stepRate));
     playOnEnable = flag("playOnAwake", playOnEnable);
     maxParticles = std::max(1, static_cast<int>(num("maxParticles", static_cast<float>(maxParticles))));
+}
+
+std::unique_ptr<Component> ParticleSystem::CopySettings() const {
+    // Loaded and not yet played: no particle, no pending step, the stream not yet seeded by Play.
+    if (typeid(*this) != typeid(ParticleSystem)) return nullptr;
+    return std::make_unique<ParticleSystem>(*this);
 }
 
 void ParticleSystem::Play() {

@@ -53,6 +53,7 @@ public:
     //  "size", "endSize", "colorStart", "colorEnd", "gravity", "rotation", "spin", "radius", "layer", "order",
     //  "playOnAwake", "stepRate"}
     void Load(const nlohmann::json& params) override;
+    std::unique_ptr<Component> CopySettings() const override;
 
     void Play();
     // Stops emitting; particles in the air live on unless `clear`.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,12 @@ void SkeletonAnimation::Load(const nlohmann::json& p) {
     if (auto it = p.find("loop"); it != p.end() && it->is_boolean()) autoLoop_ = it->get<bool>();
     if (auto it = p.find("duration"); it != p.end() && it->is_number())
         animationDuration = std::max(0.05f, it->get<float>());
+}
+
+std::unique_ptr<Component> SkeletonAnimation::CopySettings() const {
+    // Loaded and not yet played, every member is a setting or at rest.
+    if (typeid(*this) != typeid(SkeletonAnimation)) return nullptr;
+    return std::make_unique<SkeletonAnimation>(*this);
 }
 
 void SkeletonAnimation::Pose(float t) {

@@ -2,6 +2,7 @@
 // Stands in for a skeletal animation runtime on a piece's colour child: "animation" is a short
 // squash-and-wiggle of the object made with tweens, after which it is back at rest.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/math.h"
@@ -24,6 +25,7 @@ public:
 
     // {"animation": name to play when enabled, "loop": bool, "duration": seconds}
     void Load(const nlohmann::json& params) override;
+    std::unique_ptr<Component> CopySettings() const override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -488,6 +493,135 @@ TEST_F(EffectsTest, SkeletonAnimationStopsWhenItsObjectIsHidden) {
     EXPECT_EQ(anim->currentAnimation(), "");
     EXPECT_FLOAT_EQ(go->transform().localScale.x, 1.f);
     EXPECT_FLOAT_EQ(go->transform().localRotation, 0.f);
+}
+
+// Later copies of a data template start from the first one's settings instead of reading the
+// data again: each part must equal one loaded from the data itself, at once and while it plays,
+// whatever the game did to the copies before it.
+TEST_F(EffectsTest, EffectPartsCopiedFromATemplateEqualOnesLoadedFromItsData) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pondara-part-copies-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Prefabs");
+    fs::copy_file(fs::path(PONDARA_TEST_FIXTURES) / "art" / "white_square.svg", dir / "white_square.svg");
+    Resources::SetRoot(dir.string());
+    const std::vector<nlohmann::json> cases = {
+        {{"type", "SkeletonAnimation"}},
+        {{"type", "SkeletonAnimation"}, {"animation", "animation"}, {"loop", true}, {"duration", 0.3}},
+        {{"type", "SkeletonAnimation"}, {"animation", "animation"}, {"duration", -1}},
+        {{"type", "ParticleSystem"}},
+        {{"type", "ParticleSystem"},
+         {"image", "white_square"},
+         {"burst", 7},
+         {"rate", 20},
+         {"duration", 0.5},
+         {"loop", true},
+         {"lifetime", {0.2, 0.4}},
+         {"speed", 3},
+         {"angle", {10, 80}},
+         {"size", {0.1, 0.3}},
+         {"endSize", 0.05},
+         {"colorStart", {1, 0, 0, 1}},
+         {"colorEnd", {0, 0, 1, 0.5}},
+         {"gravity", -2},
+         {"rotation", {0, 90}},
+         {"spin", {-30, 30}},
+         {"radius", 0.2},
+         {"layer", "Effect"},
+         {"order", 4},
+         {"stepRate", 30},
+         {"maxParticles", 12}},
+        {{"type", "ParticleSystem"}, {"playOnAwake", false}, {"burst", -3}, {"layer", "No such layer"}},
+        {{"type", "AutoTween"}},
+        {{"type", "AutoTween"},
+         {"scaleFrom", {0.5, 0.25}},
+         {"alphaTo", 0},
+         {"duration", 0.2},
+         {"delay", 0.05},
+         {"ease", "Linear"},
+         {"destroyAfter", true}},
+        {{"type", "AutoTween"}, {"scaleTo", "not a scale"}, {"duration", -2}, {"ease", "NoSuchEase"}},
+    };
+    auto describe = [](GameObject* go) {
+        if (!go) return std::string("(none)");
+        std::string out;
+        for (const auto& owned : go->components()) {
+            Component* c = owned.get();
+            out += Format("[enabled=%d ", c->enabled());
+            if (auto* a = ComponentCast<SkeletonAnimation>(c))
+                out += Format("skeleton duration=%g playing=%s loop=%d", a->animationDuration,
+                              a->currentAnimation().c_str(), a->loop());
+            if (auto* p = ComponentCast<ParticleSystem>(c))
+                out += Format(
+                    "particles sprite=%s burst=%d rate=%g duration=%g loop=%d life=%g,%g speed=%g,%g "
+                    "angle=%g,%g size=%g,%g end=%g from=%g,%g,%g,%g to=%g,%g,%g,%g gravity=%g rot=%g,%g "
+                    "spin=%g,%g radius=%g layer=%d order=%d onEnable=%d max=%d stepRate=%g emitting=%d "
+                    "count=%d",
+                    p->sprite ? p->sprite->path.c_str() : "-", p->burst, p->rate, p->duration, p->loop, p->lifetime.x,
+                    p->lifetime.y, p->speed.x, p->speed.y, p->angle.x, p->angle.y, p->size.x, p->size.y, p->endSize,
+                    p->colorStart.r, p->colorStart.g, p->colorStart.b, p->colorStart.a, p->colorEnd.r, p->colorEnd.g,
+                    p->colorEnd.b, p->colorEnd.a, p->gravity, p->rotation.x, p->rotation.y, p->spin.x, p->spin.y,
+                    p->radius, static_cast<int>(p->layer.index), p->order, p->playOnEnable, p->maxParticles,
+                    p->stepRate, p->isEmitting(), p->particleCount());
+            if (auto* t = ComponentCast<AutoTween>(c))
+                out += Format(
+                    "tween scale=%g,%g>%g,%g alpha=%g>%g duration=%g delay=%g ease=%d destroy=%d "
+                    "parts=%d%d finished=%d",
+                    t->scaleFrom.x, t->scaleFrom.y, t->scaleTo.x, t->scaleTo.y, t->alphaFrom, t->alphaTo, t->duration,
+                    t->delay, static_cast<int>(t->ease), t->destroyAfter, t->animateScale, t->animateAlpha,
+                    t->finished());
+            out += "]";
+        }
+        Transform& tr = go->transform();
+        return out + Format(" scale=%g,%g rot=%g", tr.localScale.x, tr.localScale.y, tr.localRotation);
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].dump());
+        std::string path = "Prefabs/Part" + std::to_string(k);
+        nlohmann::json data = {{"components", {cases[k]}},
+                               {"children", {{{"name", "inner"}, {"components", {cases[k]}}}}}};
+        std::ofstream(dir / (path + ".json")) << data.dump();
+        for (int copy = 0; copy < 3; ++copy) {
+            SCOPED_TRACE("copy " + std::to_string(copy));
+            GameObject* reference = GameObject::Create("Reference");
+            reference->SetActive(false);
+            Component* loaded = ComponentRegistry::Create(cases[k]["type"].get<std::string>(), *reference);
+            ASSERT_NE(loaded, nullptr);
+            loaded->Load(cases[k]);
+            reference->SetActive(true);
+            GameObject* go = Templates::Instantiate(path);
+            ASSERT_NE(go, nullptr);
+            Transform* inner = go->transform().Find("inner");
+            ASSERT_NE(inner, nullptr);
+            for (int frame = 0; frame < 3; ++frame) {
+                EXPECT_EQ(describe(go), describe(reference)) << "frame " << frame;
+                EXPECT_EQ(describe(inner->gameObject()), describe(reference)) << "frame " << frame;
+                Engine::Tick(0.05);
+            }
+            // What the game does to one copy stays with it.
+            Object::Destroy(reference);
+            for (GameObject* done : {go, inner->gameObject()}) {
+                Component* c = done->components()[0].get();
+                if (auto* a = ComponentCast<SkeletonAnimation>(c)) {
+                    a->animationDuration = 9;
+                    a->SetAnimation("animation", true);
+                }
+                if (auto* p = ComponentCast<ParticleSystem>(c)) {
+                    p->burst = 99;
+                    p->SetStartLifetime(5);
+                    p->Emit(3);
+                }
+                if (auto* t = ComponentCast<AutoTween>(c)) {
+                    t->duration = 9;
+                    t->alphaFrom = 0.5f;
+                    t->animateScale = !t->animateScale;
+                }
+                c->SetEnabled(false);
+            }
+            Engine::Tick(0.05);
+        }
+    }
+    Resources::SetRoot(oldRoot_);
+    fs::remove_all(dir);
 }
 
 }  // namespace
