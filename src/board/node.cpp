@@ -8,6 +8,7 @@
 #include "level/level_loader.h"
 #include "platform/log.h"
 #include "platform/sprite_renderer.h"
+#include "platform/template_pool.h"
 #include "platform/templates.h"
 
 namespace pondara {
@@ -70,7 +71,8 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     std::string path = Configure::ItemPrefab(type);
     Board* b = board.get();
     if (path.empty() || !b) return nullptr;
-    GameObject* go = Templates::Instantiate(Templates::Load(path), &transform());
+    // Pieces come and go by the hundred: a destroyed one is kept and comes back as a new one.
+    GameObject* go = TemplatePool::Instantiate(Templates::Load(path), &transform());
     if (!go) return nullptr;
     go->name = "Item";
     go->transform().localPosition = b->NodeLocalPosition(i, j);

@@ -26,6 +26,7 @@ public:
     //  "ease": "OutCubic", "destroyAfter"}
     void Load(const nlohmann::json& params) override;
     std::unique_ptr<Component> CopySettings() const override;
+    bool ResetToSettings(const Component& prototype) override { return AssignSettings(*this, prototype); }
     // Starts again from the beginning.
     void Restart();
     bool finished() const { return finished_; }

@@ -15,6 +15,7 @@
 #include "platform/player_prefs.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/template_pool.h"
 #include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -564,6 +565,8 @@ void Engine::DestroyNow(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         NotifyDestroy(*go, go->activeInHierarchy());
         auto owned = go->DetachFromParent();
+        // A pooled template copy may be kept for reuse instead of freed.
+        TemplatePool::TakeBack(owned);
         owned.reset();
         E().lists.untidy = 7;
     } else if (auto* c = dynamic_cast<Component*>(object)) {

@@ -477,6 +477,57 @@ void Component::StopAllCoroutines() { Routines::StopOwnedBy(gameObject_); }
 
 void Component::Invoke(std::function<void()> method, float delay) { Engine::CallLater(this, std::move(method), delay); }
 
+// ---------------------------------------------------------------- ObjectReuse
+
+void ObjectReuse::Forget(Object& object) {
+    // A cell nobody else holds can stay: no Ref is left to tell the old life from the new.
+    if (object.cell_.shared()) {
+        *object.cell_ = nullptr;
+        object.cell_ = AliveCell::For(&object);
+    }
+    object.destroyPending_ = false;
+}
+
+void ObjectReuse::StartOver(GameObject& go, bool active) {
+    Forget(go);
+    go.activeSelf_ = active;
+    go.awakened_ = false;
+    go.activeCachedAt_ = 0;
+    go.siblingHint_ = 0;
+    go.scene_ = nullptr;
+}
+
+bool ObjectReuse::StartOver(Component& component, const Component& prototype) {
+    if (!component.ResetToSettings(prototype)) return false;
+    Forget(component);
+    component.started_ = false;
+    component.awakened_ = false;
+    // The frame loop's entries for its old life read null; it joins again when woken.
+    component.listed_ = 0;
+    component.waitingToStart_ = false;
+    return true;
+}
+
+void ObjectReuse::DropComponentsAfter(GameObject& go, size_t keep) {
+    while (go.components_.size() > keep) go.components_.pop_back();
+}
+
+GameObject* ObjectReuse::Attach(std::unique_ptr<GameObject> owned, Transform* parent) {
+    Engine::NoteActivityChanged();
+    Engine::NoteHierarchyChanged();
+    GameObject* go = owned.get();
+    Scene* s = parent ? parent->gameObject()->scene_ : SceneManager::activeScene();
+    go->Visit([s](GameObject& o) { o.scene_ = s; });
+    if (parent) {
+        go->parent_ = parent->gameObject();
+        go->parent_->children_.push_back(std::move(owned));
+    } else {
+        s->roots.push_back(std::move(owned));
+    }
+    TreeChanges::Note(parent ? parent->gameObject() : go, TreeChanges::Kind::Children);
+    return go;
+}
+
 // ---------------------------------------------------------------- ComponentTypes
 
 namespace ComponentTypes {

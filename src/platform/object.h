@@ -26,12 +26,13 @@ class Transform;
 class Scene;
 class RoutineHandle;
 class Routine;
+class Prefab;
+struct ObjectReuse;
 
 class Object {
 public:
     Object();
     virtual ~Object();
-    Object& operator=(const Object&) = delete;
 
     const AliveCell& aliveCell() const { return cell_; }
     // Destroyed objects keep existing (and answering) until the end of the frame.
@@ -46,8 +47,11 @@ public:
 protected:
     friend class Engine;
     friend class GameObject;
-    // A copy is another object: its own liveness, nothing pending.
+    friend struct ObjectReuse;
+    // A copy is another object: its own liveness, nothing pending. Assigning one takes its
+    // settings only (see Component::ResetToSettings).
     Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
     bool destroyPending_ = false;
 
 private:
@@ -239,6 +243,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Object;
+    friend struct ObjectReuse;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -260,6 +265,8 @@ private:
     mutable uint32_t siblingHint_ = 0;  // where it last was among its siblings
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    // The template whose pool takes this copy back when it is destroyed (see TemplatePool).
+    const Prefab* keptFor_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -287,6 +294,9 @@ public:
     // A detached copy of what Load set, for types whose settings are plain values: templates
     // copy it into later copies instead of reading the data again. Null: not copyable.
     virtual std::unique_ptr<Component> CopySettings() const { return nullptr; }
+    // Puts this component back to what CopySettings of `prototype` would start as, so a kept
+    // template copy can be used again; false when its type cannot.
+    virtual bool ResetToSettings(const Component& prototype) { return false; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -316,10 +326,23 @@ public:
 protected:
     // Copies the settings a component starts with (enabled); not its place, life or progress.
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component& other) {
+        enabled_ = other.enabled_;
+        return *this;
+    }
+    // ResetToSettings for a type whose members are all settings or at rest after Load: an
+    // assignment from a prototype of exactly that type.
+    template <class T>
+    static bool AssignSettings(T& self, const Component& prototype) {
+        if (typeid(self) != typeid(T) || typeid(prototype) != typeid(T)) return false;
+        self = static_cast<const T&>(prototype);
+        return true;
+    }
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct ObjectReuse;
     GameObject* gameObject_ = nullptr;
     int typeIndex_ = -1;
     bool enabled_ = true;
@@ -331,6 +354,25 @@ private:
     bool noStart_ = false;
     uint8_t listed_ = 0;           // the frame loop's pass lists that hold it (a bit per pass)
     bool waitingToStart_ = false;  // in the frame loop's list of components to start
+};
+
+// What a template pool needs to give a destroyed copy a new life: everything that held it sees it
+// gone (its Refs read null), and it starts over as a new copy would, unattached.
+struct ObjectReuse {
+    // Refs to the object read null from now on; it is no longer pending destruction.
+    static void Forget(Object& object);
+    // Back to a detached object's first state: own active flag `active`, not awake, no scene.
+    static void StartOver(GameObject& go, bool active);
+    // `prototype`'s settings, lifecycle from the start (not awake, not started); false when the
+    // type cannot be reset.
+    static bool StartOver(Component& component, const Component& prototype);
+    // Frees the components after the first `keep` (their OnDestroy has run).
+    static void DropComponentsAfter(GameObject& go, size_t keep);
+    // Puts a detached, inactive object last under `parent` (or at the active scene's root), as
+    // GameObject::Create does.
+    static GameObject* Attach(std::unique_ptr<GameObject> owned, Transform* parent);
+    static const Prefab* KeptFor(const GameObject& go) { return go.keptFor_; }
+    static void SetKeptFor(GameObject& go, const Prefab* prefab) { go.keptFor_ = prefab; }
 };
 
 template <class T>

@@ -54,6 +54,7 @@ public:
     //  "playOnAwake", "stepRate"}
     void Load(const nlohmann::json& params) override;
     std::unique_ptr<Component> CopySettings() const override;
+    bool ResetToSettings(const Component& prototype) override { return AssignSettings(*this, prototype); }
 
     void Play();
     // Stops emitting; particles in the air live on unless `clear`.

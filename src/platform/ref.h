@@ -36,6 +36,8 @@ public:
     }
     explicit operator bool() const { return block_ != nullptr; }
     Object*& operator*() const { return block_->target; }
+    // Whether anyone but the object holds it.
+    bool shared() const { return block_ && block_->count > 1; }
 
 private:
     struct Block {

@@ -26,6 +26,7 @@ public:
     // {"animation": name to play when enabled, "loop": bool, "duration": seconds}
     void Load(const nlohmann::json& params) override;
     std::unique_ptr<Component> CopySettings() const override;
+    bool ResetToSettings(const Component& prototype) override { return AssignSettings(*this, prototype); }
     void OnEnable() override;
     void OnDisable() override;
 

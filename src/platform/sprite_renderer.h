@@ -22,6 +22,7 @@ public:
     // Template data: {"image", "size", "color", "layer", "order", "enabled"}.
     void Load(const nlohmann::json& params) override;
     std::unique_ptr<Component> CopySettings() const override;
+    bool ResetToSettings(const Component& prototype) override { return AssignSettings(*this, prototype); }
     // Keeps the size, changes the picture.
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
     // Bounds size in world units, including the object's scale.

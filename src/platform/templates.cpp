@@ -8,30 +8,10 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/resources.h"
+#include "platform/template_node.h"
+#include "platform/template_pool.h"
 
 namespace pondara {
-
-// One object of a data template as read once: what BuildFromData would look up on every copy.
-struct TemplateNode {
-    struct Part {
-        std::string type;
-        const nlohmann::json* params = nullptr;
-        mutable const ComponentRegistry::Factory* factory = nullptr;  // found on first use
-        // The first copy's component as loaded, when its type can be copied: later copies
-        // start from it instead of reading `params` again.
-        mutable std::shared_ptr<const Component> prototype;
-        mutable bool prototypeTried = false;
-    };
-    bool described = false;  // the data is an object (anything else builds nothing)
-    std::string name;        // children only
-    std::optional<std::string> tag;
-    const nlohmann::json* position = nullptr;
-    std::optional<float> rotation;
-    const nlohmann::json* scale = nullptr;
-    std::vector<Part> parts;  // the sprite first, then the components in order
-    std::vector<TemplateNode> children;
-    bool startsInactive = false;
-};
 
 Vec3 JsonVec3(const nlohmann::json& j, Vec3 fallback) {
     if (!j.is_array() || j.size() < 2) return fallback;
@@ -284,7 +264,11 @@ GameObject* Instantiate(const Prefab* prefab, Vec3 worldPosition, Transform* par
 
 GameObject* Instantiate(std::string_view path, Transform* parent) { return Instantiate(Load(path), parent); }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+    // Kept copies name their templates.
+    TemplatePool::Clear();
+    Cache().clear();
+}
 
 void CheckFilesAgain() { ++CheckRound(); }
 }  // namespace Templates

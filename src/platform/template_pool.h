@@ -1,0 +1,30 @@
+#pragma once
+// Template copies kept for reuse, where a game makes and destroys them by the hundred (the board's
+// pieces). A copy made here goes back to its template's pool when it is destroyed instead of
+// being freed, and a later copy of that template takes it: put back to exactly what a new copy
+// starts as, with a new identity (Refs to its old life read null), then woken in the same order.
+// Only data templates whose parts can all be reset are kept; a copy the game reshaped (a child or
+// a template part gone or added) is freed as usual. Components the game added to the copy's root
+// after it was made are freed when it comes back. The pool belongs to the game being played:
+// Engine::Reset empties it.
+#include <memory>
+
+namespace pondara {
+
+class GameObject;
+class Prefab;
+class Transform;
+
+namespace TemplatePool {
+// What Templates::Instantiate(prefab, parent) gives, made or taken from the pool.
+GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
+// The engine hands over a copy it destroys, after its OnDestroy and detached from its parent:
+// kept (and `owned` left empty) when it came from the pool and can be used again.
+void TakeBack(std::unique_ptr<GameObject>& owned);
+// Copies of `prefab` waiting to be used again.
+int KeptCount(const Prefab* prefab);
+// Frees every kept copy.
+void Clear();
+}  // namespace TemplatePool
+
+}  // namespace pondara
