@@ -24,6 +24,13 @@ using GraphicsInternal::TurnedTextureStats;
 
 constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kClear = 0;
 
+// How far apart two pixels are in their most different colour channel (alpha left out).
+int LargestColourGap(Uint32 a, Uint32 b) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return most;
+}
+
 class TurnedTexturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -181,9 +188,7 @@ TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
         auto one = Read(direct, w, h), two = Read(kept, w, h);
         int differ = 0, red = 0;
         for (size_t i = 0; i < one.size(); ++i) {
-            int most = 0;
-            for (int shift : {0, 8, 16})
-                most = std::max(most, std::abs(int((one[i] >> shift) & 255) - int((two[i] >> shift) & 255)));
+            const int most = LargestColourGap(one[i], two[i]);
             if (most > 40) differ++;
             if (two[i] == kRed) red++;
         }
@@ -277,9 +282,7 @@ TEST_F(TurnedTexturesTest, AFadeBakedIntoAKeptCopyLooksLikeFadingThePictureAsItI
         auto one = Read(direct, w, h), two = Read(canvas, w, h);
         int differ = 0, faded = 0;
         for (size_t i = 0; i < one.size(); ++i) {
-            int most = 0;
-            for (int shift : {0, 8, 16})
-                most = std::max(most, std::abs(int((one[i] >> shift) & 255) - int((two[i] >> shift) & 255)));
+            const int most = LargestColourGap(one[i], two[i]);
             // A turned picture may differ along its edges as a turned copy does; the fade itself
             // only by rounding.
             if (most > (c.angle == 0.f ? 2 : 40)) differ++;
