@@ -20,6 +20,9 @@
 #   CASES   cases to run (default "splash aquarium map level play"; "emptytank" is the aquarium
 #           with no koi: nothing in it moves but the water)
 #   GWELED  "no" leaves gweled out even when it is installed
+#   SOUND   "off" (default): the game's music and sounds switched off in its settings, and
+#           gweled's; "on": both play theirs (into no speaker: SDL's dummy driver, ALSA's null
+#           device). Mixing sound costs CPU, so both columns always run the same way.
 # Nothing here asserts a number; it reports them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +33,8 @@ SAMPLE="${SAMPLE:-5}"
 SIZE="${SIZE:-540x960}"
 LEVEL="${LEVEL:-2}"
 CASES="${CASES:-splash aquarium map level play}"
+SOUND="${SOUND:-off}"
+case "$SOUND" in on | off) ;; *) echo "measure-window: SOUND is on or off, not \"$SOUND\"" >&2; exit 2 ;; esac
 BINS=("$@")
 [ ${#BINS[@]} -gt 0 ] || BINS=(build/release/pondara)
 
@@ -76,6 +81,14 @@ record() { echo "$1 $2 $3 $4" >>"$WORK/results"; }
 # A returning player: the aquarium's tutorial is done (its guide would otherwise point at the
 # store), the tank holds what the tutorial gives.
 PLAYER=(--set-pref TUTORIAL_HOCA=7 --set-pref "SAVEBUYFISH_HOCA=fish1" --seed 7)
+# The settings' two switches, as a player sets them.
+if [ "$SOUND" = off ]; then
+    PLAYER+=(--set-pref music_on=0 --set-pref sound_on=0)
+    GWELED_SOUND=false
+else
+    PLAYER+=(--set-pref music_on=1 --set-pref sound_on=1)
+    GWELED_SOUND=true
+fi
 
 # ---- the played level: moves found on a headless run of the same level and seed, one at a time
 # (the board is the same in a window: the pieces' colours come from the seeded generator only).
@@ -192,10 +205,10 @@ gweled_window() {  # pid → window id, once it is mapped
 }
 measure_gweled() {  # case (start, level or play)
     local pid a b t0 t1 w home="$WORK/gweled-home"
-    # Its sound off, as the game's is (no sound card here: ALSA's null device), no saved game.
+    # Its sound as the game's (no sound card here: ALSA's null device), no saved game.
     rm -rf "$home"
     mkdir -p "$home/.config"
-    printf '[General]\ntile_size=48\nmusic_on=false\nsounds_on=false\n' >"$home/.config/gweled.conf"
+    printf '[General]\ntile_size=48\nmusic_on=%s\nsounds_on=%s\n' "$GWELED_SOUND" "$GWELED_SOUND" >"$home/.config/gweled.conf"
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$home/.asoundrc"
     t0=$(now_ms)
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$GWELED_BIN" >/dev/null 2>&1 &
@@ -298,4 +311,4 @@ done
 echo
 echo "(medians of $RUNS interleaved rounds; window $SIZE under Xvfb; CPU over $SAMPLE s after $SETTLE s, ticks of $HZ Hz," \
     "so ±$(awk -v s="$SAMPLE" -v hz="$HZ" 'BEGIN{printf "%.1f", 100 / (s * hz)}') % per run; level $LEVEL;" \
-    "gweled at rest = its board at start, playing = two clicks on neighbouring gems every 0.5 s)"
+    "sound $SOUND in both; gweled at rest = its board at start, playing = two clicks on neighbouring gems every 0.5 s)"

@@ -82,11 +82,14 @@ void EnsureBackend() {
     if (A().backend == AudioBackend::None) Audio::Init(true);
 }
 
-// The first sound of a game that wants one opens the device.
-void EnsureDevice() {
+// The first sound of a game that wants one opens the device: one that can be heard. A player who
+// switched music and sounds off gets no device, so no mixing thread that mixes silence.
+void EnsureDevice(float volume) {
     EnsureBackend();
-    if (A().backend == AudioBackend::Pending && !A().holdDevice) OpenDevice();
+    if (A().backend == AudioBackend::Pending && !A().holdDevice && volume > 0.f) OpenDevice();
 }
+
+bool AnyAudibleVoice();
 
 void EnsureSystem() {
     if (A().systemId == 0) A().systemId = Engine::AddSystem(EnginePhase::AfterUpdate, [] { UpdateVoices(); });
@@ -150,7 +153,17 @@ void ReleaseVoice(int index) {
     v = Voice{};
 }
 
+bool AnyAudibleVoice() {
+    auto& voices = A().voices;
+    for (size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].active && !VoiceFinished(voices[i], static_cast<int>(i)) && VoiceVolume(voices[i]) > 0.f)
+            return true;
+    return false;
+}
+
 void UpdateVoices() {
+    // A sound turned up while no device was open opens it (and carries on there).
+    if (A().backend == AudioBackend::Pending && !A().holdDevice && AnyAudibleVoice()) OpenDevice();
     auto& voices = A().voices;
     for (size_t i = 0; i < voices.size(); ++i) {
         Voice& v = voices[i];
@@ -202,7 +215,6 @@ void Record(const AudioClip& clip, float volume, bool oneShot, bool loop) {
 
 // Starts a clip for `owner`; the voice index, or -1 when nothing could play.
 int StartVoice(AudioSource& owner, AudioClip& clip, float scale, bool loop, bool oneShot) {
-    EnsureDevice();
     EnsureSystem();
     Voice v;
     v.active = true;
@@ -213,6 +225,7 @@ int StartVoice(AudioSource& owner, AudioClip& clip, float scale, bool loop, bool
     v.loop = loop;
     v.startedAt = Time::timeAsDouble();
     float volume = VoiceVolume(v);
+    EnsureDevice(volume);
     // Logged even when no voice is free: the game asked for the sound.
     Record(clip, volume, oneShot, loop);
 
@@ -430,11 +443,7 @@ void HoldDevice(bool hold) {
     auto& a = A();
     a.holdDevice = hold;
     if (hold || a.backend != AudioBackend::Pending) return;
-    for (size_t i = 0; i < a.voices.size(); ++i)
-        if (a.voices[i].active && !VoiceFinished(a.voices[i], static_cast<int>(i))) {
-            OpenDevice();
-            return;
-        }
+    if (AnyAudibleVoice()) OpenDevice();
 }
 
 void Shutdown() {

@@ -330,6 +330,41 @@ TEST_F(AudioTest, SoundsStartedWhileTheDeviceIsHeldCarryOnOnceItOpens) {
     EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice);
 }
 
+// Music and sounds switched off: no device and no mixing thread until something can be heard.
+TEST_F(AudioTest, SilentSoundsOpenNoDeviceUntilOneIsTurnedUp) {
+    Audio::Init(false);
+    AudioSource* music = MakeSource("Music");
+    music->clip = half;
+    music->loop = true;
+    music->ignoreListenerVolume = true;
+    music->volume = 0.f;
+    music->Play();
+    AudioListener::volume = 0.f;
+    AudioSource* click = MakeSource("Click");
+    click->PlayOneShot(tenth);
+    Engine::Advance(0.2);
+    EXPECT_EQ(Audio::backend(), AudioBackend::Pending) << "nothing to hear: nothing opened";
+    EXPECT_TRUE(music->isPlaying()) << "the muted music still runs, as on the silent backend";
+    EXPECT_EQ(Audio::PlayLog().size(), 2u) << "both plays logged";
+    Audio::HoldDevice(true);
+    Audio::HoldDevice(false);
+    EXPECT_EQ(Audio::backend(), AudioBackend::Pending) << "let go with only silent sounds";
+
+    // The music switched on: the next frame opens the device, and the music goes on there.
+    music->volume = 1.f;
+    Engine::Tick(kFrame);
+    EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Audio::ActiveVoices(), 1) << "the click had ended";
+    Audio::Shutdown();
+
+    // An audible sound opens it at once, as before.
+    Audio::Init(false);
+    AudioListener::volume = 1.f;
+    click->PlayOneShot(tenth);
+    EXPECT_EQ(Audio::backend(), AudioBackend::DummyDevice);
+}
+
 TEST_F(AudioTest, WithoutTheMixerLibraryTheGamePlaysOnSilently) {
     struct Restore {
         ~Restore() { MixerLibrary::UseFileForTests(""); }
