@@ -328,13 +328,21 @@ void Board::ClipToBoard(Item* item) {
     if (item) ClipToBoard(item->gameObject());
 }
 
+namespace {
+// Every picture of the tree, shown or not (a piece's colour children are mostly hidden).
+void ClipTree(GameObject& go, const Rect& area) {
+    for (const auto& c : go.components())
+        if (auto* r = ComponentCast<SpriteRenderer>(c.get())) {
+            r->clipToWorldRect = true;
+            r->worldClip = area;
+        }
+    for (const auto& child : go.children()) ClipTree(*child, area);
+}
+}  // namespace
+
 void Board::ClipToBoard(GameObject* go) {
     if (!go || rows_ == 0 || columns_ == 0) return;
-    Rect area = BoardArea();
-    for (SpriteRenderer* r : go->GetComponentsInChildren<SpriteRenderer>(true)) {
-        r->clipToWorldRect = true;
-        r->worldClip = area;
-    }
+    ClipTree(*go, BoardArea());
 }
 
 void Board::LateUpdate() {

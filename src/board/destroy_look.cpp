@@ -46,18 +46,24 @@ Popping::Popping(GameObject* piece, float delay, bool flinchOnly) : delay_(delay
     if (!piece) return;
     transform_ = &piece->transform();
     baseScale_ = transform_->localScale;
-    for (SpriteRenderer* r : piece->GetComponentsInChildren<SpriteRenderer>()) {
-        renderers_.emplace_back(r);
-        alphas_.push_back(r->color.a);
-    }
+    parts_.reserve(2);  // a piece shows its own picture or one colour child's
+    Collect(*piece);
+}
+
+void Popping::Collect(GameObject& o) {
+    // The pictures of the parts that are shown.
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* r = ComponentCast<SpriteRenderer>(c.get())) parts_.push_back({Ref<SpriteRenderer>(r), r->color.a});
+    for (const auto& child : o.children()) Collect(*child);
 }
 
 void Popping::Show(float seconds) {
     if (!transform_) return;
     PopFrame f = flinchOnly_ ? FlinchAt(seconds) : PopAt(seconds - delay_);
     transform_->localScale = {baseScale_.x * f.scale, baseScale_.y * f.scale, baseScale_.z};
-    for (size_t k = 0; k < renderers_.size(); ++k)
-        if (SpriteRenderer* r = renderers_[k].get()) r->color.a = alphas_[k] * f.alpha;
+    for (const Part& part : parts_)
+        if (SpriteRenderer* r = part.renderer.get()) r->color.a = part.alpha * f.alpha;
 }
 
 }  // namespace pondara::DestroyLook

@@ -43,8 +43,13 @@ public:
 private:
     Transform* transform_ = nullptr;
     Vec3 baseScale_{1, 1, 1};
-    std::vector<Ref<SpriteRenderer>> renderers_;
-    std::vector<float> alphas_;
+    struct Part {
+        Ref<SpriteRenderer> renderer;
+        float alpha;
+    };
+    void Collect(GameObject& o);
+
+    std::vector<Part> parts_;
     float delay_ = 0;
     bool flinchOnly_ = false;
 };

@@ -424,8 +424,10 @@ void Item::Destroy(bool forced) {
     }
     // The cell stays held for the whole destruction; the player sees the piece go at once.
     bool flinchOnly = IsChocolate() && type != ITEM_TYPE::CHOCOLATE_1_LAYER;
-    auto look = std::make_shared<DestroyLook::Popping>(gameObject(), delay, flinchOnly);
-    Tweens::Custom(gameObject(), kDestroyDuration, [look](float, float raw) { look->Show(raw * kDestroyDuration); })
+    Tweens::Custom(gameObject(), kDestroyDuration,
+                   [look = DestroyLook::Popping(gameObject(), delay, flinchOnly)](float, float raw) mutable {
+                       look.Show(raw * kDestroyDuration);
+                   })
         .SetEase(Ease::Linear)
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });

@@ -1,5 +1,6 @@
 // What happens when a piece's destruction starts: its waffle, its target, its neighbours and its
 // explosion; the areas special pieces clear; the combinations of two swapped special pieces.
+#include <array>
 #include <cmath>
 
 #include "board/board.h"
@@ -32,8 +33,16 @@ const PathOf kCookieExplosion[6] = {&Configure::BlueCookieExplosion,   &Configur
                                     &Configure::OrangeCookieExplosion, &Configure::PurpleCookieExplosion,
                                     &Configure::RedCookieExplosion,    &Configure::YellowCookieExplosion};
 
-std::string ByColor(const PathOf (&table)[6], int color) {
-    return (color >= 1 && color <= 6) ? table[color - 1]() : std::string();
+// Named once per table: a cookie's explosion is asked for with every piece cleared.
+template <const PathOf (&table)[6]>
+const std::string& ByColor(int color) {
+    static const std::array<std::string, 6> paths = [] {
+        std::array<std::string, 6> named;
+        for (size_t k = 0; k < named.size(); ++k) named[k] = table[k]();
+        return named;
+    }();
+    static const std::string none;
+    return (color >= 1 && color <= 6) ? paths[static_cast<size_t>(color - 1)] : none;
 }
 
 // A stripe animation over the piece, in front of the board, gone after a second.
@@ -114,30 +123,30 @@ void Item::CookieExplosion() {
     Transform& t = transform();
     if (color >= 1 && color <= 6 && t.childCount() >= 6)
         BoardAnimation::Play(t.GetChild(color - 1)->gameObject(), "animation", false);
-    Effect(*this, ByColor(kCookieExplosion, color));
+    Effect(*this, ByColor<kCookieExplosion>(color));
 }
 
 void Item::ColumnBreakerExplosion() {
     BoardSound::Play("ColRowBreakerExplodeAudio");
     ColumnDestroy(-1);
-    Effect(*this, ByColor(kStriped, color));
-    Stripe(*this, ByColor(kStripe, color), 0);
+    Effect(*this, ByColor<kStriped>(color));
+    Stripe(*this, ByColor<kStripe>(color), 0);
 }
 
 void Item::RowBreakerExplosion() {
     BoardSound::Play("ColRowBreakerExplodeAudio");
     RowDestroy(-1);
-    Effect(*this, ByColor(kStriped, color));
-    Stripe(*this, ByColor(kStripe, color), 90);
+    Effect(*this, ByColor<kStriped>(color));
+    Stripe(*this, ByColor<kStripe>(color), 90);
 }
 
 void Item::CrossBreakerExplosion() {
     BoardSound::Play("ColRowBreakerExplodeAudio");
     ColumnDestroy(-1);
     RowDestroy(-1);
-    Effect(*this, ByColor(kStriped, color));
-    Stripe(*this, ByColor(kStripe, color), 0);
-    Stripe(*this, ByColor(kStripe, color), 90);
+    Effect(*this, ByColor<kStriped>(color));
+    Stripe(*this, ByColor<kStripe>(color), 0);
+    Stripe(*this, ByColor<kStripe>(color), 90);
 }
 
 void Item::BigColumnBreakerExplosion() {
@@ -148,7 +157,7 @@ void Item::BigColumnBreakerExplosion() {
         ColumnDestroy(j);
         ColumnDestroy(j + 1);
     }
-    Stripe(*this, ByColor(kBigStripe, ColorOfItemType(type)), 0);
+    Stripe(*this, ByColor<kBigStripe>(ColorOfItemType(type)), 0);
 }
 
 void Item::BigRowBreakerExplosion() {
@@ -159,21 +168,21 @@ void Item::BigRowBreakerExplosion() {
         RowDestroy(i);
         RowDestroy(i + 1);
     }
-    Stripe(*this, ByColor(kBigStripe, ColorOfItemType(type)), 90);
+    Stripe(*this, ByColor<kBigStripe>(ColorOfItemType(type)), 90);
 }
 
 void Item::BombBreakerExplosion() {
     BoardSound::Play("BombExplodeAudio");
     BombBreakerDestroy();
-    Effect(*this, ByColor(kBombExplosion, color));
+    Effect(*this, ByColor<kBombExplosion>(color));
 }
 
 void Item::XBreakerExplosion() {
     BoardSound::Play("ColRowBreakerExplodeAudio");
     XBreakerDestroy();
-    Effect(*this, ByColor(kStriped, color));
-    Stripe(*this, ByColor(kStripe, color), 45);
-    Stripe(*this, ByColor(kStripe, color), -45);
+    Effect(*this, ByColor<kStriped>(color));
+    Stripe(*this, ByColor<kStripe>(color), 45);
+    Stripe(*this, ByColor<kStripe>(color), -45);
 }
 
 void Item::BombXBreakerExplosion() {
@@ -193,7 +202,7 @@ void Item::RainbowExplosion() {
 
 void Item::GingerbreadExplosion() {
     BoardSound::Play("GingerbreadExplodeAudio");
-    Effect(*this, ByColor(kCookieExplosion, color));
+    Effect(*this, ByColor<kCookieExplosion>(color));
 }
 
 void Item::MarshmallowExplosion() {
@@ -208,7 +217,7 @@ void Item::ChocolateExplosion() {
 
 void Item::RockCandyExplosion() {
     BoardSound::Play("RockCandyExplodeAudio");
-    Effect(*this, ByColor(kCookieExplosion, color));
+    Effect(*this, ByColor<kCookieExplosion>(color));
 }
 
 void Item::CollectibleExplosion() { BoardSound::Play("CollectibleExplodeAudio"); }
