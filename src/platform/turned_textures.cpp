@@ -10,6 +10,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics_internal.h"
 
@@ -92,30 +93,114 @@ int TurnedSide(int side, double need) {
     return side + extra + (extra & 1);
 }
 
+// The picture's own pixels at w × h, premultiplied, read back once through a target of that
+// size. The last one read is kept: a miss usually wants the same picture at the next angle.
+struct SourcePixels {
+    uint64_t serial = 0;
+    int w = 0, h = 0;
+    std::vector<float> premultiplied;  // a, r·a, g·a, b·a per pixel, 0..1
+};
+SourcePixels& LastSource() {
+    static SourcePixels* s = new SourcePixels();
+    return *s;
+}
+
+const SourcePixels* ReadSource(SDL_Renderer* r, const TextureRef& source, int w, int h) {
+    SourcePixels& s = LastSource();
+    if (s.serial == source.serial && s.w == w && s.h == h && !s.premultiplied.empty()) return &s;
+    s.serial = 0;
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    bool read = SDL_SetRenderTarget(r, target) == 0;
+    if (read) {
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        read = SDL_RenderCopy(r, source.texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+        SDL_SetRenderTarget(r, before);
+    }
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    s.premultiplied.resize(px.size() * 4);
+    for (size_t i = 0; i < px.size(); ++i) {
+        float a = float(px[i] >> 24) / 255.f;
+        s.premultiplied[i * 4] = a;
+        s.premultiplied[i * 4 + 1] = float((px[i] >> 16) & 255) / 255.f * a;
+        s.premultiplied[i * 4 + 2] = float((px[i] >> 8) & 255) / 255.f * a;
+        s.premultiplied[i * 4 + 3] = float(px[i] & 255) / 255.f * a;
+    }
+    s.serial = source.serial, s.w = w, s.h = h;
+    return &s;
+}
+
+}  // namespace
+
+void TurnPixels(const float* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
+                int bh) {
+    // Each pixel of the box takes its colour from where it was before the turn (clockwise on
+    // screen, about the common centre), between the four pixels around that point; colours are
+    // mixed premultiplied so that a transparent neighbour darkens nothing. The picture is read
+    // through a frame of transparent pixels, so the four are always there.
+    const int pw = w + 2, ph = h + 2;
+    std::vector<float> framed(size_t(pw) * size_t(ph) * 4, 0.f);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(premultiplied + size_t(y) * size_t(w) * 4, size_t(w) * 4,
+                    framed.begin() + std::ptrdiff_t((size_t(y + 1) * size_t(pw) + 1) * 4));
+    double rad = degrees * 3.14159265358979323846 / 180.0;
+    float cs = float(std::cos(rad)), sn = float(std::sin(rad));
+    float cx = bw * 0.5f, cy = bh * 0.5f, hw = w * 0.5f, hh = h * 0.5f;
+    float faded = float(std::clamp(fade, 0, 255)) / 255.f;
+    // Along a row, u and v move by fixed steps; mirrored, u runs the other way.
+    float du = flipX ? -cs : cs, dv = -sn;
+    for (int y = 0; y < bh; ++y) {
+        float dy = y + 0.5f - cy, dx = 0.5f - cx;
+        // Sample coordinates in the framed picture: pixel centres at whole numbers + 1.
+        float u = cs * dx + sn * dy + hw, v = -sn * dx + cs * dy + hh;
+        if (flipX) u = float(w) - u;
+        u += 0.5f, v += 0.5f;
+        Uint32* row = out + size_t(y) * size_t(bw);
+        for (int x = 0; x < bw; ++x, u += du, v += dv) {
+            row[x] = 0;
+            if (!(u > 0.f && v > 0.f && u < float(w + 1) && v < float(h + 1))) continue;
+            int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+            float tx = u - float(x0), ty = v - float(y0);
+            const float* p00 = &framed[(size_t(y0) * size_t(pw) + size_t(x0)) * 4];
+            const float* p01 = p00 + size_t(pw) * 4;
+            float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+            float a = p00[0] * w00 + p00[4] * w10 + p01[0] * w01 + p01[4] * w11;
+            if (a <= 0.5f / 255.f) continue;
+            float rgb[3];
+            for (int k = 1; k < 4; ++k) rgb[k - 1] = p00[k] * w00 + p00[k + 4] * w10 + p01[k] * w01 + p01[k + 4] * w11;
+            float inv = 255.f / a;
+            auto byte = [](float v) { return Uint32(std::min(v, 255.f) + 0.5f); };
+            row[x] =
+                byte(a * faded * 255.f) << 24 | byte(rgb[0] * inv) << 16 | byte(rgb[1] * inv) << 8 | byte(rgb[2] * inv);
+        }
+    }
+}
+
+namespace {
+
+// Turned by our own hand rather than through SDL's renderer: SDL makes a whole rotated
+// intermediate picture and blits it, several times slower for a koi-sized picture.
 TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
     double rad = double(key.step) / kStepsPerDegree * 3.14159265358979323846 / 180.0;
     double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
     int bw = TurnedSide(key.w, key.w * cs + key.h * sn), bh = TurnedSide(key.h, key.w * sn + key.h * cs);
+    const SourcePixels* pixels = ReadSource(r, source, key.w, key.h);
+    if (!pixels) return {};
+    std::vector<Uint32> out(size_t(bw) * size_t(bh));
+    TurnPixels(pixels->premultiplied.data(), key.w, key.h, double(key.step) / kStepsPerDegree, key.flip, key.fade,
+               out.data(), bw, bh);
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!t) return {};
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    if (SDL_SetRenderTarget(r, t) != 0) {
+    if (SDL_UpdateTexture(t, nullptr, out.data(), bw * 4) != 0) {
         SDL_DestroyTexture(t);
         return {};
     }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    SDL_RenderClear(r);
-    // Copied as it is (alpha and all, untinted, faded when asked): the tint and blending come
-    // when it is drawn.
-    SDL_SetTextureColorMod(source.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source.texture, static_cast<Uint8>(key.fade));
-    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
-    SDL_Rect dst{(bw - key.w) / 2, (bh - key.h) / 2, key.w, key.h};
-    double angle = double(key.step) / kStepsPerDegree;
-    SDL_RenderCopyEx(r, source.texture, nullptr, &dst, angle, nullptr, key.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    SDL_SetTextureAlphaMod(source.texture, 255);
-    SDL_SetRenderTarget(r, before);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return {t, bw, bh};
 }
@@ -167,6 +252,7 @@ TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, in
 
 void ForgetTurnedPictures(uint64_t serial) {
     auto& c = Cache();
+    if (LastSource().serial == serial) LastSource() = SourcePixels{};
     for (auto it = c.lru.begin(); it != c.lru.end();) {
         auto next = std::next(it);
         if (it->key.serial == serial) Drop(it);
@@ -176,6 +262,7 @@ void ForgetTurnedPictures(uint64_t serial) {
 
 void ReleaseTurnedTextures() {
     auto& c = Cache();
+    LastSource() = SourcePixels{};
     while (!c.lru.empty()) Drop(c.lru.begin());
 }
 

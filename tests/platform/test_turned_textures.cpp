@@ -58,6 +58,7 @@ protected:
                 static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = edge ? kClear : x < w / 2 ? left : right;
             }
         SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the game's pictures are
         SDL_FreeSurface(s);
         made_.push_back(t);
         TextureRef ref{t, w, h, GraphicsInternal::NextTextureSerial(), false};
@@ -154,9 +155,24 @@ TEST_F(TurnedTexturesTest, TinyPicturesSpinThroughFewerCopiesWithNoCornerOffByHa
     }
 }
 
+// Where one colour of a canvas sits (the weighted mean of its pixel centres) and how much of it
+// there is (in whole pixels' worth).
+struct Spot {
+    double x = 0, y = 0, amount = 0;
+};
+Spot Where(const std::vector<Uint32>& px, int w, int shift) {
+    Spot s;
+    for (size_t i = 0; i < px.size(); ++i) {
+        double v = double((px[i] >> shift) & 255) / 255.0;
+        s.x += v * (double(i % size_t(w)) + 0.5), s.y += v * (double(i / size_t(w)) + 0.5), s.amount += v;
+    }
+    if (s.amount > 0) s.x /= s.amount, s.y /= s.amount;
+    return s;
+}
+
 TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
+    // 60 × 24 with a transparent frame: red inside its left half, green inside its right half.
     TextureRef pic = Picture(60, 24, kRed, kGreen);
-    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
     struct Case {
         float angle;
         bool flip;
@@ -165,16 +181,7 @@ TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
     const int w = 120, h = 120;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flip ? " mirrored" : ""));
-        // Turned as it is drawn, over blue.
-        SDL_Texture* direct = Canvas(w, h);
-        SDL_SetRenderTarget(r_, direct);
-        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(pic.texture, 255);
-        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{30, 48, 60, 24};
-        SDL_RenderCopyEx(r_, pic.texture, nullptr, &at, c.angle, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        SDL_SetRenderTarget(r_, nullptr);
-        // The kept copy, its centre on the picture's centre.
+        // The kept copy drawn over blue, its centre on the canvas's centre.
         auto turned = TurnedPicture(r_, pic, 60, 24, c.angle, c.flip);
         ASSERT_NE(turned.texture, nullptr);
         EXPECT_EQ((turned.width - 60) % 2, 0);
@@ -184,17 +191,39 @@ TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
         SDL_Rect box{60 - turned.width / 2, 60 - turned.height / 2, turned.width, turned.height};
         SDL_RenderCopy(r_, turned.texture, nullptr, &box);
         SDL_SetRenderTarget(r_, nullptr);
+        auto two = Read(kept, w, h);
 
-        auto one = Read(direct, w, h), two = Read(kept, w, h);
-        int differ = 0, red = 0;
-        for (size_t i = 0; i < one.size(); ++i) {
-            const int most = LargestColourGap(one[i], two[i]);
-            if (most > 40) differ++;
-            if (two[i] == kRed) red++;
+        // Each half lands where turning its middle (14.5 px left or right of the picture's centre)
+        // clockwise about the centre puts it, whole.
+        double rad = c.angle * 3.14159265358979323846 / 180.0;
+        for (int half : {0, 1}) {
+            SCOPED_TRACE(half == 0 ? "red half" : "green half");
+            double along = (half == 0 ? -14.5 : 14.5) * (c.flip ? -1 : 1);
+            Spot got = Where(two, w, half == 0 ? 16 : 8);
+            EXPECT_NEAR(got.x, 60 + along * std::cos(rad), 0.2);
+            EXPECT_NEAR(got.y, 60 + along * std::sin(rad), 0.2);
+            EXPECT_NEAR(got.amount, 29.0 * 22.0, 29.0 * 22.0 * 0.02);
         }
-        EXPECT_GT(red, 300) << "the picture is there";
-        // Only the odd pixel along the picture's edges may come out a shade apart.
-        EXPECT_LE(differ, 12);
+        int red = 0;
+        for (Uint32 p : two) red += p == kRed;
+        EXPECT_GT(red, 300) << "the picture is there, its inside untouched";
+
+        if (c.flip) continue;
+        // And as SDL turns it as it is drawn: the same place, edges aside.
+        SDL_Texture* direct = Canvas(w, h);
+        SDL_SetRenderTarget(r_, direct);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pic.texture, 255);
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{30, 48, 60, 24};
+        SDL_RenderCopyEx(r_, pic.texture, nullptr, &at, c.angle, nullptr, SDL_FLIP_NONE);
+        SDL_SetRenderTarget(r_, nullptr);
+        auto one = Read(direct, w, h);
+        for (int shift : {16, 8}) {
+            Spot a = Where(one, w, shift), b = Where(two, w, shift);
+            EXPECT_NEAR(a.x, b.x, 0.2);
+            EXPECT_NEAR(a.y, b.y, 0.2);
+        }
     }
     // A quarter turn clockwise puts the picture's left (red) end on top; mirrored, at the bottom.
     auto up = TurnedPicture(r_, pic, 60, 24, 90.f, false);
@@ -205,6 +234,72 @@ TEST_F(TurnedTexturesTest, TurnedCopiesLookLikeTurningThePictureAsItIsDrawn) {
     auto down = TurnedPicture(r_, pic, 60, 24, 90.f, true);
     px = Read(down.texture, down.width, down.height);
     EXPECT_EQ(px[size_t(down.height / 2 + 15) * down.width + down.width / 2], kRed);
+}
+
+TEST(TurnPixels, ASmoothPictureTurnedComesOutAsTheTurnedPictureSampledExactly) {
+    // Colour that runs linearly across the picture is reproduced exactly by blending neighbours,
+    // so every pixel well inside must be the source colour at the point it turned from; the
+    // edges fade out without darkening; mirroring and fading do what they say.
+    const int w = 48, h = 30;
+    auto red = [](double x) { return 40.0 + 3.0 * x; };  // x, y: from the picture's top left
+    auto green = [](double y) { return 30.0 + 6.0 * y; };
+    std::vector<float> source(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float* p = &source[(size_t(y) * w + x) * 4];
+            p[0] = 1.f, p[1] = float(red(x + 0.5) / 255.0), p[2] = float(green(y + 0.5) / 255.0), p[3] = 0.5f;
+        }
+    struct Case {
+        double degrees;
+        bool flip;
+        int fade;
+    };
+    const Case cases[] = {{0, false, 255}, {17, false, 255}, {-33, true, 255}, {90, false, 128}, {200.5, true, 64}};
+    const int bw = 64, bh = 64;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << (c.flip ? " mirrored" : "") << " fade " << c.fade);
+        std::vector<uint32_t> out(size_t(bw) * bh, 0xDEADBEEF);
+        GraphicsInternal::TurnPixels(source.data(), w, h, c.degrees, c.flip, c.fade, out.data(), bw, bh);
+        double rad = c.degrees * 3.14159265358979323846 / 180.0, cs = std::cos(rad), sn = std::sin(rad);
+        int inside = 0, worst = 0;
+        double alpha = 0;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                uint32_t p = out[size_t(y) * bw + x];
+                alpha += double(p >> 24) / 255.0;
+                double dx = x + 0.5 - bw / 2.0, dy = y + 0.5 - bh / 2.0;
+                double u = cs * dx + sn * dy + w / 2.0, v = -sn * dx + cs * dy + h / 2.0;
+                if (c.flip) u = w - u;
+                bool deep = u > 1.5 && v > 1.5 && u < w - 1.5 && v < h - 1.5;
+                bool outside = u < -1 || v < -1 || u > w + 1 || v > h + 1;
+                if (outside) {
+                    EXPECT_EQ(p, 0u) << x << "," << y;
+                }
+                if (!deep) continue;
+                inside++;
+                EXPECT_EQ(int(p >> 24), c.fade) << x << "," << y;
+                worst = std::max({worst, std::abs(int((p >> 16) & 255) - int(std::lround(red(u)))),
+                                  std::abs(int((p >> 8) & 255) - int(std::lround(green(v)))),
+                                  std::abs(int(p & 255) - 128)});
+            }
+        EXPECT_GT(inside, (w - 3) * (h - 3) * 9 / 10);
+        EXPECT_LE(worst, 1);
+        // No pixel of the picture is lost or gained at its edges.
+        EXPECT_NEAR(alpha, w * h * c.fade / 255.0, w * h * 0.01);
+    }
+    // Mirrored and turned one way is the picture turned the other way, mirrored: pixel for pixel,
+    // but for a float's rounding.
+    std::vector<uint32_t> a(size_t(bw) * bh), b(size_t(bw) * bh);
+    GraphicsInternal::TurnPixels(source.data(), w, h, 25, true, 255, a.data(), bw, bh);
+    GraphicsInternal::TurnPixels(source.data(), w, h, -25, false, 255, b.data(), bw, bh);
+    int most = 0;
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            uint32_t p = a[size_t(y) * bw + x], q = b[size_t(y) * bw + (bw - 1 - x)];
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+        }
+    EXPECT_LE(most, 1);
 }
 
 TEST_F(TurnedTexturesTest, LeastRecentlyDrawnGoFirstUnderTheMemoryBudget) {
