@@ -12,6 +12,42 @@ namespace pondara {
 
 // ---------------------------------------------------------------- Object
 
+namespace {
+// Freed liveness cells, for the next objects (one thread's own; the sanitizers see every cell).
+struct FreeCell {
+    FreeCell* next;
+};
+thread_local FreeCell* freeCells = nullptr;
+thread_local size_t freeCellCount = 0;
+constexpr size_t kMostFreeCells = 4096;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseCells = false;
+#else
+constexpr bool kReuseCells = true;
+#endif
+}  // namespace
+
+void* AliveCell::Block::operator new(std::size_t size) {
+    if (kReuseCells && freeCells) {
+        FreeCell* cell = freeCells;
+        freeCells = cell->next;
+        --freeCellCount;
+        return cell;
+    }
+    return ::operator new(size);
+}
+
+void AliveCell::Block::operator delete(void* p, std::size_t size) noexcept {
+    if (kReuseCells && freeCellCount < kMostFreeCells) {
+        auto* cell = static_cast<FreeCell*>(p);
+        cell->next = freeCells;
+        freeCells = cell;
+        ++freeCellCount;
+        return;
+    }
+    ::operator delete(p, size);
+}
+
 Object::Object() : cell_(AliveCell::For(this)) {}
 
 Object::~Object() { *cell_ = nullptr; }
@@ -278,15 +314,55 @@ void GameObject::SetActive(bool active) {
     if (before != after) PropagateActive(after);
 }
 
+namespace {
+// Lists of objects for the activity walks, kept with their storage; one per depth, since an
+// OnEnable or OnDisable may switch other objects on or off.
+struct ObjectLists {
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> lists;
+    size_t depth = 0;
+};
+ObjectLists& ActivityLists() {
+    static ObjectLists lists;
+    return lists;
+}
+class BorrowedList {
+public:
+    BorrowedList() {
+        ObjectLists& l = ActivityLists();
+        if (l.depth == l.lists.size()) l.lists.push_back(std::make_unique<std::vector<GameObject*>>());
+        list_ = l.lists[l.depth++].get();
+    }
+    ~BorrowedList() {
+        list_->clear();
+        --ActivityLists().depth;
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    std::vector<GameObject*>& operator*() { return *list_; }
+
+private:
+    std::vector<GameObject*>* list_;
+};
+
+// Objects at and under `go` whose own flag is set (`go` itself always), parents first.
+void CollectActiveBelow(GameObject& go, bool isTop, std::vector<GameObject*>& out) {
+    if (!isTop && !go.activeSelf()) return;
+    out.push_back(&go);
+    // Index loop: nothing changes the tree during the walk, but the list may grow.
+    for (size_t i = 0; i < go.children().size(); ++i) CollectActiveBelow(*go.children()[i], false, out);
+}
+}  // namespace
+
 void GameObject::PropagateActive(bool becameActive) {
     if (becameActive)
         Engine::NoteHierarchyChanged();
     else
         Engine::NoteRemoval();
+    BorrowedList borrowed;
+    std::vector<GameObject*>& objects = *borrowed;
     if (becameActive) {
         // Awake everything first, then enable, as a freshly loaded scene would.
-        std::vector<GameObject*> objects;
-        Visit([&](GameObject& go) { objects.push_back(&go); }, false);
+        if (activeSelf_) CollectActiveBelow(*this, true, objects);
         for (GameObject* go : objects) {
             go->awakened_ = true;
             for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -304,14 +380,8 @@ void GameObject::PropagateActive(bool becameActive) {
                     go->components_[i]->OnEnable();
                 }
     } else {
-        std::vector<GameObject*> objects;
         // Objects that were active under this one: those whose own flag is set.
-        std::function<void(GameObject&)> walk = [&](GameObject& go) {
-            if (&go != this && !go.activeSelf_) return;
-            objects.push_back(&go);
-            for (auto& child : go.children_) walk(*child);
-        };
-        walk(*this);
+        CollectActiveBelow(*this, true, objects);
         for (GameObject* go : objects)
             for (size_t i = 0; i < go->components_.size(); ++i) {
                 Engine::NoteComponentGone(go->components_[i].get());
@@ -340,6 +410,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Engine::NoteHierarchyChanged();
+    // Most objects carry a few components: room for them at once rather than growing 1, 2, 4.
+    if (components_.capacity() == 0) components_.reserve(4);
     Component* c = component.get();
     c->gameObject_ = this;
     c->typeIndex_ = ComponentTypes::IndexOf(typeid(*c));

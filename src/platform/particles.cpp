@@ -18,7 +18,15 @@ namespace pondara {
 namespace {
 
 struct ParticleWorld {
-    std::vector<Ref<ParticleSystem>> systems;
+    // Enabled systems in the order they were enabled; an entry whose ticket its system no longer
+    // holds stands for nothing and is dropped at the next simulation.
+    struct Entry {
+        Ref<ParticleSystem> system;
+        uint64_t ticket;
+    };
+    std::vector<Entry> systems;
+    uint64_t nextTicket = 1;
+    bool untidy = false;
     uint64_t seedBase = 0x5eed0f9a27c1ULL;
     uint64_t seedCount = 0;
 };
@@ -237,16 +245,42 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+// The effects system's list of enabled systems, kept without searching it.
+struct ParticleList {
+    static void Join(ParticleSystem& s) {
+        if (s.listed_.value) return;
+        auto& w = W();
+        s.listed_.value = w.nextTicket++;
+        w.systems.push_back({Ref<ParticleSystem>(&s), s.listed_.value});
+    }
+    static void Leave(ParticleSystem& s) {
+        if (!s.listed_.value) return;
+        s.listed_.value = 0;
+        W().untidy = true;
+    }
+    static bool Listed(const ParticleWorld::Entry& e, ParticleSystem*& s) {
+        s = e.system.get();
+        return s && s->listed_.value == e.ticket;
+    }
+    // Drops the entries that stand for nothing, keeping the order of the others.
+    static void Tidy() {
+        auto& w = W();
+        if (!w.untidy) return;
+        w.untidy = false;
+        std::erase_if(w.systems, [](const ParticleWorld::Entry& e) {
+            ParticleSystem* s = nullptr;
+            return !Listed(e, s);
+        });
+    }
+};
+
 void ParticleSystem::OnEnable() {
-    auto& list = W().systems;
-    bool listed = false;
-    for (auto& r : list) listed = listed || r.get() == this;
-    if (!listed) list.emplace_back(this);
+    ParticleList::Join(*this);
     if (playOnEnable) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    std::erase_if(W().systems, [this](const Ref<ParticleSystem>& r) { return !r.get() || r.get() == this; });
+    ParticleList::Leave(*this);
     Stop(true);
 }
 
@@ -362,9 +396,12 @@ void EffectsPhase() {
     // Simulating neither adds nor removes systems (only enabling and disabling do), so the list
     // is walked as it stands. The scratch lists keep their storage from frame to frame.
     static std::vector<Ref<PooledEffect>> still, list;
+    ParticleList::Tidy();
     const auto& systems = W().systems;
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (ParticleSystem* s = systems[i].get(); s && s->isActiveAndEnabled()) s->Simulate(dt);
+    for (size_t i = 0; i < systems.size(); ++i) {
+        ParticleSystem* s = nullptr;
+        if (ParticleList::Listed(systems[i], s) && s->isActiveAndEnabled()) s->Simulate(dt);
+    }
 
     auto& active = P().active;
     still.clear();

@@ -112,6 +112,16 @@ private:
     float time_ = 0;
     float accumulator_ = 0;
     float unstepped_ = 0;  // frame time not yet simulated (with a stepRate)
+    // Which entry of the effects system's list stands for this one while enabled (0: none). A
+    // copy or an assignment of settings is not in the list.
+    struct ListTicket {
+        uint64_t value = 0;
+        ListTicket() = default;
+        ListTicket(const ListTicket&) {}
+        ListTicket& operator=(const ListTicket&) { return *this; }
+    };
+    ListTicket listed_;
+    friend struct ParticleList;
 };
 
 namespace Effects {

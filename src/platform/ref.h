@@ -43,6 +43,9 @@ private:
     struct Block {
         Object* target;
         long count;
+        // A cell comes and goes with every object: freed ones wait for the next object.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     Block* block_ = nullptr;
 };

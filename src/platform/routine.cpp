@@ -49,6 +49,10 @@ struct Scheduler {
     std::vector<std::weak_ptr<RoutineState>> fixedStep;
     std::vector<RoutineState*> pendingStop;
     int depth = 0;
+    // A pass's working lists, kept with their storage from frame to frame (none while a pass runs
+    // inside another: that one makes its own).
+    std::vector<std::weak_ptr<RoutineState>> passCurrent, passKeep;
+    bool passBusy = false;
 };
 
 Scheduler& S() { return ContextState<Scheduler>(); }
@@ -100,9 +104,13 @@ void Resume(RoutineState& leaf) {
 // Resumes every entry of `list` whose condition `due` holds; entries added meanwhile wait.
 template <class Due>
 void RunPass(std::vector<std::weak_ptr<RoutineState>>& list, Due due) {
-    auto current = std::move(list);
-    list.clear();
-    std::vector<std::weak_ptr<RoutineState>> keep;
+    Scheduler& s = S();
+    std::vector<std::weak_ptr<RoutineState>> ownCurrent, ownKeep;
+    bool nested = s.passBusy;
+    auto& current = nested ? ownCurrent : s.passCurrent;
+    auto& keep = nested ? ownKeep : s.passKeep;
+    s.passBusy = true;
+    current.swap(list);  // `list` takes the spare storage and collects the waits made meanwhile
     for (size_t i = 0; i < current.size(); ++i) {
         auto state = current[i].lock();
         if (!state || state->done) continue;
@@ -119,6 +127,9 @@ void RunPass(std::vector<std::weak_ptr<RoutineState>>& list, Due due) {
         Resume(*state);
     }
     list.insert(list.begin(), keep.begin(), keep.end());
+    current.clear();
+    keep.clear();
+    if (!nested) s.passBusy = false;
 }
 }  // namespace
 

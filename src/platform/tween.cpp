@@ -71,12 +71,22 @@ Ease EaseFromName(std::string_view name) {
 
 struct TweenSystem {
     std::vector<std::unique_ptr<Tween>> tweens;
+    // Ended tweens, emptied, for the next ones.
+    std::vector<std::unique_ptr<Tween>> spare;
     uint64_t nextUid = 1;
+
+    static constexpr size_t kMostSpare = 512;
 
     static TweenSystem& Get() { return ContextState<TweenSystem>(); }
 
     Tween& Add(Object* target, float duration, Tween::Apply apply) {
-        auto t = std::make_unique<Tween>();
+        std::unique_ptr<Tween> t;
+        if (!spare.empty()) {
+            t = std::move(spare.back());
+            spare.pop_back();
+        } else {
+            t = std::make_unique<Tween>();
+        }
         if (target) {
             t->target_ = Ref<Object>(target);
             t->hasTarget_ = true;
@@ -86,6 +96,45 @@ struct TweenSystem {
         t->uid_ = nextUid++;
         tweens.push_back(std::move(t));
         return *tweens.back();
+    }
+
+    Tween& AddBuilt(GameObject* go, float duration, Tween::Built built, Vec3 to) {
+        Tween& t = Add(go, duration, nullptr);
+        t.built_ = built;
+        t.object_ = go;
+        t.to_ = to;
+        return t;
+    }
+
+    static void CaptureStart(Tween& t) {
+        if (t.built_ != Tween::Built::None) {
+            Transform& tr = t.object_->transform();
+            switch (t.built_) {
+                case Tween::Built::Move: t.from_ = tr.position(); break;
+                case Tween::Built::MoveLocal: t.from_ = tr.localPosition; break;
+                case Tween::Built::Scale: t.from_ = tr.localScale; break;
+                case Tween::Built::Rotate: t.from_.x = tr.localRotation; break;
+                case Tween::Built::None: break;
+            }
+        }
+        if (t.captureStart) t.captureStart();
+    }
+
+    static bool HasApply(const Tween& t) { return t.built_ != Tween::Built::None || t.apply_; }
+
+    static void Apply(Tween& t, float eased, float raw) {
+        if (t.built_ == Tween::Built::None) {
+            t.apply_(eased, raw);
+            return;
+        }
+        Transform& tr = t.object_->transform();
+        switch (t.built_) {
+            case Tween::Built::Move: tr.SetPosition(Vec3::Lerp(t.from_, t.to_, eased)); break;
+            case Tween::Built::MoveLocal: tr.localPosition = Vec3::Lerp(t.from_, t.to_, eased); break;
+            case Tween::Built::Scale: tr.localScale = Vec3::Lerp(t.from_, t.to_, eased); break;
+            case Tween::Built::Rotate: tr.localRotation = Mathf::Lerp(t.from_.x, t.to_.x, eased); break;
+            case Tween::Built::None: break;
+        }
     }
 
     static void Finish(Tween& t, bool fireComplete) {
@@ -109,7 +158,7 @@ struct TweenSystem {
         if (t.elapsed_ < delay) return;
         if (!t.started_) {
             t.started_ = true;
-            if (t.captureStart) t.captureStart();
+            CaptureStart(t);
             if (t.onStart_) t.onStart_();
             if (t.finished_) return;
         }
@@ -125,7 +174,7 @@ struct TweenSystem {
             raw = d > 0 ? static_cast<float>(static_cast<double>(local - loopIndex * d) / static_cast<double>(d)) : 1.f;
             if (t.loopType_ == LoopType::Yoyo && (loopIndex % 2 == 1)) raw = 1.f - raw;
         }
-        if (t.apply_) t.apply_(Evaluate(t.ease_, raw), raw);
+        if (HasApply(t)) Apply(t, Evaluate(t.ease_, raw), raw);
         if (t.onUpdate_) t.onUpdate_();
         if (ended) Finish(t, true);
     }
@@ -139,9 +188,9 @@ void Tween::Kill(bool complete) {
     if (complete) {
         if (!started_) {
             started_ = true;
-            if (captureStart) captureStart();
+            TweenSystem::CaptureStart(*this);
         }
-        if (apply_ && (!hasTarget_ || target_)) apply_(1.f, 1.f);
+        if (TweenSystem::HasApply(*this) && (!hasTarget_ || target_)) TweenSystem::Apply(*this, 1.f, 1.f);
         TweenSystem::Finish(*this, true);
     } else {
         finished_ = true;
@@ -166,21 +215,11 @@ float ShakeNoise(uint64_t uid, int k, int axis) {
 }  // namespace
 
 Tween& Tweens::Move(GameObject* go, Vec3 worldTo, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, worldTo](float e, float) {
-        go->transform().SetPosition(Vec3::Lerp(*from, worldTo, e));
-    });
-    t.captureStart = [go, from] { *from = go->transform().position(); };
-    return t;
+    return TweenSystem::Get().AddBuilt(go, duration, Tween::Built::Move, worldTo);
 }
 
 Tween& Tweens::MoveLocal(GameObject* go, Vec3 localTo, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, localTo](float e, float) {
-        go->transform().localPosition = Vec3::Lerp(*from, localTo, e);
-    });
-    t.captureStart = [go, from] { *from = go->transform().localPosition; };
-    return t;
+    return TweenSystem::Get().AddBuilt(go, duration, Tween::Built::MoveLocal, localTo);
 }
 
 Tween& Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration) {
@@ -212,20 +251,11 @@ Tween& Tweens::MovePath(GameObject* go, std::vector<Vec3> points, float duration
 }
 
 Tween& Tweens::Scale(GameObject* go, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Tween& t = TweenSystem::Get().Add(
-        go, duration, [go, from, to](float e, float) { go->transform().localScale = Vec3::Lerp(*from, to, e); });
-    t.captureStart = [go, from] { *from = go->transform().localScale; };
-    return t;
+    return TweenSystem::Get().AddBuilt(go, duration, Tween::Built::Scale, to);
 }
 
 Tween& Tweens::Rotate(GameObject* go, float toDegrees, float duration) {
-    auto from = std::make_shared<float>();
-    Tween& t = TweenSystem::Get().Add(go, duration, [go, from, toDegrees](float e, float) {
-        go->transform().localRotation = Mathf::Lerp(*from, toDegrees, e);
-    });
-    t.captureStart = [go, from] { *from = go->transform().localRotation; };
-    return t;
+    return TweenSystem::Get().AddBuilt(go, duration, Tween::Built::Rotate, Vec3{toDegrees, 0, 0});
 }
 
 namespace {
@@ -361,7 +391,19 @@ void Tweens::Update(int64_t microseconds) {
     // Tweens created during this pass start next frame.
     size_t count = sys.tweens.size();
     for (size_t i = 0; i < count; ++i) TweenSystem::Step(*sys.tweens[i], microseconds);
-    std::erase_if(sys.tweens, [](const std::unique_ptr<Tween>& t) { return t->finished_; });
+    auto& all = sys.tweens;
+    size_t kept = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]->finished_) {
+            if (kept != i) all[kept] = std::move(all[i]);
+            ++kept;
+            continue;
+        }
+        // Emptied now, as freeing it would: what its callbacks hold goes at the same moment.
+        *all[i] = Tween{};
+        if (sys.spare.size() < TweenSystem::kMostSpare) sys.spare.push_back(std::move(all[i]));
+    }
+    all.resize(kept);
 }
 
 int64_t Tweens::NextTimedEventIn(bool& startDue) {

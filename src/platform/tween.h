@@ -109,6 +109,11 @@ private:
     bool completeOnKill_ = false;
     std::string id_;
     uint64_t uid_ = 0;
+    // The common moves of one object's transform are done here, without a callback of their own.
+    enum class Built : uint8_t { None, Move, MoveLocal, Scale, Rotate };
+    Built built_ = Built::None;
+    GameObject* object_ = nullptr;
+    Vec3 from_{}, to_{};
     Apply apply_;
     std::function<void()> onStart_, onUpdate_, onComplete_, onLoopIncrement_;
 };

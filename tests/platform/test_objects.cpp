@@ -63,6 +63,49 @@ TEST_F(ObjectTest, LifecycleOrderFromActivationToDestruction) {
     EXPECT_EQ(log, expected);
 }
 
+// Switches another object on or off from its own OnEnable / OnDisable.
+struct Switcher : Recorder {
+    GameObject* other = nullptr;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (other) other->SetActive(true);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (other) other->SetActive(false);
+    }
+};
+
+TEST_F(ObjectTest, SwitchingObjectsFromOnEnableAndOnDisableLeavesTheOuterSwitchWhole) {
+    // p holds a (which switches q) and b; q holds q1. Each switch finishes what it began.
+    GameObject* p = GameObject::Create("P");
+    GameObject* q = GameObject::Create("Q");
+    p->SetActive(false);
+    q->SetActive(false);
+    GameObject* a = GameObject::Create("A", &p->transform());
+    GameObject* b = GameObject::Create("B", &p->transform());
+    GameObject* q1 = GameObject::Create("Q1", &q->transform());
+    auto* switcher = a->AddComponent<Switcher>();
+    switcher->log = &log;
+    switcher->id = "a";
+    switcher->other = q;
+    AddRecorder(b, "b");
+    AddRecorder(q, "q");
+    AddRecorder(q1, "q1");
+
+    p->SetActive(true);
+    std::vector<std::string> on = {"a:Awake",  "b:Awake",    "a:OnEnable",  "q:Awake",
+                                   "q1:Awake", "q:OnEnable", "q1:OnEnable", "b:OnEnable"};
+    EXPECT_EQ(log, on);
+    EXPECT_TRUE(q1->activeInHierarchy());
+
+    log.clear();
+    p->SetActive(false);
+    std::vector<std::string> off = {"a:OnDisable", "q:OnDisable", "q1:OnDisable", "b:OnDisable"};
+    EXPECT_EQ(log, off);
+    EXPECT_FALSE(q1->activeInHierarchy());
+}
+
 TEST_F(ObjectTest, RefReadsNullOnlyAfterDeferredDestruction) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = GameObject::Create("Child", &parent->transform());

@@ -191,6 +191,38 @@ TEST_F(EffectsTest, ParticleMotionFollowsItsSettings) {
     EXPECT_FLOAT_EQ(ps->lifetime.y, 2.f);
 }
 
+TEST_F(EffectsTest, AnEmitterIsSimulatedOnceAFrameWhateverItsSwitchingAndSoIsACopyOfIt) {
+    const auto settings = nlohmann::json::parse(R"({"burst": 0, "rate": 60, "duration": 1, "lifetime": [5, 5]})");
+    auto make = [&](const char* name) {
+        auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+        ps->Load(settings);
+        ps->Play();
+        return ps;
+    };
+    ParticleSystem* steady = make("Steady");
+    ParticleSystem* switched = make("Switched");
+    // Off and on again within one frame, twice: it starts over once and stays listed once.
+    for (int k = 0; k < 2; ++k) {
+        switched->SetEnabled(false);
+        switched->SetEnabled(true);
+    }
+    steady->Play();
+    Engine::Advance(0.5, kFrame);
+    EXPECT_NEAR(steady->particleCount(), 30, 1);
+    EXPECT_EQ(switched->particleCount(), steady->particleCount());
+
+    // A copy of a playing emitter is an emitter of its own: it goes on where the original was.
+    auto* copy = static_cast<ParticleSystem*>(GameObject::Create("Copy")->AddComponentCopy(*steady));
+    ASSERT_NE(copy, nullptr);
+    int copied = copy->particleCount();
+    Engine::Advance(0.25, kFrame);
+    EXPECT_GT(copy->particleCount(), copied) << "the copy emits";
+    EXPECT_NEAR(steady->particleCount(), 45, 1) << "the original is not simulated twice";
+    Engine::Advance(10.0, kFrame);
+    EXPECT_FALSE(copy->isAlive());
+    EXPECT_FALSE(steady->isAlive());
+}
+
 TEST_F(EffectsTest, ParticlesWithAStepRateMoveLessOftenButAsFarAndAsMany) {
     const char* settings = R"({"burst": 1, "rate": 30, "duration": 2, "lifetime": [5, 5], "speed": [2, 2],
         "angle": [90, 90], "size": [0.1, 0.1]})";

@@ -62,6 +62,36 @@ TEST_F(TweenTest, KillByTargetAndByIdWithAndWithoutCompletion) {
     EXPECT_EQ(Tweens::Kill("other"), 1);
 }
 
+TEST_F(TweenTest, ATweenMadeAfterOthersEndedCarriesNothingOfTheirs) {
+    int oldCalls = 0;
+    Tweens::Scale(go, {2, 2, 1}, 0.1f)
+        .SetId("old")
+        .SetDelay(0.05f)
+        .SetLoops(3, LoopType::Yoyo)
+        .SetEase(Ease::Linear)
+        .OnStart([&] { ++oldCalls; })
+        .OnUpdate([&] { ++oldCalls; })
+        .OnComplete([&] { ++oldCalls; });
+    Tweens::Kill("old");
+    Engine::Tick(0.01);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    int seenBefore = oldCalls;
+
+    // A plain callback tween on the same object: it moves nothing by itself.
+    go->transform().localScale = {5, 5, 1};
+    float last = -1;
+    Tween& fresh = Tweens::Custom(go, 0.5f, [&](float eased, float) { last = eased; });
+    EXPECT_TRUE(fresh.id().empty());
+    EXPECT_FLOAT_EQ(fresh.duration(), 0.5f);
+    Engine::Advance(0.25, 0.01);
+    EXPECT_NEAR(last, 0.75f, 0.03f) << "the default ease from no delay, not the old tween's";
+    EXPECT_EQ(go->transform().localScale, (Vec3{5, 5, 1}));
+    Engine::Advance(0.5, 0.01);
+    EXPECT_FLOAT_EQ(last, 1.f);
+    EXPECT_EQ(oldCalls, seenBefore) << "an ended tween's callbacks never run again";
+    EXPECT_EQ(Tweens::Kill("old"), 0);
+}
+
 TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
     int completes = 0;
     Tweens::MoveLocal(go, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
