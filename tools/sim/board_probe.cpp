@@ -24,6 +24,21 @@ const char* PieceName(const Item* p) { return p ? ToString(p->type) : "nothing";
 
 bool NoFloor(const Node* n) { return !n->tile || n->tile->NoTile(); }
 
+// The first resting piece among the shown objects of the tree whose cell does not hold it, or "".
+std::string StrayPiece(const GameObject& o) {
+    if (!o.activeSelf()) return {};
+    if (const Item* p = o.GetComponent<Item>(); p && !p->destroying && !p->dropping) {
+        const Node* n = p->node.get();
+        if (!n) return Format("a resting %s has no cell", PieceName(p));
+        if (n->item.get() != p)
+            return Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
+                          PieceName(n->item.get()));
+    }
+    for (const auto& child : o.children())
+        if (std::string problem = StrayPiece(*child); !problem.empty()) return problem;
+    return {};
+}
+
 }  // namespace
 
 int Swap::toI() const { return i + (direction == SWAP_DIRECTION::BOTTOM) - (direction == SWAP_DIRECTION::TOP); }
@@ -104,23 +119,7 @@ std::string CheckRestingBoard(const Board& b) {
                               Cell(n).c_str());
         }
     // Pieces that their cell does not know about.
-    std::string problem;
-    if (const GameObject* go = b.gameObject())
-        const_cast<GameObject*>(go)->Visit(
-            [&](GameObject& o) {
-                if (!problem.empty()) return;
-                const Item* p = o.GetComponent<Item>();
-                if (!p || p->destroying || p->dropping) return;
-                const Node* n = p->node.get();
-                if (!n) {
-                    problem = Format("a resting %s has no cell", PieceName(p));
-                } else if (n->item.get() != p) {
-                    problem = Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
-                                     PieceName(n->item.get()));
-                }
-            },
-            false);
-    return problem;
+    return b.gameObject() ? StrayPiece(*b.gameObject()) : std::string();
 }
 
 std::vector<Swap> NeighbourSwaps(const BoardGrid& g) {
@@ -174,10 +173,19 @@ bool SwapLook::Accepts(const Swap& s) {
 
 SwapPreview SwapLook::Preview(const Swap& s) {
     SwapPreview out;
+    Preview(s, out);
+    return out;
+}
+
+void SwapLook::Preview(const Swap& s, SwapPreview& out) {
+    out.makesRun = out.combination = false;
+    out.cleared.clear();
+    out.clearedCells.clear();
+    out.longestRun = 0;
     BoardGrid& g = trial_;
     int a = g.At(s.i, s.j);
     int c = g.At(s.toI(), s.toJ());
-    if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return out;
+    if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return;
     out.combination = IsCombination(g, a, c);
     g.Exchange(a, c);
     std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
@@ -199,7 +207,6 @@ SwapPreview SwapLook::Preview(const Swap& s) {
     }
     g.Exchange(a, c);
     std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
-    return out;
 }
 
 SwapPreview PreviewSwap(const BoardGrid& g, const Swap& s) { return SwapLook(g).Preview(s); }

@@ -61,6 +61,8 @@ class SwapLook {
 public:
     explicit SwapLook(const BoardGrid& grid);
     SwapPreview Preview(const Swap& swap);
+    // The same into `out`, whose lists keep their room from one swap to the next.
+    void Preview(const Swap& swap, SwapPreview& out);
     // Preview(swap).accepted(), without listing what it would clear.
     bool Accepts(const Swap& swap);
 

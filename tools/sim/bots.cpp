@@ -68,9 +68,11 @@ std::vector<std::pair<double, Swap>> Ranked(Board& board, const std::vector<Swap
     std::vector<std::pair<double, Swap>> ranked;
     const BoardGrid grid = board.Grid();
     SwapLook look(grid);
+    SwapPreview preview;
     for (const Swap& s : NeighbourSwaps(grid)) {
         if (std::find(refused.begin(), refused.end(), s) != refused.end()) continue;
-        double v = GreedyValueOf(board, grid, s, look.Preview(s));
+        look.Preview(s, preview);
+        double v = GreedyValueOf(board, grid, s, preview);
         if (v >= 0) ranked.push_back({v, s});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
