@@ -324,6 +324,18 @@ Rect Board::BoardArea() {
             first.y - last.y + 2 * (half + margin)};
 }
 
+const Prefab* Board::ItemTemplate(ITEM_TYPE type) {
+    const int v = ToInt(type);
+    if (v < 0 || v >= kItemTypeCount) return nullptr;
+    const size_t k = static_cast<size_t>(v);
+    if (!itemTemplateLooked_[k]) {
+        const std::string path = Configure::ItemPrefab(type);
+        itemTemplates_[k] = path.empty() ? nullptr : Templates::Load(path);
+        itemTemplateLooked_[k] = true;
+    }
+    return itemTemplates_[k];
+}
+
 void Board::ClipToBoard(Item* item) {
     if (item) ClipToBoard(item->gameObject());
 }

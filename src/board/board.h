@@ -18,6 +18,7 @@
 
 namespace pondara {
 
+class Prefab;
 class Sprite;
 class Waffle;
 class Cage;
@@ -219,6 +220,10 @@ public:
     // Stars earned by a score with the level's thresholds.
     static int StarsForScore(int score, int score1Star, int score2Star, int score3Star);
 
+    // The template pieces of a kind are made from; null when there is none. Looked up once per
+    // kind: a template stays where it is until Engine::Reset, which the board does not outlive.
+    const Prefab* ItemTemplate(ITEM_TYPE type);
+
     // Pieces show only inside the board's area, so those waiting above it stay hidden.
     void ClipToBoard(Item* item);
     void ClipToBoard(GameObject* go);
@@ -253,6 +258,8 @@ private:
                         float scale);
 
     Rect BoardArea();
+    std::array<const Prefab*, kItemTypeCount> itemTemplates_{};
+    std::array<bool, kItemTypeCount> itemTemplateLooked_{};
     // Scratch of DestroyStandingRuns (which never suspends, so routines can share it).
     BoardGrid passGrid_;
     RunList passRuns_;

@@ -67,26 +67,12 @@ Item* Node::GenerateRandomRockCandy() {
     return InstantiateItem(static_cast<ITEM_TYPE>(ToInt(ITEM_TYPE::ROCK_CANDY_1) + c - 1));
 }
 
-namespace {
-// The template of each kind, named once: pieces are made by the hundred.
-const std::string& ItemTemplatePath(ITEM_TYPE type) {
-    static const std::vector<std::string> paths = [] {
-        std::vector<std::string> all;
-        for (int v = 0; v < kItemTypeCount; ++v) all.push_back(Configure::ItemPrefab(static_cast<ITEM_TYPE>(v)));
-        return all;
-    }();
-    static const std::string none;
-    const int v = ToInt(type);
-    return v >= 0 && v < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(v)] : none;
-}
-}  // namespace
-
 Item* Node::InstantiateItem(ITEM_TYPE type) {
-    const std::string& path = ItemTemplatePath(type);
     Board* b = board.get();
-    if (path.empty() || !b) return nullptr;
+    const Prefab* prefab = b ? b->ItemTemplate(type) : nullptr;
+    if (!prefab) return nullptr;
     // Pieces come and go by the hundred: a destroyed one is kept and comes back as a new one.
-    GameObject* go = TemplatePool::Instantiate(Templates::Load(path), &transform());
+    GameObject* go = TemplatePool::Instantiate(prefab, &transform());
     if (!go) return nullptr;
     go->name = "Item";
     go->transform().localPosition = b->NodeLocalPosition(i, j);
