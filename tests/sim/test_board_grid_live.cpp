@@ -183,7 +183,9 @@ TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
             EXPECT_EQ(found, walked) << where << " " << ToString(s);
             bool through = false;
             std::vector<int> cleared;
+            int longest = 0;
             for (const auto& run : walked) {
+                longest = std::max(longest, static_cast<int>(run.size()));
                 for (int k : CellsOf(run))
                     if (std::find(cleared.begin(), cleared.end(), k) == cleared.end()) cleared.push_back(k);
                 for (Item* p : run) through = through || p->node.get() == a || p->node.get() == c;
@@ -192,6 +194,7 @@ TEST_F(BoardGridLive, RunsAndSwapsAgreeWithTheWalkOverTheLivePieces) {
             runsSeen += static_cast<int>(walked.size());
             EXPECT_EQ(preview.makesRun, through) << where << " " << ToString(s);
             EXPECT_EQ(preview.clearedCells, through ? cleared : std::vector<int>{}) << where << " " << ToString(s);
+            EXPECT_EQ(preview.longestRun, through ? longest : 0) << where << " " << ToString(s);
         }
         EXPECT_EQ(BoardHash(b), before) << where;
         return true;

@@ -159,6 +159,47 @@ bool SwapLook::LongLine(int k, int di, int dj) const {
     return false;
 }
 
+void SwapLook::AppendLine(int k, bool row, std::vector<int>& out) const {
+    // As the board lists a line: the cell, then towards the start, then towards the end.
+    const int colour = key_[static_cast<size_t>(k)];
+    const int rows = trial_.rows(), columns = trial_.columns();
+    const int i = trial_.Row(k), j = trial_.Column(k);
+    const int di = row ? 0 : 1, dj = row ? 1 : 0;
+    out.push_back(k);
+    for (int sign : {-1, 1})
+        for (int y = i + sign * di, x = j + sign * dj;
+             y >= 0 && x >= 0 && y < rows && x < columns && key_[static_cast<size_t>(y * columns + x)] == colour;
+             y += sign * di, x += sign * dj)
+            out.push_back(y * columns + x);
+}
+
+void SwapLook::RunsAround(int a, int c) {
+    // FindRunsAround on the exchanged grid, read from the colour keys.
+    runs_.Clear();
+    around_.clear();
+    for (int k : {a, c}) {
+        if (key_[static_cast<size_t>(k)] == kOut) continue;
+        for (bool row : {true, false}) {
+            const size_t from = around_.size();
+            AppendLine(k, row, around_);
+            if (around_.size() - from < 3) around_.resize(from);
+        }
+    }
+    if (around_.empty()) return;
+    std::sort(around_.begin(), around_.end());
+    around_.erase(std::unique(around_.begin(), around_.end()), around_.end());
+    for (int k : around_) {
+        for (bool row : {true, false}) {
+            run_.clear();
+            AppendLine(k, row, run_);
+            if (run_.size() >= 3) {
+                runs_.Add(run_);
+                break;
+            }
+        }
+    }
+}
+
 bool SwapLook::Accepts(const Swap& s) {
     const BoardGrid& g = trial_;
     int a = g.At(s.i, s.j);
@@ -187,13 +228,13 @@ void SwapLook::Preview(const Swap& s, SwapPreview& out) {
     int c = g.At(s.toI(), s.toJ());
     if (a < 0 || c < 0 || !g.HasPiece(a) || !g.HasPiece(c)) return;
     out.combination = IsCombination(g, a, c);
-    g.Exchange(a, c);
     std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
     out.makesRun = MakesRunAt(c) || MakesRunAt(a);
     if (out.makesRun) {
+        g.Exchange(a, c);
         // On a grid without runs every run after the exchange goes through one of the two cells.
         if (calm_)
-            FindRunsAround(g, a, c, runs_);
+            RunsAround(a, c);
         else
             FindRuns(g, FIND_DIRECTION::NONE, 3, runs_);
         for (size_t k = 0; k < runs_.size(); ++k) {
@@ -204,8 +245,8 @@ void SwapLook::Preview(const Swap& s, SwapPreview& out) {
                     out.cleared.push_back(g[*cell]);
                 }
         }
+        g.Exchange(a, c);
     }
-    g.Exchange(a, c);
     std::swap(key_[static_cast<size_t>(a)], key_[static_cast<size_t>(c)]);
 }
 

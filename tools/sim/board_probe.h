@@ -70,12 +70,17 @@ private:
     // Whether the line of cell k's colour along (di, dj) and back is three or more long.
     bool LongLine(int k, int di, int dj) const;
     bool MakesRunAt(int k) const { return LongLine(k, 0, 1) || LongLine(k, 1, 0); }
+    // Appends the line of cell k's colour through it, along its row or its column.
+    void AppendLine(int k, bool row, std::vector<int>& out) const;
+    // Into runs_: the runs through a or c, where every run goes through one of them.
+    void RunsAround(int a, int c);
 
     BoardGrid trial_;
     // Per cell of trial_ the colour it joins runs with, or kOut.
     std::vector<int> key_;
     bool calm_ = false;  // no run stands before a swap
     RunList runs_;
+    std::vector<int> around_, run_;  // scratch of RunsAround
 };
 
 }  // namespace pondara::sim
