@@ -32,7 +32,12 @@ float DropTimePerCell() { return Configure::instance ? Configure::instance->drop
 
 }  // namespace
 
-Item::Item() : hintTweenId_("HintAnimation#" + std::to_string(nextItemSerial++)) {}
+Item::Item() : serial_(nextItemSerial++) {}
+
+const std::string& Item::hintTweenId() const {
+    if (hintTweenId_.empty()) hintTweenId_ = "HintAnimation#" + std::to_string(serial_);
+    return hintTweenId_;
+}
 
 SpriteRenderer* Item::renderer() const { return gameObject() ? gameObject()->GetComponent<SpriteRenderer>() : nullptr; }
 

@@ -153,7 +153,7 @@ public:
     void OnDestroy() override;
 
     // Name of this piece's hint tween (one per piece, so stopping it leaves other tweens alone).
-    const std::string& hintTweenId() const { return hintTweenId_; }
+    const std::string& hintTweenId() const;
 
 private:
     friend class Board;
@@ -165,7 +165,9 @@ private:
 
     // Whether this piece raised destroyingItems and has not given it back yet.
     bool countedDestroy_ = false;
-    std::string hintTweenId_;
+    uint64_t serial_;
+    // Named when first asked for: most pieces never show a hint.
+    mutable std::string hintTweenId_;
 };
 
 }  // namespace pondara
