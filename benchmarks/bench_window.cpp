@@ -41,8 +41,18 @@ struct DummyWindow {
     }
 };
 
+// A frame, in seconds. Out of line, so that a profiler can collect only inside it
+// (valgrind --collect-atstart=no --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] double TimedFrame() {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Tick(kFrameSeconds);
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
 // Arguments: played (0: the level left alone, its board waiting for a move; 1: the greedy bot
-// plays it). Counters: frames drawn (not skipped as unchanged) per timed frame, and allocations.
+// plays it). Counters: frames drawn (not skipped as unchanged) per timed frame, allocations, and
+// the world poses that moved.
 void BM_LevelFrameInWindow(benchmark::State& state) {
     std::string error;
     if (!PrepareProcess(error)) {
@@ -75,12 +85,6 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto timedTick = [&] {
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Tick(kFrameSeconds);
-        auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double>(t1 - t0).count();
-    };
     // Untimed: the bot's next move found (a restart when the level is over).
     std::vector<FingerDrag> pending;
     auto nextMove = [&]() -> bool {
@@ -99,6 +103,7 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
     int64_t drawnBefore = Graphics::Stats().framesDrawn;
     uint64_t allocationsBefore = bench::AllocationCount();
     uint64_t untimedAllocations = 0;
+    double posesComputed = 0, poseNodes = 0;
     for (auto _ : state) {
         if (played && pending.empty()) {
             uint64_t a = bench::AllocationCount();
@@ -109,13 +114,18 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
             untimedAllocations += bench::AllocationCount() - a;
         }
         if (!pending.empty() && !pending.back().Step()) pending.clear();
-        state.SetIterationTime(timedTick());
+        state.SetIterationTime(TimedFrame());
+        posesComputed += Graphics::Stats().posesComputed;
+        poseNodes += Graphics::Stats().poseNodes;
     }
     double frames = static_cast<double>(state.iterations());
     state.counters["drawn_share"] = static_cast<double>(Graphics::Stats().framesDrawn - drawnBefore) / frames;
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocationsBefore - untimedAllocations) / frames;
     state.counters["commands"] = Graphics::Stats().lastCommandCount;
+    // How much of the world moves in a frame: world poses computed again, of those kept.
+    state.counters["poses_moved"] = posesComputed / frames;
+    state.counters["poses_kept"] = poseNodes / frames;
 }
 BENCHMARK(BM_LevelFrameInWindow)
     ->ArgName("played")

@@ -8,6 +8,7 @@
 #include "platform/graphics_frame.h"
 #include "platform/object.h"
 #include "platform/particles.h"
+#include "platform/pose_tree.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 
@@ -34,6 +35,7 @@ WorldDrawable* AsDrawable(Component* c) {
 // walking a big scene each frame costs more than drawing what changed in it. Anything that adds,
 // removes, wakes, hides or moves an object or component moves the hierarchy version on; a
 // component destroyed on its own reads as null through its Ref.
+// With it, the world poses of the drawables' objects and of those above them.
 struct DrawableList {
     uint64_t version = 0;
     Scene* active = nullptr;
@@ -41,8 +43,14 @@ struct DrawableList {
     struct Entry {
         Ref<Component> component;
         WorldDrawable* drawable;
+        SpriteRenderer* sprite;  // when it is exactly a sprite: drawn at its kept pose
+        int node;                // its object's pose
     };
     std::vector<Entry> entries;
+    PoseTree poses;
+    // The walk's way down from a root: each object with its pose node, made once something
+    // below it draws (-1 until then).
+    std::vector<std::pair<Transform*, int>> path;
 };
 
 DrawableList& Drawables() {
@@ -50,31 +58,47 @@ DrawableList& Drawables() {
     return *list;
 }
 
-void CollectWorld(GameObject& go, std::vector<DrawableList::Entry>& out) {
-    if (!go.activeSelf()) return;
-    for (const auto& c : go.components()) {
-        if (!c->enabled()) continue;
-        if (auto* d = AsDrawable(c.get())) out.push_back({Ref<Component>(c.get()), d});
+// The pose node of the object at the end of the walk's path, made with those above it.
+int PathNode(DrawableList& list) {
+    int parent = -1;
+    for (auto& [transform, node] : list.path) {
+        if (node < 0) node = list.poses.Add(transform, parent);
+        parent = node;
     }
-    const auto& children = go.children();
-    for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], out);
+    return parent;
 }
 
-const std::vector<DrawableList::Entry>& WorldDrawables() {
+void CollectWorld(GameObject& go, DrawableList& list) {
+    if (!go.activeSelf()) return;
+    list.path.emplace_back(&go.transform(), -1);
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* d = AsDrawable(c.get())) {
+            auto* sprite = typeid(*c) == typeid(SpriteRenderer) ? static_cast<SpriteRenderer*>(c.get()) : nullptr;
+            list.entries.push_back({Ref<Component>(c.get()), d, sprite, PathNode(list)});
+        }
+    }
+    const auto& children = go.children();
+    for (size_t i = 0; i < children.size(); ++i) CollectWorld(*children[i], list);
+    list.path.pop_back();
+}
+
+DrawableList& WorldDrawables() {
     auto& list = Drawables();
     Scene* active = SceneManager::activeScene();
     Scene* persistent = SceneManager::persistentScene();
     if (list.version == Engine::hierarchyVersion() && list.active == active && list.persistent == persistent)
-        return list.entries;
+        return list;
     list.entries.clear();
+    list.poses.Clear();
     for (Scene* scene : {active, persistent}) {
         if (!scene) continue;
-        for (size_t i = 0; i < scene->roots.size(); ++i) CollectWorld(*scene->roots[i], list.entries);
+        for (size_t i = 0; i < scene->roots.size(); ++i) CollectWorld(*scene->roots[i], list);
     }
     list.version = Engine::hierarchyVersion();
     list.active = active;
     list.persistent = persistent;
-    return list.entries;
+    return list;
 }
 
 bool Visible(const DrawCommand& c) {
@@ -122,11 +146,21 @@ void CollectFrame() {
     auto& g = G();
     if (g.kind != TargetKind::None && g.renderer) {
         // Active scene first: objects that survive scene loads draw above at equal keys.
-        const auto& drawables = WorldDrawables();
+        DrawableList& list = WorldDrawables();
+        // While the list holds, so do the objects its poses were made for.
+        g.stats.posesComputed = list.poses.Update();
+        g.stats.poseNodes = static_cast<int>(list.poses.size());
         // By index: a drawable submitting is not expected to change the hierarchy, but if one
         // does, the list is rebuilt on the next frame.
-        for (size_t i = 0; i < drawables.size(); ++i)
-            if (drawables[i].component) drawables[i].drawable->SubmitDraw(g.view);
+        const auto& drawables = list.entries;
+        for (size_t i = 0; i < drawables.size(); ++i) {
+            const DrawableList::Entry& e = drawables[i];
+            if (!e.component) continue;
+            if (e.sprite)
+                e.sprite->SubmitDrawAt(g.view, list.poses.pose(e.node));
+            else
+                e.drawable->SubmitDraw(g.view);
+        }
     }
     auto hooks = g.hooks;  // a hook may add or remove hooks
     for (auto& h : hooks) h.run();

@@ -135,6 +135,8 @@ struct FrameStats {
     uint64_t lastHash = 0;
     int lastDirtyRects = 0;     // regions redrawn in the last drawn frame
     int64_t lastDirtyArea = 0;  // pixels redrawn in the last drawn frame
+    int poseNodes = 0;          // world poses kept for the drawables and the objects above them
+    int posesComputed = 0;      // of them, computed again in the last frame (the rest had not moved)
 };
 const FrameStats& Stats();
 

@@ -39,7 +39,11 @@ Vec2 SpriteRenderer::boundsSize() const {
 
 void SpriteRenderer::SubmitDraw(const Graphics::WorldView& view) {
     if (!sprite || color.a <= 0.f) return;
-    const WorldPose pose = transform().worldPose();
+    SubmitDrawAt(view, transform().worldPose());
+}
+
+void SpriteRenderer::SubmitDrawAt(const Graphics::WorldView& view, const WorldPose& pose) {
+    if (!sprite || color.a <= 0.f) return;
     const Vec3 scale = pose.scale;
     float w = size.x * std::fabs(scale.x) * view.pixelsPerUnit;
     float h = size.y * std::fabs(scale.y) * view.pixelsPerUnit;

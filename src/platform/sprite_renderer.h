@@ -28,6 +28,8 @@ public:
     // Bounds size in world units, including the object's scale.
     Vec2 boundsSize() const;
     void SubmitDraw(const Graphics::WorldView& view) override;
+    // The same at a world pose already known (the drawing code keeps them from frame to frame).
+    void SubmitDrawAt(const Graphics::WorldView& view, const WorldPose& pose);
 };
 
 }  // namespace pondara
