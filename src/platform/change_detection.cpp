@@ -127,14 +127,16 @@ uint64_t HashItem(const Item& it, const std::vector<QueuedText>& texts) {
            uint64_t(c.fill) << 41);
     bool upright = c.angle == 0.f && c.fill == FillMethod::None;
     if (DrawnFromTurnedCopy(it)) {
-        h.Word(uint64_t(uint32_t(std::lround(c.screen.x))) << 32 | uint32_t(std::lround(c.screen.y)));
+        h.Word(uint64_t(uint32_t(GraphicsInternal::RoundToLong(c.screen.x))) << 32 |
+               uint32_t(GraphicsInternal::RoundToLong(c.screen.y)));
         h.Word(uint64_t(uint32_t(GraphicsInternal::TurnedStep(c.angle, it.tex.width, it.tex.height))));
     } else if (upright && it.q.text >= 0) {
         const QueuedText& t = texts[static_cast<size_t>(it.q.text)];
         SDL_FRect place = TextPlace(c.screen, t.style, it.tex.width, it.tex.height);
         h.Word(uint64_t(uint32_t(static_cast<int>(place.x))) << 32 | uint32_t(static_cast<int>(place.y)));
     } else if (upright && it.sized) {
-        h.Word(uint64_t(uint32_t(std::lround(c.screen.x))) << 32 | uint32_t(std::lround(c.screen.y)));
+        h.Word(uint64_t(uint32_t(GraphicsInternal::RoundToLong(c.screen.x))) << 32 |
+               uint32_t(GraphicsInternal::RoundToLong(c.screen.y)));
     } else if (upright) {
         h.Word(uint64_t(uint32_t(static_cast<int>(c.screen.x))) << 32 | uint32_t(static_cast<int>(c.screen.y)));
         h.Word(uint64_t(uint32_t(static_cast<int>(c.screen.w))) << 32 | uint32_t(static_cast<int>(c.screen.h)));

@@ -53,8 +53,8 @@ bool DrawTurned(SDL_Renderer* r, const Item& it) {
     if (!t.texture) return false;
     SDL_SetTextureColorMod(t.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(t.texture, fade == 255 ? Byte(c.tint.a) : 255);
-    SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)) - (t.width - w) / 2,
-                 static_cast<int>(std::lround(c.screen.y)) - (t.height - h) / 2, t.width, t.height};
+    SDL_Rect dst{static_cast<int>(GraphicsInternal::RoundToLong(c.screen.x)) - (t.width - w) / 2,
+                 static_cast<int>(GraphicsInternal::RoundToLong(c.screen.y)) - (t.height - h) / 2, t.width, t.height};
     SDL_RenderCopy(r, t.texture, nullptr, &dst);
     return true;
 }
@@ -96,8 +96,8 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
     SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (it.sized) {
         // On whole pixels, 1:1.
-        SDL_Rect dst{static_cast<int>(std::lround(c.screen.x)), static_cast<int>(std::lround(c.screen.y)), it.tex.width,
-                     it.tex.height};
+        SDL_Rect dst{static_cast<int>(GraphicsInternal::RoundToLong(c.screen.x)),
+                     static_cast<int>(GraphicsInternal::RoundToLong(c.screen.y)), it.tex.width, it.tex.height};
         if (c.angle == 0.f && !c.flipX)
             SDL_RenderCopy(r, tex, nullptr, &dst);
         else

@@ -97,7 +97,9 @@ GraphicsState& G();
 
 // ---- colours and rectangles in whole pixels
 
-inline Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+inline Uint8 Byte(float v) {
+    return static_cast<Uint8>(GraphicsInternal::RoundToLong(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 inline uint64_t Bytes(const Color& c) {
     return uint64_t(Byte(c.r)) | uint64_t(Byte(c.g)) << 8 | uint64_t(Byte(c.b)) << 16 | uint64_t(Byte(c.a)) << 24;
 }
@@ -172,7 +174,8 @@ inline bool DrawnFromTurnedCopy(const Item& it) {
         G().kind != TargetKind::Surface)
         return false;
     if (c.angle != 0.f || c.flipX) return GraphicsInternal::KeepsTurnedCopies(it.tex.width, it.tex.height);
-    return GraphicsInternal::BakedFade(c.tint) != 255 &&
+    // An unfaded picture has no fade to bake (the common case, asked first: it is cheap).
+    return c.tint.a < 1.f && GraphicsInternal::BakedFade(c.tint) != 255 &&
            GraphicsInternal::KeepsFadedCopies(it.tex.width, it.tex.height);
 }
 

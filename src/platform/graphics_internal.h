@@ -13,6 +13,17 @@ struct SDL_Renderer;
 
 namespace pondara::GraphicsInternal {
 
+// std::lround, inline: the drawing code rounds a few numbers per picture per frame, and the
+// library call costs more than the rest of the work on them. Exact: a float minus its whole part
+// loses nothing; out of range and NaN give what the conversion gives, as lround's does here.
+inline long RoundToLong(float v) {
+    long t = static_cast<long>(v);
+    float frac = v - static_cast<float>(t);
+    if (frac >= 0.5f) return t + 1;
+    if (frac <= -0.5f) return t - 1;
+    return t;
+}
+
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -34,6 +45,10 @@ TextureRef BucketTexture(const Sprite& sprite, float drawnPx);
 void BeginTextureFrame();
 // How many new exact sizes of one picture may be rasterised per 30 frames (tests pin it).
 void SetExactSizeBudget(int perWindow);
+// A new exact size is made once it is asked for in a second drawn frame; in its first, the
+// picture's last made texture stands in, scaled, when it is within 3/4 to 2 times that size (on
+// by default; tests that need every size exact at once turn it off).
+void SetStandInsForNewSizes(bool on);
 // What rasterising is taken to cost per pixel until it has been measured (tests pin it).
 void SetRasterCost(double nsPerPixel);
 int64_t TextureFrame();

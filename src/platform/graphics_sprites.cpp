@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <list>
@@ -232,6 +233,7 @@ constexpr size_t kTextureBudget = 24u << 20;
 // A picture drawn at many sizes in a short time (a growing glow, particles) is drawn from size
 // buckets, scaled, rather than rasterised again for every size.
 int exactSizesPerWindow = 4;
+bool standIns = true;
 constexpr int64_t kWindowFrames = 30;
 
 struct Key {
@@ -252,6 +254,7 @@ struct Entry {
 struct Budget {
     int64_t windowStart = 0;
     int count = 0;
+    Key recent{0, 0};  // the picture's texture made last (exact or a bucket)
 };
 struct TextureCache {
     std::list<Entry> lru;  // front: most recently used
@@ -264,6 +267,8 @@ struct TextureCache {
     double frameRasterMs = 0;  // spent rasterising in this frame
     double nsPerPixel = 60;    // what rasterising has cost lately (the art's own average)
     int64_t lastUpgradeFrame = 0;
+    // Exact sizes not in the cache asked for in this drawn frame, and in the one before.
+    std::vector<Key> missedNow, missedLast;
 };
 TextureCache& Cache() {
     // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
@@ -437,6 +442,20 @@ TextureRef ExactOrDraft(const Sprite& sprite, const Key& key, int w, int h, Budg
     return Make(sprite, draftKey, std::max(1, w / 2), std::max(1, h / 2), true);
 }
 
+// For a size asked for one frame only (a squash as pieces swap, a pop), the picture's last made
+// texture drawn scaled, when it is near that size: rasterising a size seen for one frame is
+// wasted. Null when there is none near enough.
+TextureRef StandIn(const Budget& b, int w, int h) {
+    if (b.recent.id == 0) return {};
+    auto& c = Cache();
+    auto it = c.index.find(b.recent);
+    if (it == c.index.end()) return {};
+    const TextureRef& r = it->second->ref;
+    auto near = [](int have, int want) { return have * 4 >= want * 3 && have <= want * 2; };
+    if (!near(r.width, w) || !near(r.height, h)) return {};
+    return Find(b.recent);
+}
+
 // The long side `bucket`, the short one following the picture's aspect.
 void BucketSize(const Sprite& sprite, int bucket, int& w, int& h) {
     float a = sprite.aspect();
@@ -452,11 +471,15 @@ int SvgBucket(float px) {
 }
 
 void BeginTextureFrame() {
-    Cache().frame++;
-    Cache().frameRasterMs = 0;
+    auto& c = Cache();
+    c.frame++;
+    c.frameRasterMs = 0;
+    c.missedLast.swap(c.missedNow);
+    c.missedNow.clear();
 }
 void SetRasterCost(double nsPerPixel) { Cache().nsPerPixel = nsPerPixel; }
 void SetExactSizeBudget(int perWindow) { exactSizesPerWindow = std::max(0, perWindow); }
+void SetStandInsForNewSizes(bool on) { standIns = on; }
 uint64_t NextTextureSerial() {
     static uint64_t next = 1;
     return next++;
@@ -480,8 +503,8 @@ TextureRef BucketTexture(const Sprite& sprite, float drawnPx) {
 TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool* exact) {
     if (exact) *exact = false;
     if (sprite.isSolid || !Graphics::Renderer()) return {};
-    int ew = std::max(1, static_cast<int>(std::lround(std::fabs(drawnW))));
-    int eh = std::max(1, static_cast<int>(std::lround(std::fabs(drawnH))));
+    int ew = std::max(1, static_cast<int>(RoundToLong(std::fabs(drawnW))));
+    int eh = std::max(1, static_cast<int>(RoundToLong(std::fabs(drawnH))));
     TextureRef ref;
     if (!sprite.isSvg) {
         // A PNG is decoded and uploaded once, at its own size, and scaled when drawn.
@@ -496,15 +519,22 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
             auto& c = Cache();
             // A picture's first window starts when it is first drawn, not at frame 0.
             Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
-            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0};
-            if (b.count < exactSizesPerWindow) {
+            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0, b.recent};
+            // A size held for a second frame is made; until then a near texture stands in.
+            if (standIns && std::find(c.missedLast.begin(), c.missedLast.end(), key) == c.missedLast.end()) {
+                c.missedNow.push_back(key);
+                ref = StandIn(b, ew, eh);
+            }
+            if (!ref.texture && b.count < exactSizesPerWindow) {
                 ref = ExactOrDraft(sprite, key, ew, eh, b);
-            } else {
+                if (ref.width == ew && ref.height == eh) b.recent = key;
+            } else if (!ref.texture) {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
                 float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a)
                                     : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
                 ref = BucketTexture(sprite, need);
+                if (ref.texture) b.recent = {sprite.id, static_cast<uint32_t>(SvgBucket(need)) | (1u << 31)};
             }
         }
     }

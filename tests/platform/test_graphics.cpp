@@ -198,7 +198,7 @@ TEST_F(GraphicsTest, SpritesOfEqualKeysDrawInHierarchyOrderAndInactiveOnesNot) {
 
 // The frame keeps its list of drawables between hierarchy changes; after each kind of change it
 // must draw exactly what a walk over the whole hierarchy finds, in that order.
-TEST_F(GraphicsTest, KeptDrawableListMatchesAWalkOverTheHierarchyAfterEachChange) {
+TEST_F(GraphicsTest, KeptDrawableListAndPosesMatchAWalkOverTheHierarchyAfterEachChange) {
     MakeCamera();
     std::vector<std::shared_ptr<Sprite>> colours;
     std::map<std::string, SpriteRenderer*> at;
@@ -222,11 +222,17 @@ TEST_F(GraphicsTest, KeptDrawableListMatchesAWalkOverTheHierarchyAfterEachChange
     make("B", nullptr, -1);
     make("B1", tf("B"), 0.4f);
     make("C", nullptr, 1);
-    // The sprites a walk over every active object finds, active scene then the persistent one.
+    // The sprites a walk over every active object finds, active scene then the persistent one,
+    // and where each one's centre lands on screen from a pose walked up fresh (100 px per unit).
+    std::vector<Vec2> wantAt;
     std::function<void(GameObject&, std::vector<uint64_t>&)> walk = [&](GameObject& g, std::vector<uint64_t>& out) {
         if (!g.activeSelf()) return;
         for (const auto& c : g.components())
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled()) out.push_back(sr->sprite->id);
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled()) {
+                out.push_back(sr->sprite->id);
+                Vec3 p = sr->transform().worldPose().position;
+                wantAt.push_back({360 + p.x * 100, 640 - p.y * 100});
+            }
         for (const auto& child : g.children()) walk(*child, out);
     };
     struct Change {
@@ -254,6 +260,16 @@ TEST_F(GraphicsTest, KeptDrawableListMatchesAWalkOverTheHierarchyAfterEachChange
          }},
         {"an object kept across scenes", [&] { Object::DontDestroyOnLoad(go("A")); }},
         {"a root made a child", [&] { tf("C")->SetParent(tf("A")); }},
+        {"a parent moved",
+         [&] {
+             tf("A")->localPosition += Vec3{0.5f, -1, 0};
+         }},
+        {"a parent turned and squashed",
+         [&] {
+             tf("A")->localRotation = 35;
+             tf("A")->localScale = {1.5f, 0.5f, 1};
+         }},
+        {"a child moved", [&] { tf("A1")->localPosition.y += 2; }},
     };
     for (const Change& change : changes) {
         change.apply();
@@ -261,13 +277,24 @@ TEST_F(GraphicsTest, KeptDrawableListMatchesAWalkOverTheHierarchyAfterEachChange
         Engine::Tick(1.0 / 60);
         Engine::Tick(1.0 / 60);
         std::vector<uint64_t> want;
+        wantAt.clear();
         for (Scene* scene : {SceneManager::activeScene(), SceneManager::persistentScene()})
             if (scene)
                 for (const auto& root : scene->roots) walk(*root, want);
         std::vector<uint64_t> drawn;
+        std::vector<Vec2> drawnAt;
         for (const auto& d : Graphics::LastDrawList())
-            if (d.command.sprite && d.command.sprite->isSolid) drawn.push_back(d.command.sprite->id);
+            if (d.command.sprite && d.command.sprite->isSolid) {
+                drawn.push_back(d.command.sprite->id);
+                const Rect& r = d.command.screen;
+                drawnAt.push_back({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+            }
         EXPECT_EQ(drawn, want) << "after " << change.what;
+        ASSERT_EQ(drawnAt.size(), wantAt.size());
+        for (size_t i = 0; i < drawnAt.size(); ++i) {
+            EXPECT_NEAR(drawnAt[i].x, wantAt[i].x, 0.01f) << "after " << change.what << ", sprite " << i;
+            EXPECT_NEAR(drawnAt[i].y, wantAt[i].y, 0.01f) << "after " << change.what << ", sprite " << i;
+        }
     }
 }
 
@@ -402,6 +429,56 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
     EXPECT_TRUE(exacts[0]);
     EXPECT_FALSE(exacts.back());
     EXPECT_LE(GraphicsInternal::SvgRasterisations() - before, 6);
+}
+
+// A piece squashed for a frame as it swaps, or popping, is drawn from its picture's last texture,
+// scaled: a size is rasterised only once it is held for a second drawn frame, or when no texture
+// near it is at hand.
+TEST_F(GraphicsTest, ASizeSeenForOneFrameIsDrawnFromTheLastTextureUntilItIsHeld) {
+    auto square = Sprites::Load("red_square");
+    auto frame = [&](float w, float h) {
+        GraphicsInternal::BeginTextureFrame();
+        bool exact = false;
+        int64_t before = GraphicsInternal::SvgRasterisations();
+        auto t = GraphicsInternal::SpriteTexture(*square, w, h, &exact);
+        struct Drawn {
+            int w, h;
+            bool exact;
+            int64_t made;
+        };
+        return Drawn{t.width, t.height, exact, GraphicsInternal::SvgRasterisations() - before};
+    };
+    struct Step {
+        float w, h;
+        int drawnW, drawnH;  // the texture used
+        bool made;           // rasterised in this frame
+    };
+    const Step steps[] = {
+        {48, 48, 48, 48, true},      // the first size: nothing stands in
+        {48, 48, 48, 48, false},     // kept
+        {52, 45, 48, 48, false},     // one frame squashed
+        {45, 52, 48, 48, false},     // and the other way
+        {45, 52, 45, 52, true},      // held: made
+        {48, 48, 48, 48, false},     // back, still kept
+        {110, 110, 110, 110, true},  // more than twice the last one: made at once
+        {50, 50, 50, 50, true},      // less than half of it: made at once
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        auto d = frame(s.w, s.h);
+        EXPECT_EQ(d.w, s.drawnW);
+        EXPECT_EQ(d.h, s.drawnH);
+        EXPECT_EQ(d.exact, d.w == int(s.w) && d.h == int(s.h));
+        EXPECT_EQ(d.made > 0, s.made);
+    }
+    // Turned off, every new size is made at once (in a new window of the size budget: four were
+    // made above).
+    for (int i = 0; i < 30; ++i) GraphicsInternal::BeginTextureFrame();
+    GraphicsInternal::SetStandInsForNewSizes(false);
+    auto d = frame(53, 47);
+    EXPECT_TRUE(d.exact);
+    EXPECT_EQ(d.made, 1);
+    GraphicsInternal::SetStandInsForNewSizes(true);
 }
 
 TEST_F(GraphicsTest, MissingPictureIsNullAndLoggedOncePerPath) {
@@ -752,8 +829,9 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
         Engine::Reset();
         ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
         GraphicsInternal::SetBackdropWindow(run.backdropWindow);
-        // Every size rasterised exactly, so that both pictures use the same textures.
+        // Every size rasterised exactly and at once, so that both pictures use the same textures.
         GraphicsInternal::SetExactSizeBudget(1 << 20);
+        GraphicsInternal::SetStandInsForNewSizes(false);
         MakeCamera();
         std::vector<SpriteRenderer*> sprites;
         const char* pictures[] = {"red_square", "white_square", "wide", "green_bar"};
@@ -828,6 +906,7 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
         Graphics::RemoveRenderHook(hook);
     }
     GraphicsInternal::SetExactSizeBudget(4);
+    GraphicsInternal::SetStandInsForNewSizes(true);
     GraphicsInternal::SetBackdropWindow(0);
 }
 
