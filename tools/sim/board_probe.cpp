@@ -34,8 +34,10 @@ std::string StrayPiece(const GameObject& o) {
             return Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
                           PieceName(n->item.get()));
     }
-    for (const auto& child : o.children())
+    for (const auto& child : o.children()) {
+        if (!child->activeSelf()) continue;  // most of a piece's colour children
         if (std::string problem = StrayPiece(*child); !problem.empty()) return problem;
+    }
     return {};
 }
 
