@@ -263,6 +263,9 @@ private:
     // Scratch of DestroyStandingRuns (which never suspends, so routines can share it).
     BoardGrid passGrid_;
     RunList passRuns_;
+    std::vector<std::vector<Item*>> passLists_;
+    std::vector<Ref<Item>> passPieces_;
+    std::vector<int> passCells_;
     int rows_ = 0;
     Vec3 clippedAt_{1e9f, 0, 0};
     int columns_ = 0;

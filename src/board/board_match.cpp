@@ -43,6 +43,18 @@ std::vector<int> CellsOf(const std::vector<Item*>& list) {
     return cells;
 }
 
+// The piece in cell k, as ItemsAt gives it.
+Item* PieceIn(const Board& board, int k) {
+    Node* n = k >= 0 && static_cast<size_t>(k) < board.nodes.size() ? board.nodes[static_cast<size_t>(k)] : nullptr;
+    return n ? n->item.get() : nullptr;
+}
+
+// The cell the piece in cell k names, as CellsOf(ItemsAt(...)) gives it.
+int PieceCell(const Board& board, int k) {
+    Item* p = PieceIn(board, k);
+    return p && p->node ? p->node->OrderOnBoard() : -1;
+}
+
 // Hands the marks a grid function gave back to the pieces.
 void TakeMarks(Board& board, const BoardGrid& grid) {
     for (int k = 0; k < grid.size(); ++k) {
@@ -90,28 +102,43 @@ size_t Board::DestroyStandingRuns() {
     BoardGrid& grid = passGrid_;
     grid.Read(*this);
     FindRuns(grid, FIND_DIRECTION::NONE, 3, passRuns_);
-    std::vector<std::vector<Item*>> lists;
-    lists.reserve(passRuns_.size());
-    for (size_t k = 0; k < passRuns_.size(); ++k) lists.push_back(ItemsAt(passRuns_.begin(k), passRuns_.end(k)));
-    for (const auto& list : lists) {
-        ResolveMatchList(grid, list, lists.size());
-        // Pieces of earlier lists may be gone by now; Refs tell which still stand.
-        std::vector<Ref<Item>> pieces(list.begin(), list.end());
-        const std::vector<int> cells = CellsOf(list);
-        for (const auto& p : pieces)
-            if (Item* piece = p.get()) piece->Destroy(false);
-        for (int k : cells) grid.ReadCell(*this, k);
+    const size_t count = passRuns_.size();
+    // The lists keep their room from pass to pass.
+    if (passLists_.size() < count) passLists_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        std::vector<Item*>& list = passLists_[k];
+        list.clear();
+        for (const int* cell = passRuns_.begin(k); cell != passRuns_.end(k); ++cell)
+            list.push_back(PieceIn(*this, *cell));
     }
-    return lists.size();
+    for (size_t k = 0; k < count; ++k) {
+        const std::vector<Item*>& list = passLists_[k];
+        ResolveMatchList(grid, list, count);
+        // Pieces of earlier lists may be gone by now; Refs tell which still stand.
+        passPieces_.assign(list.begin(), list.end());
+        passCells_.clear();
+        for (Item* p : list) passCells_.push_back(p && p->node ? p->node->OrderOnBoard() : -1);
+        for (const auto& p : passPieces_)
+            if (Item* piece = p.get()) piece->Destroy(false);
+        passPieces_.clear();
+        for (int cell : passCells_) grid.ReadCell(*this, cell);
+    }
+    return count;
 }
 
 void Board::ResolveMatchList(BoardGrid& grid, const std::vector<Item*>& list, size_t listCount) {
     // The grid agrees with the pieces, so only the cells a mark may go to are handed back.
     if (list.size() == 3 && listCount >= 4) {
         thread_local RunList found, rows;
+        thread_local std::vector<int> cells;
         FindRuns(grid, FIND_DIRECTION::ROW, 3, found);
         rows.Clear();
-        for (size_t k = 0; k < found.size(); ++k) rows.Add(CellsOf(ItemsAt(found.begin(k), found.end(k))));
+        for (size_t k = 0; k < found.size(); ++k) {
+            cells.clear();
+            for (const int* cell = found.begin(k); cell != found.end(k); ++cell)
+                cells.push_back(PieceCell(*this, *cell));
+            rows.Add(cells);
+        }
         MarkCrossings(grid, rows);
         if (!rows.empty()) TakeMarks(*this, grid, rows.begin(0), rows.end(rows.size() - 1));
     } else if (list.size() >= 4) {
