@@ -266,7 +266,7 @@ void MarkFiveRun(BoardGrid& g, const std::vector<int>& run) {
 }
 
 void MarkCrossings(BoardGrid& g, const RunList& rowRuns) {
-    std::vector<int> row, column;
+    thread_local std::vector<int> row, column;
     for (size_t r = 0; r < rowRuns.size(); ++r) {
         row.assign(rowRuns.begin(r), rowRuns.end(r));
         for (int k : row) {

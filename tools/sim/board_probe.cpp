@@ -145,20 +145,20 @@ SwapLook::SwapLook(const BoardGrid& grid) : trial_(grid), calm_(!AnyRun(grid)) {
         key_[static_cast<size_t>(k)] = grid[k].exists && grid.InRuns(k) ? grid[k].color : kOut;
 }
 
-bool SwapLook::LongLine(int k, int di, int dj) const {
+bool SwapLook::MakesRunAt(int k) const {
     const int colour = key_[static_cast<size_t>(k)];
     if (colour == kOut) return false;
     const int rows = trial_.rows(), columns = trial_.columns();
-    int length = 1;
-    for (int sign : {-1, 1}) {
-        int i = trial_.Row(k) + sign * di, j = trial_.Column(k) + sign * dj;
-        while (i >= 0 && j >= 0 && i < rows && j < columns && key_[static_cast<size_t>(i * columns + j)] == colour) {
-            if (++length >= 3) return true;
-            i += sign * di;
-            j += sign * dj;
-        }
-    }
-    return false;
+    const int i = k / columns, j = k - i * columns;
+    const int* key = key_.data();
+    // Two more of the colour on either side or one on each make three.
+    auto same = [&](int y, int x) {
+        return y >= 0 && x >= 0 && y < rows && x < columns && key[y * columns + x] == colour;
+    };
+    const bool left = same(i, j - 1), right = same(i, j + 1);
+    if ((left && (right || same(i, j - 2))) || (right && same(i, j + 2))) return true;
+    const bool up = same(i - 1, j), down = same(i + 1, j);
+    return (up && (down || same(i - 2, j))) || (down && same(i + 2, j));
 }
 
 void SwapLook::AppendLine(int k, bool row, std::vector<int>& out) const {

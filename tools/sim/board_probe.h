@@ -67,9 +67,8 @@ public:
     bool Accepts(const Swap& swap);
 
 private:
-    // Whether the line of cell k's colour along (di, dj) and back is three or more long.
-    bool LongLine(int k, int di, int dj) const;
-    bool MakesRunAt(int k) const { return LongLine(k, 0, 1) || LongLine(k, 1, 0); }
+    // Whether the row or the column line of cell k's colour through it is three or more long.
+    bool MakesRunAt(int k) const;
     // Appends the line of cell k's colour through it, along its row or its column.
     void AppendLine(int k, bool row, std::vector<int>& out) const;
     // Into runs_: the runs through a or c, where every run goes through one of them.
