@@ -59,7 +59,11 @@ public:
         for (const auto& r : rects_) a += Area(r);
         return a;
     }
-    void Set(SDL_Rect r) { rects_ = {r}; }
+    void Set(SDL_Rect r) {
+        rects_.clear();
+        rects_.push_back(r);
+    }
+    void Clear() { rects_.clear(); }
 
 private:
     // Rects that nearly touch are cheaper drawn as one.
@@ -169,7 +173,10 @@ FrameHash HashFrame(const std::vector<Item>& items, const Color& background, con
 std::vector<SDL_Rect> ChangedRegions(std::span<const Item> items, std::span<const DrawnRecord> last,
                                      const SDL_Rect& screen, const std::vector<SDL_Rect>& seed,
                                      std::vector<uint64_t>* changedKeys) {
-    DirtyRegion dirty;
+    // Kept from call to call, so that a drawn frame allocates nothing for them.
+    static DirtyRegion* kept = new DirtyRegion();
+    DirtyRegion& dirty = *kept;
+    dirty.Clear();
     for (const SDL_Rect& r : seed) dirty.Add(r);
     auto changed = [&](const SDL_Rect& bounds, uint64_t key) {
         dirty.Add(bounds);
@@ -181,13 +188,17 @@ std::vector<SDL_Rect> ChangedRegions(std::span<const Item> items, std::span<cons
     size_t capacity = 16;
     while (capacity < old.size() * 2) capacity <<= 1;
     constexpr uint32_t kEmpty = UINT32_MAX;
-    std::vector<std::pair<uint64_t, uint32_t>> table(capacity, {0, kEmpty});
+    static auto* keptTable = new std::vector<std::pair<uint64_t, uint32_t>>();
+    static auto* keptUsed = new std::vector<bool>();
+    auto& table = *keptTable;
+    table.assign(capacity, {0, kEmpty});
     for (uint32_t i = 0; i < old.size(); ++i) {
         size_t at = (old[i].hash * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
         while (table[at].second != kEmpty) at = (at + 1) & (capacity - 1);
         table[at] = {old[i].hash, i};
     }
-    std::vector<bool> used(old.size(), false);
+    auto& used = *keptUsed;
+    used.assign(old.size(), false);
     long lastMatched = -1;
     for (const Item& it : items) {
         size_t at = (it.hash * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);

@@ -162,15 +162,19 @@ void CollectFrame() {
                 e.drawable->SubmitDraw(g.view);
         }
     }
-    auto hooks = g.hooks;  // a hook may add or remove hooks
-    for (auto& h : hooks) h.run();
+    // A hook may add hooks (they run from the next frame) or remove them (they run no more).
+    g.runningHooks = true;
+    for (size_t i = 0, n = g.hooks.size(); i < n; ++i)
+        if (!g.hooks[i]->removed) g.hooks[i]->run();
+    g.runningHooks = false;
+    std::erase_if(g.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
-std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts,
-                              const SDL_Rect& screen) {
+void SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts, const SDL_Rect& screen,
+                 std::vector<Item>& items) {
     // Sorted through small keys: layer, then order, then submission.
-    std::vector<std::pair<uint64_t, uint32_t>> keys;
-    keys.reserve(list.size());
+    auto& keys = G().sortKeys;
+    keys.clear();
     for (uint32_t i = 0; i < list.size(); ++i) {
         const DrawCommand& c = list[i].command;
         if (!Visible(c)) continue;
@@ -179,8 +183,7 @@ std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector
     }
     std::sort(keys.begin(), keys.end());
     GraphicsInternal::BeginTextureFrame();
-    std::vector<Item> items;
-    items.reserve(keys.size());
+    items.clear();
     for (const auto& key : keys) {
         const Queued& q = list[key.second];
         Item it{q};
@@ -191,7 +194,6 @@ std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector
         it.hash = HashItem(it, texts);
         items.push_back(it);
     }
-    return items;
 }
 
 }  // namespace GraphicsFrame
@@ -243,12 +245,16 @@ WorldView ComputeView() {
 int AddRenderHook(std::function<void()> hook) {
     auto& g = G();
     int id = g.nextHookId++;
-    g.hooks.push_back({id, std::move(hook)});
+    g.hooks.push_back(std::make_unique<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
 void RemoveRenderHook(int id) {
-    std::erase_if(G().hooks, [id](const Hook& h) { return h.id == id; });
+    auto& g = G();
+    // While the hooks run, the one removed may be the one running: it goes once they are done.
+    for (auto& h : g.hooks)
+        if (h->id == id) h->removed = true;
+    if (!g.runningHooks) std::erase_if(g.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
 const std::vector<DrawnItem>& LastDrawList() {

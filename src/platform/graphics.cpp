@@ -111,7 +111,8 @@ void RenderPhase() {
         return;
     }
     g.lastRaw = raw;
-    std::vector<Item> items = SortedItems(list, g.texts, screen);
+    std::vector<Item>& items = g.items;
+    SortedItems(list, g.texts, screen, items);
     FrameHash hash = HashFrame(items, g.view.background, screen);
 
     g.stats.lastCommandCount = static_cast<int>(items.size());

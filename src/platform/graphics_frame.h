@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,7 +39,19 @@ struct QueuedText {
 struct Hook {
     int id;
     std::function<void()> run;
+    bool removed = false;  // removed while the hooks ran: erased after them
 };
+// An item of the frame, ready to draw: its texture chosen and the pixels it may touch known.
+struct Item {
+    Queued q;
+    SDL_Rect bounds{0, 0, 0, 0};
+    GraphicsInternal::TextureRef tex;
+    bool sized = false;    // the texture is exactly the drawn size: drawn 1:1
+    bool clipSafe = true;  // drawing it clipped gives exactly the pixels of drawing it whole
+    uint64_t hash = 0;
+    uint64_t key = 0;  // layer and order, as sorted
+};
+
 // What an item of the last drawn frame looked like: enough to tell what changed.
 struct DrawnRecord {
     uint64_t hash;
@@ -74,8 +87,13 @@ struct GraphicsState {
     std::vector<Queued> queue;
     std::vector<QueuedText> texts;
     uint64_t sequence = 0;
-    std::vector<Hook> hooks;
+    // Each hook has a place of its own, so that one may add or remove hooks while it runs.
+    std::vector<std::unique_ptr<Hook>> hooks;
+    bool runningHooks = false;
     int nextHookId = 1;
+    // Kept from frame to frame so that a drawn frame allocates nothing for them.
+    std::vector<Item> items;
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;
     bool forceRedraw = true;
     bool drawnOnce = false;
     uint64_t lastHeader = 0;
@@ -154,17 +172,6 @@ inline SDL_FRect TextPlace(const Rect& box, const TextStyle& style, int w, int h
     return {x, box.y + (box.h - h) * 0.5f, float(w), float(h)};
 }
 
-// An item of the frame, ready to draw: its texture chosen and the pixels it may touch known.
-struct Item {
-    Queued q;
-    SDL_Rect bounds{0, 0, 0, 0};
-    GraphicsInternal::TextureRef tex;
-    bool sized = false;    // the texture is exactly the drawn size: drawn 1:1
-    bool clipSafe = true;  // drawing it clipped gives exactly the pixels of drawing it whole
-    uint64_t hash = 0;
-    uint64_t key = 0;  // layer and order, as sorted
-};
-
 // A turned, mirrored or steadily faded picture drawn 1:1 into a software view comes from the
 // kept copies: the same copy, at the same whole pixels, whatever fraction of a degree or pixel it
 // moved.
@@ -185,8 +192,8 @@ inline bool DrawnFromTurnedCopy(const Item& it) {
 void CollectFrame();
 // The visible commands, sorted back to front (layer, order, submission), with their textures
 // chosen and the pixels they may touch known.
-std::vector<Item> SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts,
-                              const SDL_Rect& screen);
+void SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts, const SDL_Rect& screen,
+                 std::vector<Item>& items);
 
 // ---- change_detection.cpp
 // Every command as submitted, in order: equal means the frame is the last one again.

@@ -481,6 +481,30 @@ TEST_F(GraphicsTest, ASizeSeenForOneFrameIsDrawnFromTheLastTextureUntilItIsHeld)
     GraphicsInternal::SetStandInsForNewSizes(true);
 }
 
+// Render hooks may change the hooks while they run: a hook that removes itself, one removed by
+// an earlier hook, and one added by a hook (which runs from the next frame on).
+TEST_F(GraphicsTest, RenderHooksAddedOrRemovedWhileTheHooksRunTakeEffectAtOnceOrNextFrame) {
+    std::vector<std::string> ran;
+    int self = 0, victim = 0, added = 0;
+    self = Graphics::AddRenderHook([&] {
+        ran.push_back("self");
+        Graphics::RemoveRenderHook(self);
+        Graphics::RemoveRenderHook(victim);
+        // Many, so that the list of hooks has to grow while this one runs.
+        for (int i = 0; i < 64; ++i) added = Graphics::AddRenderHook([&ran] { ran.push_back("added"); });
+    });
+    victim = Graphics::AddRenderHook([&] { ran.push_back("victim"); });
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(ran, std::vector<std::string>{"self"}) << "the victim was removed before its turn";
+    ran.clear();
+    Engine::Tick(1.0 / 60);
+    EXPECT_EQ(ran, std::vector<std::string>(64, "added"));
+    for (int id = added - 63; id <= added; ++id) Graphics::RemoveRenderHook(id);
+    ran.clear();
+    Engine::Tick(1.0 / 60);
+    EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(GraphicsTest, MissingPictureIsNullAndLoggedOncePerPath) {
     Debug::ClearLines();
     EXPECT_EQ(Sprites::Load("Art/nothing_here"), nullptr);
