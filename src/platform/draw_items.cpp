@@ -1,6 +1,8 @@
 // Drawing the frame's items with SDL's renderer: pictures (whole, tinted, turned, mirrored or
 // partly filled), solid colours and texts.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics_frame.h"
 
@@ -42,14 +44,35 @@ void DrawText(SDL_Renderer* r, const Item& it, const QueuedText& t) {
     }
 }
 
+// The turned copy of each item, looked up once per frame however many regions it is drawn in.
+struct TurnedLookups {
+    std::vector<GraphicsInternal::TurnedTexture> copies;
+    std::vector<bool> looked;
+    int64_t dropped = -1;  // the cache's count when these were looked up
+};
+TurnedLookups& Lookups() {
+    static TurnedLookups* l = new TurnedLookups();
+    return *l;
+}
+
 // A turned or mirrored picture drawn 1:1 on the software renderer, from the kept turned copies:
 // placed so that its centre is where the turned picture's centre would be. False when it can
 // not be.
-bool DrawTurned(SDL_Renderer* r, const Item& it) {
+bool DrawTurned(SDL_Renderer* r, const Item& it, size_t index) {
     const DrawCommand& c = it.q.command;
     int w = it.tex.width, h = it.tex.height;
     int fade = GraphicsInternal::BakedFade(c.tint);
-    GraphicsInternal::TurnedTexture t = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
+    TurnedLookups& l = Lookups();
+    if (!l.looked[index]) {
+        l.copies[index] = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
+        // A copy made for this item may have pushed out one looked up for another.
+        if (int64_t dropped = GraphicsInternal::TurnedTextureStats().dropped; dropped != l.dropped) {
+            std::fill(l.looked.begin(), l.looked.end(), false);
+            l.dropped = dropped;
+        }
+        l.looked[index] = true;
+    }
+    GraphicsInternal::TurnedTexture t = l.copies[index];
     if (!t.texture) return false;
     SDL_SetTextureColorMod(t.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(t.texture, fade == 255 ? Byte(c.tint.a) : 255);
@@ -59,7 +82,7 @@ bool DrawTurned(SDL_Renderer* r, const Item& it) {
     return true;
 }
 
-void DrawSprite(SDL_Renderer* r, const Item& it) {
+void DrawSprite(SDL_Renderer* r, const Item& it, size_t index) {
     const DrawCommand& c = it.q.command;
     const Sprite& s = *c.sprite;
     if (s.isSolid) {
@@ -87,7 +110,7 @@ void DrawSprite(SDL_Renderer* r, const Item& it) {
     }
     // Kept copies only pay off for a picture drawn 1:1 (a steady size); one changing size every
     // frame would make a new copy every frame.
-    if (DrawnFromTurnedCopy(it) && DrawTurned(r, it)) return;
+    if (DrawnFromTurnedCopy(it) && DrawTurned(r, it, index)) return;
     SDL_SetTextureColorMod(tex, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.tint.a));
     // An opaque picture drawn 1:1 and unfaded is a plain copy (several times cheaper).
@@ -117,27 +140,32 @@ void ClearRect(SDL_Renderer* r, const SDL_Rect& rect, const Color& bg) {
     SDL_RenderFillRect(r, &rect);
 }
 
-void DrawItem(SDL_Renderer* r, const Item& it, const std::vector<QueuedText>& texts) {
+void DrawItem(SDL_Renderer* r, const Item& it, size_t index, const std::vector<QueuedText>& texts) {
     if (it.q.text >= 0)
         DrawText(r, it, texts[static_cast<size_t>(it.q.text)]);
     else
-        DrawSprite(r, it);
+        DrawSprite(r, it, index);
 }
 
 }  // namespace
 
 void DrawRegions(SDL_Renderer* r, std::span<const Item> items, const std::vector<QueuedText>& texts,
                  const std::vector<SDL_Rect>& rects, const Color* background) {
+    TurnedLookups& lookups = Lookups();
+    lookups.copies.assign(items.size(), {});
+    lookups.looked.assign(items.size(), false);
+    lookups.dropped = GraphicsInternal::TurnedTextureStats().dropped;
     for (const SDL_Rect& area : rects) {
         SDL_RenderSetClipRect(r, &area);
         if (background) ClearRect(r, area, *background);
-        for (const Item& it : items) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
             if (Empty(Intersect(it.bounds, area))) continue;
             const DrawCommand& c = it.q.command;
             SDL_Rect clip = c.clip ? Intersect(area, RoundRect(c.clipRect)) : area;
             if (Empty(clip)) continue;
             SDL_RenderSetClipRect(r, &clip);
-            DrawItem(r, it, texts);
+            DrawItem(r, it, i, texts);
         }
     }
     SDL_RenderSetClipRect(r, nullptr);

@@ -96,6 +96,7 @@ struct TurnedStats {
     int64_t hits = 0, misses = 0;
     int count = 0;
     size_t bytes = 0;
+    int64_t dropped = 0;  // copies destroyed so far: a copy held since is still alive while it stays
 };
 TurnedStats TurnedTextureStats();
 

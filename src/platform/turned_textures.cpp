@@ -64,7 +64,7 @@ struct TurnedCache {
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
     size_t bytes = 0;
     size_t budget = 24u << 20;
-    int64_t hits = 0, misses = 0;
+    int64_t hits = 0, misses = 0, dropped = 0;
 };
 TurnedCache& Cache() {
     // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
@@ -75,6 +75,7 @@ TurnedCache& Cache() {
 void Drop(std::list<Entry>::iterator it) {
     auto& c = Cache();
     SDL_DestroyTexture(it->turned.texture);
+    c.dropped++;
     c.bytes -= it->bytes;
     c.index.erase(it->key);
     c.lru.erase(it);
@@ -273,7 +274,7 @@ void SetTurnedTextureBudget(size_t bytes) {
 
 TurnedStats TurnedTextureStats() {
     auto& c = Cache();
-    return {c.hits, c.misses, static_cast<int>(c.lru.size()), c.bytes};
+    return {c.hits, c.misses, static_cast<int>(c.lru.size()), c.bytes, c.dropped};
 }
 
 }  // namespace pondara::GraphicsInternal

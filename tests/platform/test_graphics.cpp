@@ -838,21 +838,25 @@ namespace {
 TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     struct Case {
         const char* what;
-        int backdropWindow;  // drawn frames before the backdrop's key follows the changes
-        int framesPerCheck;  // partial frames between two comparisons
-        int minPartial;      // checks that follow partial frames only
+        int backdropWindow;              // drawn frames before the backdrop's key follows the changes
+        int framesPerCheck;              // partial frames between two comparisons
+        int minPartial;                  // checks that follow partial frames only
+        size_t turnedBytes = 24u << 20;  // what the turned copies may take
     };
     const Case cases[] = {
         {"no backdrop yet", 1000000, 1, 20},
         // A moved key draws the next frame whole.
         {"backdrop key moving every frame", 1, 2, 5},
         {"backdrop kept over several frames", 4, 3, 10},
+        // Each turned copy made pushes out the others, within a frame drawn in several regions.
+        {"room for one turned copy", 4, 3, 10, 1},
     };
     for (const Case& run : cases) {
         SCOPED_TRACE(run.what);
         Engine::Reset();
         ASSERT_TRUE(Graphics::CreateHeadless(720, 1280));
         GraphicsInternal::SetBackdropWindow(run.backdropWindow);
+        GraphicsInternal::SetTurnedTextureBudget(run.turnedBytes);
         // Every size rasterised exactly and at once, so that both pictures use the same textures.
         GraphicsInternal::SetExactSizeBudget(1 << 20);
         GraphicsInternal::SetStandInsForNewSizes(false);
@@ -932,6 +936,7 @@ TEST_F(GraphicsTest, PartialRedrawsMatchWholeRedraws) {
     GraphicsInternal::SetExactSizeBudget(4);
     GraphicsInternal::SetStandInsForNewSizes(true);
     GraphicsInternal::SetBackdropWindow(0);
+    GraphicsInternal::SetTurnedTextureBudget(24u << 20);
 }
 
 TEST_F(GraphicsTest, ManySmallScatteredChangesRedrawLittleMoreThanThemselves) {
