@@ -145,15 +145,19 @@ void SetHint(Board& board, const std::vector<int>& cells) {
 }  // namespace
 
 bool Board::GetHintByRainbowItem() {
+    thread_local BoardGrid grid;
     thread_local std::vector<int> cells;
-    if (!HintByRainbow(Grid(), cells)) return false;
+    grid.Read(*this);
+    if (!HintByRainbow(grid, cells)) return false;
     SetHint(*this, cells);
     return true;
 }
 
 bool Board::GetHintByBreaker() {
+    thread_local BoardGrid grid;
     thread_local std::vector<int> cells;
-    if (!HintByBreaker(Grid(), cells)) return false;
+    grid.Read(*this);
+    if (!HintByBreaker(grid, cells)) return false;
     SetHint(*this, cells);
     return true;
 }
@@ -175,9 +179,11 @@ std::vector<int>& Board::Shuffle(std::vector<int>& list) {
 bool Board::GetHintByColor() {
     LevelLoader* loader = LevelLoader::instance;
     if (!loader) return false;
-    std::vector<int> colors = loader->usingColors;
+    thread_local std::vector<int> colors;
+    colors = loader->usingColors;
     Shuffle(colors);
-    BoardGrid grid = Grid();
+    thread_local BoardGrid grid;
+    grid.Read(*this);
     thread_local std::vector<int> cells;
     if (HintByColor(grid, colors, cells)) {
         SetHint(*this, cells);

@@ -52,7 +52,7 @@ Popping::Popping(GameObject* piece, float delay, bool flinchOnly) : delay_(delay
 
 void Popping::Collect(GameObject& o) {
     // The pictures of the parts that are shown.
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeSelf() || !o.activeInHierarchy()) return;
     for (const auto& c : o.components())
         if (auto* r = ComponentCast<SpriteRenderer>(c.get())) parts_.push_back({Ref<SpriteRenderer>(r), r->color.a});
     for (const auto& child : o.children()) Collect(*child);
