@@ -154,6 +154,8 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
     if (!any) return;
     for (int k = 0; k < size; ++k) {
         const size_t s = static_cast<size_t>(k);
+        const bool inRow = rowsCount && rowSpan[s].first >= 0;
+        if (!inRow && !(columnsCount && columnSpan[s].first >= 0)) continue;
         const int i = g.Row(k), j = g.Column(k);
         // The order the board lists a run in: this cell, then towards the start, then the rest.
         auto add = [&](Span span, bool row) {
@@ -163,9 +165,9 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
             for (int x = at + 1; x <= span.last; ++x) runs.cells_.push_back(row ? g.Index(i, x) : g.Index(x, j));
             runs.ends_.push_back(static_cast<int>(runs.cells_.size()));
         };
-        if (rowsCount && rowSpan[s].first >= 0)
+        if (inRow)
             add(rowSpan[s], true);
-        else if (columnsCount && columnSpan[s].first >= 0)
+        else
             add(columnSpan[s], false);
     }
 }
