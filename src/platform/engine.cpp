@@ -62,7 +62,7 @@ struct EngineState {
     int speedUp = 1;
 };
 
-EngineState& E() { return ContextState<EngineState>(); }
+[[gnu::always_inline]] inline EngineState& E() { return ContextState<EngineState>(); }
 
 // The frame systems are the engine's own wiring, installed once: they serve whichever game is
 // current.
@@ -71,13 +71,24 @@ constexpr size_t kPhases = static_cast<size_t>(EnginePhase::FrameEnd) + 1;
 // By phase.
 struct Systems {
     std::vector<System> systems[kPhases];
-    std::shared_ptr<const std::vector<System>> running[kPhases];  // copies of `systems`
+    std::unique_ptr<const std::vector<System>> running[kPhases];  // copies of `systems`
+    // Copies replaced while a pass ran: kept until no pass runs.
+    std::vector<std::unique_ptr<const std::vector<System>>> retired;
+    int passes = 0;  // running now (a system may tick the engine)
     int nextSystemId = 1;
 };
 
 Systems& Sys() {
     static Systems s;
     return s;
+}
+
+void Retire(Systems& sys, size_t p) {
+    if (!sys.running[p]) return;
+    if (sys.passes > 0)
+        sys.retired.push_back(std::move(sys.running[p]));
+    else
+        sys.running[p].reset();
 }
 
 void RunSystems(EnginePhase phase) {
@@ -87,9 +98,16 @@ void RunSystems(EnginePhase phase) {
     // A system may add or remove systems: the pass runs the list as it was when it began. That
     // copy is made once per change of the list, not every frame.
     auto& copy = sys.running[p];
-    if (!copy) copy = std::make_shared<const std::vector<System>>(sys.systems[p]);
-    auto hold = copy;
-    for (auto& s : *hold) s.run();
+    if (!copy) copy = std::make_unique<const std::vector<System>>(sys.systems[p]);
+    const std::vector<System>& list = *copy;
+    struct Pass {
+        Systems& sys;
+        explicit Pass(Systems& s) : sys(s) { ++sys.passes; }
+        ~Pass() {
+            if (--sys.passes == 0) sys.retired.clear();
+        }
+    } pass(sys);
+    for (auto& s : list) s.run();
 }
 
 }  // namespace
@@ -454,14 +472,14 @@ int Engine::AddSystem(EnginePhase phase, std::function<void()> run) {
     int id = sys.nextSystemId++;
     auto p = static_cast<size_t>(phase);
     sys.systems[p].push_back({id, std::move(run)});
-    sys.running[p].reset();
+    Retire(sys, p);
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
     Systems& sys = Sys();
     for (size_t p = 0; p < kPhases; ++p)
-        if (std::erase_if(sys.systems[p], [id](const System& s) { return s.id == id; })) sys.running[p].reset();
+        if (std::erase_if(sys.systems[p], [id](const System& s) { return s.id == id; })) Retire(sys, p);
 }
 
 bool Engine::frameChanged() { return E().changed; }

@@ -30,14 +30,15 @@ public:
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
-    static EngineContext& Current() { return current_ ? *current_ : Root(); }
+    // Inlined where they are asked for: the frame loop reaches its state thousands of times a frame.
+    [[gnu::always_inline]] static EngineContext& Current() { return current_ ? *current_ : Root(); }
 
     // This context's instance of `T`, made on first use.
     template <class T>
-    T& Get() {
-        size_t id = SlotOf<T>();
-        if (void* p = slots_[id].object) return *static_cast<T*>(p);
-        return *static_cast<T*>(Create(id, &Make<T>, &Destroy<T>));
+    [[gnu::always_inline]] T& Get() {
+        if (void* p = slots_[SlotOf<T>()].object) [[likely]]
+            return *static_cast<T*>(p);
+        return Made<T>();
     }
 
     // Destroys everything this context made, last made first (while it is current, so that
@@ -93,6 +94,11 @@ private:
     static void* Make() {
         return new T();
     }
+    // Out of the way of the inlined lookups.
+    template <class T>
+    [[gnu::noinline]] T& Made() {
+        return *static_cast<T*>(Create(SlotOf<T>(), &Make<T>, &Destroy<T>));
+    }
     template <class T>
     static void Destroy(void* p) {
         delete static_cast<T*>(p);
@@ -113,7 +119,7 @@ private:
 
 // This game's instance of a file's state.
 template <class T>
-T& ContextState() {
+[[gnu::always_inline]] inline T& ContextState() {
     return EngineContext::Current().Get<T>();
 }
 

@@ -171,6 +171,10 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool dontDestroyOnLoad() const;
     Scene* scene() const { return scene_; }
+    // Set for good once a part that interface layout looks for (a rectangle, a canvas, a layout
+    // group) has been attached: layout asks only such objects for those parts.
+    bool hasLayoutPart() const { return layoutPart_; }
+    void NoteLayoutPart() { layoutPart_ = true; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -260,6 +264,7 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool awakened_ = false;
+    bool layoutPart_ = false;
     mutable bool activeCached_ = false;
     mutable uint64_t activeCachedAt_ = 0;
     mutable uint32_t siblingHint_ = 0;  // where it last was among its siblings

@@ -134,22 +134,25 @@ const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
 void ParticleSystem::DrawPending() {
     // The draws a particle's birth made, in their order (the life among them is already known).
     for (auto& u : undrawn_) {
-        Particle& p = particles_[u.index];
         RandomStream& r = u.stream;
-        float a = r.Range(u.angle.x, u.angle.y) * Mathf::Deg2Rad;
-        float v = r.Range(u.speed.x, u.speed.y);
-        if (u.radius > 0) {
-            float d = u.radius * std::sqrt(r.Value());
-            float t = r.Range(0.f, 2 * Mathf::PI);
-            p.position += Vec2{std::cos(t) * d, std::sin(t) * d};
+        for (size_t k = 0; k < u.count; ++k) {
+            Particle& p = particles_[u.index + k];
+            float a = r.Range(u.angle.x, u.angle.y) * Mathf::Deg2Rad;
+            float v = r.Range(u.speed.x, u.speed.y);
+            if (u.radius > 0) {
+                float d = u.radius * std::sqrt(r.Value());
+                float t = r.Range(0.f, 2 * Mathf::PI);
+                p.position += Vec2{std::cos(t) * d, std::sin(t) * d};
+            }
+            p.velocity = {std::cos(a) * v, std::sin(a) * v};
+            r.Skip(1);
+            p.startSize = r.Range(u.size.x, u.size.y);
+            p.rotation = r.Range(u.rotation.x, u.rotation.y);
+            p.spin = r.Range(u.spin.x, u.spin.y);
         }
-        p.velocity = {std::cos(a) * v, std::sin(a) * v};
-        r.Skip(1);
-        p.startSize = r.Range(u.size.x, u.size.y);
-        p.rotation = r.Range(u.rotation.x, u.rotation.y);
-        p.spin = r.Range(u.spin.x, u.spin.y);
     }
     undrawn_.clear();
+    emissionOpen_ = false;
 }
 
 void ParticleSystem::CatchUp() {
@@ -180,7 +183,12 @@ void ParticleSystem::Spawn(Vec2 origin) {
     // only the life decides anything unseen; the others are made when someone looks.
     Particle p;
     p.position = origin;
-    undrawn_.push_back({particles_.size(), random_, angle, speed, size, rotation, spin, radius});
+    // Born right after the last one of this emission: its draws follow that one's.
+    if (emissionOpen_ && !undrawn_.empty() && undrawn_.back().index + undrawn_.back().count == particles_.size())
+        ++undrawn_.back().count;
+    else
+        undrawn_.push_back({particles_.size(), 1, random_, angle, speed, size, rotation, spin, radius});
+    emissionOpen_ = true;
     random_.Skip(radius > 0 ? 4 : 2);
     p.life = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
     random_.Skip(3);
@@ -198,6 +206,8 @@ void ParticleSystem::Spawn(Vec2 origin) {
 void ParticleSystem::Emit(int count) {
     Vec2 origin = transform().position().xy();
     for (int i = 0; i < count; ++i) Spawn(origin);
+    // The settings stay as they are for one emission; the next may come with others.
+    emissionOpen_ = false;
     if (count > 0) Engine::MarkChanged();
 }
 

@@ -95,9 +95,12 @@ private:
     struct AgeGroup {
         float age = 0, longestLife = 0;
     };
-    // What a particle's start draws need: where its stream stood at its birth and the settings then.
+    // What the start draws of particles born one after another in one emission need: where the
+    // stream stood at the first one's birth and the settings then. Each particle's draws follow
+    // the one before it's in the stream.
     struct Undrawn {
         size_t index;
+        size_t count;
         RandomStream stream;
         Vec2 angle, speed, size, rotation, spin;
         float radius;
@@ -109,6 +112,7 @@ private:
     RandomStream random_;
     bool emitting_ = false;
     bool burstPending_ = false;
+    bool emissionOpen_ = false;  // the last entry of undrawn_ is this emission's (see Emit)
     float time_ = 0;
     float accumulator_ = 0;
     float unstepped_ = 0;  // frame time not yet simulated (with a stepRate)

@@ -55,7 +55,7 @@ struct Scheduler {
     bool passBusy = false;
 };
 
-Scheduler& S() { return ContextState<Scheduler>(); }
+[[gnu::always_inline]] inline Scheduler& S() { return ContextState<Scheduler>(); }
 
 bool OwnerAlive(const RoutineState& root) {
     if (!root.owned) return true;
@@ -104,6 +104,7 @@ void Resume(RoutineState& leaf) {
 // Resumes every entry of `list` whose condition `due` holds; entries added meanwhile wait.
 template <class Due>
 void RunPass(std::vector<std::weak_ptr<RoutineState>>& list, Due due) {
+    if (list.empty()) return;  // the usual fixed step
     Scheduler& s = S();
     std::vector<std::weak_ptr<RoutineState>> ownCurrent, ownKeep;
     bool nested = s.passBusy;

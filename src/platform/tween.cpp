@@ -92,6 +92,7 @@ struct TweenSystem {
             t->hasTarget_ = true;
         }
         t->duration_ = std::max(0.f, duration);
+        t->durationUs_ = Micros(t->duration_);
         t->apply_ = std::move(apply);
         t->uid_ = nextUid++;
         tweens.push_back(std::move(t));
@@ -154,7 +155,7 @@ struct TweenSystem {
             return;
         }
         t.elapsed_ += dt;
-        int64_t delay = Micros(t.delay_);
+        int64_t delay = t.delayUs_;
         if (t.elapsed_ < delay) return;
         if (!t.started_) {
             t.started_ = true;
@@ -163,7 +164,7 @@ struct TweenSystem {
             if (t.finished_) return;
         }
         int64_t local = t.elapsed_ - delay;
-        int64_t d = Micros(t.duration_);
+        int64_t d = t.durationUs_;
         int64_t loopIndex = d > 0 ? local / d : INT64_MAX;
         bool ended = t.loops_ >= 0 && loopIndex >= std::max(1, t.loops_);
         float raw;
@@ -180,7 +181,7 @@ struct TweenSystem {
     }
 
     // When a tween that runs out ends, counted from its creation (microseconds).
-    static int64_t EndsAt(const Tween& t) { return Micros(t.delay_) + Micros(t.duration_) * std::max(1, t.loops_); }
+    static int64_t EndsAt(const Tween& t) { return t.delayUs_ + t.durationUs_ * std::max(1, t.loops_); }
 };
 
 void Tween::Kill(bool complete) {
@@ -412,7 +413,7 @@ int64_t Tweens::NextTimedEventIn(bool& startDue) {
     for (auto& t : TweenSystem::Get().tweens) {
         if (t->finished_) continue;
         if (!t->started_) {
-            int64_t wait = TweenSystem::Micros(t->delay_) - t->elapsed_;
+            int64_t wait = t->delayUs_ - t->elapsed_;
             if (wait > 0) {
                 best = std::min(best, wait);
                 continue;
@@ -429,7 +430,7 @@ int64_t Tweens::NextEventIn() {
     for (auto& t : TweenSystem::Get().tweens) {
         if (t->finished_) continue;
         if (!t->started_) {
-            best = std::min(best, std::max<int64_t>(0, TweenSystem::Micros(t->delay_) - t->elapsed_));
+            best = std::min(best, std::max<int64_t>(0, t->delayUs_ - t->elapsed_));
         } else if (t->loops_ >= 0) {
             best = std::min(best, std::max<int64_t>(0, TweenSystem::EndsAt(*t) - t->elapsed_));
         }

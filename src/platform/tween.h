@@ -8,6 +8,7 @@
 
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/time.h"
 
 namespace pondara {
 
@@ -49,6 +50,7 @@ public:
     }
     Tween& SetDelay(float seconds) {
         delay_ = seconds;
+        delayUs_ = Time::ToMicroseconds(seconds);
         return *this;
     }
     // loops: total number of plays; -1 plays for ever.
@@ -99,7 +101,8 @@ private:
     bool hasTarget_ = false;
     float duration_ = 0;
     float delay_ = 0;
-    int64_t elapsed_ = 0;  // microseconds: ends land on their exact moment whatever the steps
+    int64_t durationUs_ = 0, delayUs_ = 0;  // the same in microseconds, as every step reads them
+    int64_t elapsed_ = 0;                   // microseconds: ends land on their exact moment whatever the steps
     int loops_ = 1;
     int loopsDone_ = 0;
     LoopType loopType_ = LoopType::Restart;

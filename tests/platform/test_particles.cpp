@@ -277,6 +277,9 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
         {"crowded", R"({"burst": 6, "rate": 60, "duration": 1, "lifetime": [0.4, 0.4], "maxParticles": 8})", 3},
         // Settings changed while particles fly: those born before keep what they were born with.
         {"retuned in flight", R"({"burst": 5, "rate": 30, "duration": 2, "lifetime": [0.6, 1.2], "radius": 0.2})", 11},
+        // Emitted by hand twice in a frame with other settings in between; the one read every frame
+        // draws the first emission before the change.
+        {"retuned between emissions", R"({"burst": 2, "rate": 0, "duration": 3, "lifetime": [2, 3]})", 1},
     };
     const double frames[] = {1.0 / 60, 1.0 / 60, 0.1, 0.004, 1.0 / 30, 0.25, 1.0 / 60, 0.05};
     for (const Case& c : cases) {
@@ -307,6 +310,16 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
                     ps->rotation = {30, 40};
                     ps->spin = {100, 200};
                     ps->radius = 1.f;
+                }
+            if (frame % 20 == 10 && std::string(c.name) == "retuned between emissions")
+                for (ParticleSystem* ps : {every, lazy}) {
+                    ps->Emit(3);
+                    if (ps == every) ps->particles();
+                    float k = static_cast<float>(frame);
+                    ps->angle = {k, k + 10};
+                    ps->speed = {1 + k / 50, 2 + k / 50};
+                    ps->radius = frame % 40 == 10 ? 0.5f : 0.f;
+                    ps->Emit(4);
                 }
             Engine::Tick(frames[frame % std::size(frames)]);
             const auto& seen = every->particles();

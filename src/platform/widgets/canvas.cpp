@@ -30,31 +30,60 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// What the draw list makes of a component, the same for every component of its type.
+enum Role : uint8_t { kCanvas = 1, kGroup = 2, kMask = 4, kGraphic = 8, kRoleKnown = 128 };
+
+uint8_t RoleOf(Component* c) {
+    auto find = [c] {
+        auto role = static_cast<uint8_t>(ComponentCast<Graphic>(c) ? kGraphic : 0);
+        if (ComponentCast<Canvas>(c))
+            role |= kCanvas;
+        else if (ComponentCast<CanvasGroup>(c))
+            role |= kGroup;
+        else if (ComponentCast<RectMask2D>(c))
+            role |= kMask;
+        return role;
+    };
+    int type = c->typeIndex();
+    if (type < 0) return find();
+    // Never destroyed, like the type indices.
+    static auto& byType = *new std::vector<uint8_t>;
+    if (static_cast<size_t>(type) >= byType.size()) byType.resize(static_cast<size_t>(type) + 1, 0);
+    uint8_t& role = byType[static_cast<size_t>(type)];
+    if (!(role & kRoleKnown)) role = static_cast<uint8_t>(kRoleKnown | find());
+    return role;
+}
+
 void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::WorldView& view,
              std::vector<UiDrawEntry>& out) {
     if (!go.activeSelf()) return;
+    bool graphics = false;
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
-        if (!c->enabled()) continue;
-        if (auto* canvas = ComponentCast<Canvas>(c)) {
+        uint8_t role = RoleOf(c);
+        graphics = graphics || (role & kGraphic);
+        if (!(role & (kCanvas | kGroup | kMask)) || !c->enabled()) continue;
+        if (role & kCanvas) {
+            auto* canvas = ComponentCast<Canvas>(c);
             if (!isRoot && canvas->overrideSorting) {
                 context.layer = canvas->sortingLayer;
                 context.order = canvas->sortingOrder;
             }
-        } else if (auto* group = ComponentCast<CanvasGroup>(c)) {
+        } else if (role & kGroup) {
+            auto* group = ComponentCast<CanvasGroup>(c);
             context.alpha *= group->alpha;
             context.blocksRaycasts = context.blocksRaycasts && group->blocksRaycasts;
             context.interactable = context.interactable && group->interactable;
-        } else if (ComponentCast<RectMask2D>(c)) {
-            if (auto* rt = go.GetComponent<RectTransform>()) {
-                Rect r = ScreenBounds(*rt, view);
-                context.clipRect = context.clip ? Intersect(context.clipRect, r) : r;
-                context.clip = true;
-            }
+        } else if (auto* rt = go.GetComponent<RectTransform>()) {
+            Rect r = ScreenBounds(*rt, view);
+            context.clipRect = context.clip ? Intersect(context.clipRect, r) : r;
+            context.clip = true;
         }
     }
-    for (size_t i = 0; i < go.components().size(); ++i) {
-        if (auto* g = ComponentCast<Graphic>(go.components()[i].get()); g && g->enabled()) {
+    for (size_t i = 0; graphics && i < go.components().size(); ++i) {
+        Component* c = go.components()[i].get();
+        if (!(RoleOf(c) & kGraphic)) continue;
+        if (auto* g = ComponentCast<Graphic>(c); g && g->enabled()) {
             UiDrawEntry e = context;
             e.graphic = g;
             out.push_back(e);
@@ -69,23 +98,26 @@ int canvasesWithDeepHolders = 0;
 
 // The object model's tree changes reach the canvases through the elements' marks. Only what layout
 // reads counts: the board's pieces come, go and switch on and off by the hundred.
+bool HasRect(const GameObject* go) { return go && go->hasLayoutPart() && go->GetComponent<RectTransform>(); }
+
 void HearTreeChange(GameObject* go, TreeChanges::Kind kind, Component* c) {
     using Kind = TreeChanges::Kind;
     switch (kind) {
         case Kind::Children: RectTransform::MarkLayoutFrom(go); return;
         case Kind::Leaving:
             // What leaves takes its own layout along; only a group it stood in has to restack.
-            if (go->GetComponent<RectTransform>()) RectTransform::MarkLayoutFrom(go->parentObject());
+            if (HasRect(go)) RectTransform::MarkLayoutFrom(go->parentObject());
             return;
         case Kind::Activity:
             // A group stacks its active children, and applies only while it is active itself.
-            if (go->GetComponent<RectTransform>() || canvasesWithDeepHolders > 0 ||
-                (go->parentObject() && go->parentObject()->GetComponent<RectTransform>()))
+            if (HasRect(go) || canvasesWithDeepHolders > 0 || HasRect(go->parentObject()))
                 RectTransform::MarkLayoutFrom(go);
             return;
         case Kind::Component:
-            if (ComponentCast<RectTransform>(c) || ComponentCast<LayoutGroup>(c) || ComponentCast<Canvas>(c))
+            if (ComponentCast<RectTransform>(c) || ComponentCast<LayoutGroup>(c) || ComponentCast<Canvas>(c)) {
+                go->NoteLayoutPart();
                 RectTransform::MarkLayoutFrom(go);
+            }
             return;
     }
 }
@@ -133,15 +165,19 @@ void Canvas::LayoutTree(GameObject& go, const Rect& rect, bool ownRect, bool& de
 }
 
 bool Canvas::isRootCanvas() const {
-    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
+    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject()) {
+        if (!up->hasLayoutPart()) continue;  // no canvas there
         if (auto* c = up->GetComponent<Canvas>(); c && c->enabled()) return false;
+    }
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
-    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject())
+    for (GameObject* up = gameObject()->parentObject(); up; up = up->parentObject()) {
+        if (!up->hasLayoutPart()) continue;
         if (auto* c = up->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    }
     return root;
 }
 

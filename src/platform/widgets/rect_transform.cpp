@@ -15,6 +15,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
 
 void RectTransform::MarkLayoutFrom(GameObject* go) {
     for (GameObject* o = go; o; o = o->parentObject()) {
+        if (!o->hasLayoutPart()) continue;  // neither a canvas nor a rectangle
         // The canvas first: a canvas's own element may be marked while the canvas is not (it was
         // laid out as part of an outer canvas's tree).
         if (auto* canvas = o->GetComponent<Canvas>()) canvas->MarkLayoutDirty();
