@@ -22,6 +22,12 @@ thread_local size_t freeCellCount = 0;
 constexpr size_t kMostFreeCells = 4096;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kReuseCells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kReuseCells = false;
+#else
+constexpr bool kReuseCells = true;
+#endif
 #else
 constexpr bool kReuseCells = true;
 #endif

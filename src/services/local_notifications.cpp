@@ -1,5 +1,6 @@
 #include "services/local_notifications.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -171,6 +172,9 @@ int LocalNotifications::ShowDue() {
     Load();
     State& s = S();
     int64_t now = WallClock::Now().SecondsSinceEpoch();
+    // Checked every second and mostly nothing is due: then nothing is copied.
+    auto isDue = [now](const LocalNotification& n) { return n.fireTime.SecondsSinceEpoch() <= now; };
+    if (std::none_of(s.scheduled.begin(), s.scheduled.end(), isDue)) return 0;
     std::vector<LocalNotification> due, waiting;
     for (LocalNotification& n : s.scheduled) (n.fireTime.SecondsSinceEpoch() <= now ? due : waiting).push_back(n);
     if (due.empty()) return 0;

@@ -30,11 +30,22 @@ struct MessagingState {
     std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>> tokenHandlers;
     std::vector<std::pair<int, std::function<void(const std::string&, const PushMessage&)>>> messageHandlers;
     int64_t lastCheck = -1;
+    std::string inboxFor;  // the data folder `inbox` lies in
+    fs::path inbox;
 };
 
 MessagingState& M() { return ContextState<MessagingState>(); }
 
-fs::path InboxFolder() { return fs::path(Application::persistentDataPath()) / "push_inbox"; }
+// Made again only when the data folder changes: the inbox is looked at every second.
+const fs::path& InboxFolder() {
+    MessagingState& m = M();
+    const std::string& data = Application::persistentDataPath();
+    if (m.inbox.empty() || m.inboxFor != data) {
+        m.inboxFor = data;
+        m.inbox = fs::path(data) / "push_inbox";
+    }
+    return m.inbox;
+}
 
 std::string NewToken() {
     std::random_device device;
@@ -132,8 +143,8 @@ void Messaging::Unsubscribe(int id) {
 void Messaging::CheckInbox() {
     if (M().messageHandlers.empty()) return;
     std::error_code ec;
+    if (!fs::is_directory(InboxFolder(), ec)) return;
     fs::path inbox = InboxFolder();
-    if (!fs::is_directory(inbox, ec)) return;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(inbox, ec)) {
         // Only plain files: a link could point anywhere.

@@ -220,5 +220,21 @@ TEST_F(RemoteConfigTest, InboxMessagesReachTheHandlerAndBrokenOnesAreSetAside) {
     EXPECT_TRUE(fs::exists(inbox / "4.json"));
 }
 
+TEST_F(RemoteConfigTest, TheInboxIsTheOneInTheDataFolderInUse) {
+    namespace fs = std::filesystem;
+    AddControl();
+    Frames(2);
+    test::TempDir other;
+    for (const std::string& folder : {dir.path(), other.path()}) {
+        fs::create_directories(fs::path(folder) / "push_inbox");
+        std::ofstream(fs::path(folder) / "push_inbox" / "1.json") << R"({"from": ")" + folder + R"("})";
+    }
+    ASSERT_TRUE(RunUntil([&] { return Debug::HasLine("Received a new message from: " + dir.path()); }));
+    Application::SetPersistentDataPath(other.path());
+    ASSERT_TRUE(RunUntil([&] { return Debug::HasLine("Received a new message from: " + other.path()); }));
+    EXPECT_FALSE(fs::exists(fs::path(other.path()) / "push_inbox" / "1.json"));
+    Application::SetPersistentDataPath(dir.path());
+}
+
 }  // namespace
 }  // namespace pondara
