@@ -71,11 +71,11 @@ struct TurnedTexture {
 };
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX,
                             int fade = 255);
-// Turns a w × h picture (premultiplied a, r, g, b floats per pixel) by `degrees` clockwise about
-// its centre, mirrored first when asked, with `fade` (0-255) applied to its alpha, into a bw × bh
-// box centred on the same point: ARGB8888, not premultiplied, bilinear.
-void TurnPixels(const float* premultiplied, int w, int h, double degrees, bool flipX, int fade, uint32_t* out, int bw,
-                int bh);
+// Turns a w × h picture (ARGB8888, its colours premultiplied by alpha) by `degrees` clockwise
+// about its centre, mirrored first when asked, with `fade` (0-255) applied to its alpha, into a
+// bw × bh box centred on the same point: ARGB8888, not premultiplied, bilinear.
+void TurnPixels(const uint32_t* premultiplied, int w, int h, double degrees, bool flipX, int fade, uint32_t* out,
+                int bw, int bh);
 // Whether a picture of w × h gets turned copies (bigger ones are turned as they are drawn), and
 // the angle step a turn of a w × h picture is drawn at: turns of the same step give the same
 // copy. A degree, or a few for pictures so small that no corner moves by half a pixel.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -99,7 +100,7 @@ int TurnedSide(int side, double need) {
 struct SourcePixels {
     uint64_t serial = 0;
     int w = 0, h = 0;
-    std::vector<float> premultiplied;  // a, r·a, g·a, b·a per pixel, 0..1
+    std::vector<Uint32> premultiplied;  // ARGB, each colour times its alpha
 };
 SourcePixels& LastSource() {
     static SourcePixels* s = new SourcePixels();
@@ -125,13 +126,12 @@ const SourcePixels* ReadSource(SDL_Renderer* r, const TextureRef& source, int w,
     }
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
-    s.premultiplied.resize(px.size() * 4);
+    s.premultiplied.resize(px.size());
     for (size_t i = 0; i < px.size(); ++i) {
-        float a = float(px[i] >> 24) / 255.f;
-        s.premultiplied[i * 4] = a;
-        s.premultiplied[i * 4 + 1] = float((px[i] >> 16) & 255) / 255.f * a;
-        s.premultiplied[i * 4 + 2] = float((px[i] >> 8) & 255) / 255.f * a;
-        s.premultiplied[i * 4 + 3] = float(px[i] & 255) / 255.f * a;
+        Uint32 a = px[i] >> 24;
+        auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
+        s.premultiplied[i] =
+            a << 24 | times((px[i] >> 16) & 255) << 16 | times((px[i] >> 8) & 255) << 8 | times(px[i] & 255);
     }
     s.serial = source.serial, s.w = w, s.h = h;
     return &s;
@@ -139,46 +139,61 @@ const SourcePixels* ReadSource(SDL_Renderer* r, const TextureRef& source, int w,
 
 }  // namespace
 
-void TurnPixels(const float* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
+namespace {
+// 255 / a in 16.16 fixed point: a premultiplied colour times it is the plain colour.
+const std::array<uint32_t, 256> kUnpremultiply = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
+    return t;
+}();
+}  // namespace
+
+void TurnPixels(const Uint32* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
                 int bh) {
     // Each pixel of the box takes its colour from where it was before the turn (clockwise on
     // screen, about the common centre), between the four pixels around that point; colours are
     // mixed premultiplied so that a transparent neighbour darkens nothing. The picture is read
-    // through a frame of transparent pixels, so the four are always there.
+    // through a frame of transparent pixels, so the four are always there, each spread to 16
+    // bits a channel so that one multiplication weighs all four channels.
     const int pw = w + 2, ph = h + 2;
-    std::vector<float> framed(size_t(pw) * size_t(ph) * 4, 0.f);
+    std::vector<uint64_t> framed(size_t(pw) * size_t(ph), 0);
     for (int y = 0; y < h; ++y)
-        std::copy_n(premultiplied + size_t(y) * size_t(w) * 4, size_t(w) * 4,
-                    framed.begin() + std::ptrdiff_t((size_t(y + 1) * size_t(pw) + 1) * 4));
+        for (int x = 0; x < w; ++x) {
+            uint64_t p = premultiplied[size_t(y) * size_t(w) + size_t(x)];
+            framed[size_t(y + 1) * size_t(pw) + size_t(x + 1)] =
+                (p & 0xFF) | (p & 0xFF00) << 8 | (p & 0xFF0000) << 16 | (p & 0xFF000000) << 24;
+        }
     double rad = degrees * 3.14159265358979323846 / 180.0;
-    float cs = float(std::cos(rad)), sn = float(std::sin(rad));
-    float cx = bw * 0.5f, cy = bh * 0.5f, hw = w * 0.5f, hh = h * 0.5f;
-    float faded = float(std::clamp(fade, 0, 255)) / 255.f;
-    // Along a row, u and v move by fixed steps; mirrored, u runs the other way.
-    float du = flipX ? -cs : cs, dv = -sn;
+    double cs = std::cos(rad), sn = std::sin(rad);
+    const uint32_t faded = uint32_t(std::clamp(fade, 0, 255));
+    // Sample coordinates in the framed picture (pixel centres at whole numbers + 1) in 16.16
+    // fixed point; along a row they move by fixed steps, mirrored u the other way.
+    constexpr double kOne = 65536.0;
+    const int64_t du = std::llround((flipX ? -cs : cs) * kOne), dv = std::llround(-sn * kOne);
+    const int64_t maxU = int64_t(w + 1) << 16, maxV = int64_t(h + 1) << 16;
     for (int y = 0; y < bh; ++y) {
-        float dy = y + 0.5f - cy, dx = 0.5f - cx;
-        // Sample coordinates in the framed picture: pixel centres at whole numbers + 1.
-        float u = cs * dx + sn * dy + hw, v = -sn * dx + cs * dy + hh;
-        if (flipX) u = float(w) - u;
-        u += 0.5f, v += 0.5f;
+        double dy = y + 0.5 - bh * 0.5, dx = 0.5 - bw * 0.5;
+        double u0 = cs * dx + sn * dy + w * 0.5, v0 = -sn * dx + cs * dy + h * 0.5;
+        if (flipX) u0 = double(w) - u0;
+        int64_t u = std::llround((u0 + 0.5) * kOne), v = std::llround((v0 + 0.5) * kOne);
         Uint32* row = out + size_t(y) * size_t(bw);
         for (int x = 0; x < bw; ++x, u += du, v += dv) {
             row[x] = 0;
-            if (!(u > 0.f && v > 0.f && u < float(w + 1) && v < float(h + 1))) continue;
-            int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-            float tx = u - float(x0), ty = v - float(y0);
-            const float* p00 = &framed[(size_t(y0) * size_t(pw) + size_t(x0)) * 4];
-            const float* p01 = p00 + size_t(pw) * 4;
-            float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
-            float a = p00[0] * w00 + p00[4] * w10 + p01[0] * w01 + p01[4] * w11;
-            if (a <= 0.5f / 255.f) continue;
-            float rgb[3];
-            for (int k = 1; k < 4; ++k) rgb[k - 1] = p00[k] * w00 + p00[k + 4] * w10 + p01[k] * w01 + p01[k + 4] * w11;
-            float inv = 255.f / a;
-            auto byte = [](float v) { return Uint32(std::min(v, 255.f) + 0.5f); };
-            row[x] =
-                byte(a * faded * 255.f) << 24 | byte(rgb[0] * inv) << 16 | byte(rgb[1] * inv) << 8 | byte(rgb[2] * inv);
+            if (u <= 0 || v <= 0 || u >= maxU || v >= maxV) continue;
+            size_t x0 = size_t(u >> 16), y0 = size_t(v >> 16);
+            uint64_t fx = uint64_t(u >> 8) & 255, fy = uint64_t(v >> 8) & 255;
+            uint64_t w11 = fx * fy >> 8, w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8;
+            uint64_t w00 = 256 - w10 - w01 - w11;
+            const uint64_t* p0 = &framed[y0 * size_t(pw) + x0];
+            const uint64_t* p1 = p0 + pw;
+            uint64_t sum = p0[0] * w00 + p0[1] * w10 + p1[0] * w01 + p1[1] * w11 + 0x0080008000800080ull;
+            uint32_t a = uint32_t(sum >> 56);
+            if (a == 0) continue;
+            uint32_t inv = kUnpremultiply[a];
+            auto plain = [inv](uint64_t c) {
+                return std::min<uint32_t>(255, (uint32_t(c & 0xFF) * inv + 32768) >> 16);
+            };
+            row[x] = ((a * faded + 127) / 255) << 24 | plain(sum >> 40) << 16 | plain(sum >> 24) << 8 | plain(sum >> 8);
         }
     }
 }

@@ -241,14 +241,12 @@ TEST(TurnPixels, ASmoothPictureTurnedComesOutAsTheTurnedPictureSampledExactly) {
     // so every pixel well inside must be the source colour at the point it turned from; the
     // edges fade out without darkening; mirroring and fading do what they say.
     const int w = 48, h = 30;
-    auto red = [](double x) { return 40.0 + 3.0 * x; };  // x, y: from the picture's top left
-    auto green = [](double y) { return 30.0 + 6.0 * y; };
-    std::vector<float> source(size_t(w) * h * 4);
+    auto red = [](double x) { return 38.0 + 4.0 * x; };  // x, y: from the picture's top left
+    auto green = [](double y) { return 27.0 + 6.0 * y; };
+    std::vector<uint32_t> source(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float* p = &source[(size_t(y) * w + x) * 4];
-            p[0] = 1.f, p[1] = float(red(x + 0.5) / 255.0), p[2] = float(green(y + 0.5) / 255.0), p[3] = 0.5f;
-        }
+        for (int x = 0; x < w; ++x)
+            source[size_t(y) * w + x] = 0xFF000080u | uint32_t(red(x + 0.5)) << 16 | uint32_t(green(y + 0.5)) << 8;
     struct Case {
         double degrees;
         bool flip;
@@ -288,7 +286,7 @@ TEST(TurnPixels, ASmoothPictureTurnedComesOutAsTheTurnedPictureSampledExactly) {
         EXPECT_NEAR(alpha, w * h * c.fade / 255.0, w * h * 0.01);
     }
     // Mirrored and turned one way is the picture turned the other way, mirrored: pixel for pixel,
-    // but for a float's rounding.
+    // but for rounding (of the colours as they show: times their alpha).
     std::vector<uint32_t> a(size_t(bw) * bh), b(size_t(bw) * bh);
     GraphicsInternal::TurnPixels(source.data(), w, h, 25, true, 255, a.data(), bw, bh);
     GraphicsInternal::TurnPixels(source.data(), w, h, -25, false, 255, b.data(), bw, bh);
@@ -296,10 +294,11 @@ TEST(TurnPixels, ASmoothPictureTurnedComesOutAsTheTurnedPictureSampledExactly) {
     for (int y = 0; y < bh; ++y)
         for (int x = 0; x < bw; ++x) {
             uint32_t p = a[size_t(y) * bw + x], q = b[size_t(y) * bw + (bw - 1 - x)];
-            for (int shift : {0, 8, 16, 24})
-                most = std::max(most, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+            auto shown = [](uint32_t px, int shift) { return int((px >> shift) & 255) * int(px >> 24) / 255; };
+            most = std::max(most, std::abs(int(p >> 24) - int(q >> 24)));
+            for (int shift : {0, 8, 16}) most = std::max(most, std::abs(shown(p, shift) - shown(q, shift)));
         }
-    EXPECT_LE(most, 1);
+    EXPECT_LE(most, 2);  // weights in 256ths of a pixel
 }
 
 TEST_F(TurnedTexturesTest, LeastRecentlyDrawnGoFirstUnderTheMemoryBudget) {
