@@ -17,8 +17,8 @@
 #   SAMPLE  seconds of CPU sampling per case (default 5)
 #   SIZE    window size (default 540x960)
 #   LEVEL   the level played (default 2)
-#   CASES   cases to run (default "splash aquarium map level play"; "emptytank" is the aquarium
-#           with no koi: nothing in it moves but the water)
+#   CASES   cases to run (default "splash aquarium map level play"; empty: the first picture
+#           only; "emptytank" is the aquarium with no koi: nothing in it moves but the water)
 #   GWELED  "no" leaves gweled out even when it is installed
 #   SOUND   "off" (default): the game's music and sounds switched off in its settings, and
 #           gweled's; "on": both play theirs (into no speaker: SDL's dummy driver, ALSA's null
@@ -32,7 +32,7 @@ SETTLE="${SETTLE:-4}"
 SAMPLE="${SAMPLE:-5}"
 SIZE="${SIZE:-540x960}"
 LEVEL="${LEVEL:-2}"
-CASES="${CASES:-splash aquarium map level play}"
+CASES="${CASES-splash aquarium map level play}"
 SOUND="${SOUND:-off}"
 case "$SOUND" in on | off) ;; *) echo "measure-window: SOUND is on or off, not \"$SOUND\"" >&2; exit 2 ;; esac
 BINS=("$@")
