@@ -1,8 +1,7 @@
 #include "ui/board_bindings.h"
 
-#include <map>
-#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "board/board_links.h"
 #include "platform/object.h"
@@ -13,10 +12,11 @@ namespace pondara {
 
 namespace {
 
-// The sound manager's event operations by name; any other name is one of its clips.
+// The sound manager's event operations by name; any other name is one of its clips. Pieces
+// play these by the dozen in a cascade, so the names are hashed rather than walked in order.
 void PlayOnAudioManager(AudioManager& audio, std::string_view name) {
     using Op = void (AudioManager::*)();
-    static const std::map<std::string, Op, std::less<>> ops = {
+    static const std::unordered_map<std::string_view, Op> ops = {
         {"SwapAudio", &AudioManager::SwapAudio},
         {"SwapBackAudio", &AudioManager::SwapBackAudio},
         {"CookieCrushAudio", &AudioManager::CookieCrushAudio},

@@ -33,6 +33,31 @@ void SetLabel(const Ref<Text>& label, int value) {
 
 }  // namespace
 
+// ---- counts that later asks can join
+
+template <typename Goal>
+bool UITop::Count<Goal>::Joinable(float duration) const {
+    return newest.open && frame == Time::frameCount() && length == duration && Tweens::IsActive(uid);
+}
+
+template <typename Goal>
+uint64_t UITop::Count<Goal>::Open(const Goal& goal, float duration) {
+    if (newest.open) previous = newest;
+    newest = {++lastSeq, goal, true};
+    frame = Time::frameCount();
+    length = duration;
+    return newest.seq;
+}
+
+template <typename Goal>
+void UITop::Count<Goal>::Settle(uint64_t seq, Goal& goal) {
+    for (Slot* slot : {&newest, &previous}) {
+        if (!slot->open || slot->seq != seq) continue;
+        goal = slot->goal;
+        slot->open = false;
+    }
+}
+
 // ---- scene start
 
 void UITop::Start() {
@@ -62,17 +87,30 @@ void UITop::UpdateScoreAmount(int score) { StartUpdateScore(score); }
 
 void UITop::StartUpdateScore(int target) {
     SetLabel(scoreText, start);
+    // Pieces ending in one tween pass each ask for a count; those counts would all step
+    // together from the next frame on and the newest would be drawn over the others, so they
+    // are one count whose target moves on.
+    if (scoreCount_.Joinable(duration)) {
+        scoreCount_.newest.goal = target;
+        return;
+    }
+    uint64_t seq = scoreCount_.Open(target, duration);
     // A tween, not a routine waking every frame: a headless clock can then jump over the count.
     // `start` is re-read at each step: an earlier count that ends meanwhile moves it up.
-    Tweens::Custom(this, duration, [this, target](float, float raw) {
-        if (raw >= 1.f) {
-            start = target;
-            SetLabel(scoreText, target);
-            return;
-        }
-        float shown = Mathf::Lerp(static_cast<float>(start), static_cast<float>(target), raw);
-        SetLabel(scoreText, static_cast<int>(shown));
-    }).SetEase(Ease::Linear);
+    scoreCount_.uid = Tweens::Custom(this, duration,
+                                     [this, seq, target](float, float raw) mutable {
+                                         scoreCount_.Settle(seq, target);
+                                         if (raw >= 1.f) {
+                                             start = target;
+                                             SetLabel(scoreText, target);
+                                             return;
+                                         }
+                                         float shown =
+                                             Mathf::Lerp(static_cast<float>(start), static_cast<float>(target), raw);
+                                         SetLabel(scoreText, static_cast<int>(shown));
+                                     })
+                          .SetEase(Ease::Linear)
+                          .uid();
 }
 
 // ---- moves
@@ -176,10 +214,23 @@ void UITop::LightStar(int index) {
 void UITop::StartUpdateProgress(float target) {
     Image* bar = progess.get();
     float from = bar ? bar->fillAmount : 0.f;
+    // As with the score: of the fills asked for before any has stepped, only the newest shows.
+    FillGoal goal{from, target};
+    if (progressCount_.Joinable(duration)) {
+        progressCount_.newest.goal = goal;
+        return;
+    }
+    uint64_t seq = progressCount_.Open(goal, duration);
     // Lands on the target at the end, so the bar shows the score.
-    Tweens::Custom(this, duration, [this, from, target](float, float raw) {
-        if (Image* b = progess.get()) b->SetFillAmount(raw >= 1.f ? target : Mathf::Lerp(from, target, raw));
-    }).SetEase(Ease::Linear);
+    progressCount_.uid =
+        Tweens::Custom(this, duration,
+                       [this, seq, goal](float, float raw) mutable {
+                           progressCount_.Settle(seq, goal);
+                           if (Image* b = progess.get())
+                               b->SetFillAmount(raw >= 1.f ? goal.to : Mathf::Lerp(goal.from, goal.to, raw));
+                       })
+            .SetEase(Ease::Linear)
+            .uid();
 }
 
 std::string UITop::CakePicturePath(int32_t number, int stage) {

@@ -61,7 +61,41 @@ public:
     static std::string CakePicturePath(int32_t cakeNumber, int stage);
 
 private:
+    // Count tweens that have not stepped yet. Asks made in the frame that opened the newest one,
+    // before it stepped, move its goal instead of starting a count of their own: their counts
+    // would all have stepped together and the newest would have been drawn over the others. The
+    // board asks as its pieces' tweens end, inside the tween pass, and a count opened there
+    // first steps in the next frame's pass, as does one asked for between frames. Only an ask
+    // from inside a frame before its tween pass, followed by one during that pass, would be
+    // joined wrongly; nothing in the game asks so.
+    template <typename Goal>
+    struct Count {
+        struct Slot {
+            uint64_t seq = 0;
+            Goal goal{};
+            bool open = false;  // not stepped yet
+        };
+        Slot newest;
+        Slot previous;  // opened in an earlier frame, in case it has not stepped yet either
+        uint64_t uid = 0;
+        uint64_t lastSeq = 0;
+        int64_t frame = -1;  // when the newest was opened
+        float length = 0;    // its duration: a count of another length would not step with it
+        // Whether an ask now, for a count of that duration, can move the newest count's goal.
+        bool Joinable(float duration) const;
+        // Opens the next count; returns its number.
+        uint64_t Open(const Goal& goal, float duration);
+        // At a count's step: one not stepped yet takes its final goal into `goal`.
+        void Settle(uint64_t seq, Goal& goal);
+    };
+    struct FillGoal {
+        float from = 0, to = 0;
+    };
+
     void LightStar(int index);
+
+    Count<int32_t> scoreCount_;
+    Count<FillGoal> progressCount_;
 };
 
 // Builds the level HUD (top bar with moves, score, progress bar and stars, the cake, and the

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/tween.h"
 #include "test_ui_top_fixture.h"
@@ -81,6 +82,92 @@ TEST_F(HudTest, OverlappingScoreCountsEndOnTheLaterTarget) {
     Seconds(0.3);
     EXPECT_EQ(ScoreLabel(), "200");
     EXPECT_EQ(top->start, 200);
+}
+
+// The score and the bar as they were drawn when every ask ran a count of its own: each count
+// lerps from the live start to its target and the newest one's value is the one left standing.
+struct CountPerAsk {
+    int start = 0;
+    std::string label = "0";
+    float fill = 0;
+
+    void Ask(int score, float fillTarget, float duration) {
+        float from = fill;
+        Tweens::Custom(nullptr, duration, [this, from, fillTarget](float, float raw) {
+            fill = Mathf::Clamp01(raw >= 1.f ? fillTarget : Mathf::Lerp(from, fillTarget, raw));
+        }).SetEase(Ease::Linear);
+        label = std::to_string(start);
+        Tweens::Custom(nullptr, duration, [this, score](float, float raw) {
+            if (raw >= 1.f) {
+                start = score;
+                label = std::to_string(score);
+                return;
+            }
+            label = std::to_string(
+                static_cast<int>(Mathf::Lerp(static_cast<float>(start), static_cast<float>(score), raw)));
+        }).SetEase(Ease::Linear);
+    }
+};
+
+TEST_F(HudTest, ScoreAndBarShowEachFrameWhatACountPerAskShowed) {
+    // `inPass`: asked as a tween ends during frame `frame`, as the board does when its pieces
+    // pop; otherwise asked between frames, just before frame `frame`.
+    struct Ask {
+        int frame;
+        bool inPass;
+        int score;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Ask> asks;
+    } cases[] = {
+        {"a burst in one pass", {{2, true, 100}, {2, true, 150}, {2, true, 230}, {2, true, 300}, {2, true, 420}}},
+        {"bursts in passes one after another",
+         {{2, true, 100}, {2, true, 200}, {3, true, 260}, {3, true, 330}, {4, true, 400}, {5, true, 410}}},
+        {"a burst while a count runs, crossing the stars",
+         {{2, true, 500},
+          {12, true, 700},
+          {12, true, 900},
+          {12, true, 1200},
+          {20, true, 2100},
+          {20, true, 3100},
+          {40, true, 3300}}},
+        {"asks between frames and in passes",
+         {{2, true, 100},
+          {2, true, 180},
+          {3, false, 260},
+          {3, true, 300},
+          {9, false, 350},
+          {9, false, 380},
+          {9, true, 420},
+          {10, false, 500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        CountPerAsk before;
+        int last = 0;
+        auto ask = [&](int score) {
+            top->UpdateProgressBar(score);
+            before.Ask(score, top->progress, top->duration);
+            top->UpdateScoreAmount(score);
+            last = score;
+        };
+        // Set up first, so each one ends in its frame's pass ahead of the counts it starts.
+        for (const Ask& a : c.asks)
+            if (a.inPass) Tweens::DelayedCall(static_cast<float>((a.frame + 0.5) * kFrame), [&, a] { ask(a.score); });
+        for (int f = 0; f < 90; ++f) {
+            for (const Ask& a : c.asks)
+                if (!a.inPass && a.frame == f + 1) ask(a.score);
+            Frame();
+            ASSERT_EQ(ScoreLabel(), before.label) << "frame " << f;
+            ASSERT_EQ(Fill(), before.fill) << "frame " << f;
+        }
+        EXPECT_EQ(ScoreLabel(), std::to_string(last));
+        EXPECT_EQ(top->start, last);
+        Object::DestroyImmediate(canvas);
+        Tweens::KillAll();
+    }
 }
 
 TEST_F(HudTest, ProgressBarBandsStarMarksSoundsAndCake) {
