@@ -574,6 +574,8 @@ void Engine::DestroySceneObjects(Scene& scene) {
     for (size_t i = 0; i < scene.roots.size(); ++i) NotifyDestroy(*scene.roots[i], scene.roots[i]->activeSelf());
     auto roots = std::move(scene.roots);
     scene.roots.clear();
+    // Pooled template copies outlive their scene: the next one makes its pieces of them.
+    TemplatePool::TakeBackFromScene(roots);
     roots.clear();
     E().lists.untidy = 7;
     Routines::StopInactive();
@@ -648,8 +650,9 @@ void Engine::Reset() {
     Templates::CheckFilesAgain();
     Effects::ClearPools();
     PlayerPrefs::Close();
-    // What the steps above leave of this game goes too: the next one starts from fresh state.
-    EngineContext::Current().Clear();
+    // What the steps above leave of this game goes too: the next one starts from fresh state,
+    // and with the template copies this one kept.
+    TemplatePool::KeepThrough([] { EngineContext::Current().Clear(); });
 }
 
 }  // namespace pondara

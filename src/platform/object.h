@@ -376,6 +376,8 @@ struct ObjectReuse {
     // Puts a detached, inactive object last under `parent` (or at the active scene's root), as
     // GameObject::Create does.
     static GameObject* Attach(std::unique_ptr<GameObject> owned, Transform* parent);
+    // Takes `go` out from under its parent, to be kept.
+    static std::unique_ptr<GameObject> Detach(GameObject& go) { return go.DetachFromParent(); }
     static const Prefab* KeptFor(const GameObject& go) { return go.keptFor_; }
     static void SetKeptFor(GameObject& go, const Prefab* prefab) { go.keptFor_ = prefab; }
 };

@@ -55,6 +55,18 @@ bool PutBack(const TemplateNode& node, GameObject& go, bool active, bool extraCo
     return true;
 }
 
+// Takes back the copies below `go`, deepest first: a copy the game put inside another one is not
+// part of that one's template.
+void TakeBackBelow(GameObject& go) {
+    for (size_t k = go.children().size(); k-- > 0;) {
+        GameObject& child = *go.children()[k];
+        TakeBackBelow(child);
+        if (!ObjectReuse::KeptFor(child)) continue;
+        auto owned = ObjectReuse::Detach(child);
+        TemplatePool::TakeBack(owned);
+    }
+}
+
 bool StartsActive(const Prefab& prefab) {
     auto it = prefab.data.find("active");
     return it == prefab.data.end() || !it->is_boolean() || it->get<bool>();
@@ -100,12 +112,28 @@ void TakeBack(std::unique_ptr<GameObject>& owned) {
     shelf.kept.push_back(std::move(owned));
 }
 
+void TakeBackFromScene(std::vector<std::unique_ptr<GameObject>>& roots) {
+    if (P().shelves.empty()) return;
+    for (auto& root : roots) {
+        if (!root) continue;
+        TakeBackBelow(*root);
+        if (ObjectReuse::KeptFor(*root)) TakeBack(root);
+    }
+}
+
 int KeptCount(const Prefab* prefab) {
     auto it = P().shelves.find(prefab);
     return it == P().shelves.end() ? 0 : static_cast<int>(it->second.kept.size());
 }
 
 void Clear() { P().shelves.clear(); }
+
+void KeepThrough(const std::function<void()>& clear) {
+    auto shelves = std::move(P().shelves);
+    P().shelves.clear();
+    clear();
+    P().shelves = std::move(shelves);
+}
 
 }  // namespace TemplatePool
 

@@ -98,6 +98,7 @@ TEST_F(BoardTest, AReusedPieceIsTheNewPieceItReplaces) {
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(way.what) + ", kind " + std::to_string(static_cast<int>(kind)));
             SetUp();  // each case on a board of its own, with an empty pool
+            TemplatePool::Clear();
             ASSERT_NE(Play("nine"), nullptr);
             board->lockSwap = true;  // no hint moves the pieces meanwhile
             const Prefab* prefab = Templates::Load(Configure::ItemPrefab(kind));
@@ -122,6 +123,44 @@ TEST_F(BoardTest, AReusedPieceIsTheNewPieceItReplaces) {
             Tick();
             EXPECT_EQ(DescribePiece(*again->gameObject()), started);
         }
+    }
+}
+
+// The next game's first board is made of the pieces the last one left, whatever they were doing:
+// it must be the board a game with nothing kept makes.
+TEST_F(BoardTest, ABoardMadeOfTheLastGamesPiecesIsTheBoardANewGameMakes) {
+    struct Case {
+        const char* fixture;
+        std::function<void()> leave;  // how the last game ends
+    };
+    const std::vector<Case> cases = {
+        {"column_blast",
+         [] {
+             FingerSwap(3, 2, SWAP_DIRECTION::BOTTOM);
+             Advance(0.15);  // the blast under way, pieces popping and falling
+         }},
+        {"all_specials", [] {}},  // at rest
+    };
+    const std::vector<T> kinds = {T::COOKIE_1, T::COOKIE_2, T::COOKIE_3, T::COOKIE_4, T::COOKIE_5};
+    auto kept = [&] {
+        int n = 0;
+        for (T kind : kinds) n += TemplatePool::KeptCount(Templates::Load(Configure::ItemPrefab(kind)));
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SetUp();
+        TemplatePool::Clear();
+        ASSERT_NE(Play(c.fixture), nullptr);
+        const std::string fresh = DescribePiece(*board->gameObject());
+        c.leave();
+
+        SetUp();
+        const int keptBefore = kept();
+        EXPECT_GT(keptBefore, 20) << "the last board's pieces are kept";
+        ASSERT_NE(Play(c.fixture), nullptr);
+        EXPECT_LT(kept(), keptBefore) << "and taken";
+        EXPECT_EQ(DescribePiece(*board->gameObject()), fresh);
     }
 }
 

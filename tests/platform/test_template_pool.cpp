@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/engine_context.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/register.h"
@@ -221,20 +222,81 @@ TEST_F(TemplatePoolTest, CopiesTheGameReshapedOrCannotResetAreFreed) {
     EXPECT_EQ(Kept(), 0);
 }
 
-TEST_F(TemplatePoolTest, TheGameBeingPlayedOwnsThePool) {
-    for (GameObject* go : {Copy(), Copy(), Copy()}) Object::Destroy(go);
+TEST_F(TemplatePoolTest, AResetHandsThePoolToTheNextGameOfTheSameContextOnly) {
+    // What a copy wakes as and starts as, made fresh.
+    GameObject* fresh = Copy();
+    const std::vector<std::string> wakeOrder = lifeLog;
+    const std::string made = Describe(*fresh);
+    Engine::Tick(1.0 / 60);
+    const std::string started = Describe(*fresh);
+    Object::Destroy(fresh);
+    for (GameObject* go : {Copy(), Copy()}) Object::Destroy(go);
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Kept(), 3);
     // Copies of plain Templates::Instantiate are never kept.
     Object::Destroy(Templates::Instantiate(Templates::Load("Prefabs/Fish"), &parent_->transform()));
     Engine::Tick(1.0 / 60);
     EXPECT_EQ(Kept(), 3);
-    Engine::Reset();
-    EXPECT_EQ(Kept(), 0) << "a reset starts the next game with an empty pool";
+
+    // Copies still in the scene when it is torn down are kept too: under another object, at the
+    // root, one inside another copy, and one the game reshaped (freed). Three of the four
+    // copies are the kept ones.
     parent_ = GameObject::Create("Cell");
-    Object::Destroy(Copy());
+    GameObject* onBoard = Copy();
+    onBoard->transform().localPosition = {3, 3, 3};
+    onBoard->GetComponent<Life>()->StartCoroutine([]() -> Routine {
+        for (;;) co_await NextFrame();
+    }());
+    GameObject* atRoot = TemplatePool::Instantiate(Templates::Load("Prefabs/Fish"));
+    TemplatePool::Instantiate(Templates::Load("Prefabs/Fish"), &atRoot->transform());
+    GameObject::Create("extra", &Copy()->transform());
     Engine::Tick(1.0 / 60);
-    EXPECT_EQ(Kept(), 1);
+    Ref<GameObject> oldLife(onBoard);
+    Engine::Reset();
+    EXPECT_FALSE(oldLife);
+    EXPECT_EQ(Kept(), 3);
+
+    // The next game's copies are those, each as a new copy would be.
+    parent_ = GameObject::Create("Cell");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        lifeLog.clear();
+        GameObject* again = Copy();
+        EXPECT_EQ(lifeLog, wakeOrder);
+        EXPECT_EQ(Describe(*again), made);
+    }
+    EXPECT_EQ(Kept(), 0);
+    Engine::Tick(1.0 / 60);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Describe(*parent_->transform().GetChild(k)->gameObject()), started) << k;
+
+    // Another context has a pool of its own, and leaves this one as it was.
+    Object::Destroy(parent_);
+    Engine::Tick(1.0 / 60);
+    parent_ = GameObject::Create("Cell");
+    for (int k = 0; k < 2; ++k) Object::Destroy(Copy());
+    Engine::Tick(1.0 / 60);
+    ASSERT_EQ(Kept(), 2);
+    {
+        EngineContext::Scope other;
+        RegisterPlatform();
+        EXPECT_EQ(Kept(), 0);
+        parent_ = GameObject::Create("Cell");
+        Object::Destroy(Copy());
+        Engine::Tick(1.0 / 60);
+        EXPECT_EQ(Kept(), 1);
+    }
+    EXPECT_EQ(Kept(), 2);
+
+    // A template changed on disk between games gets no copy of its old self.
+    Write("Prefabs/Fish", R"({"name": "Fish", "tag": "Changed", "components": [{"type": "Life", "id": "new"}]})");
+    Engine::Reset();
+    parent_ = GameObject::Create("Cell");
+    lifeLog.clear();
+    GameObject* changed = Copy();
+    EXPECT_EQ(Kept(), 0);
+    EXPECT_EQ(changed->tag, "Changed");
+    EXPECT_EQ(changed->transform().childCount(), 0);
+    EXPECT_EQ(lifeLog, (std::vector<std::string>{"new:Awake", "new:OnEnable"}));
 }
 
 }  // namespace
