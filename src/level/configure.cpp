@@ -4,9 +4,11 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <variant>
 
 #include "platform/engine_context.h"
+#include "platform/file_io.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -122,19 +124,42 @@ void Configure::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+namespace {
+// The tuning file as last read: every level reads it as it starts, and parsing it is most of
+// that. Read again when its size or time changes; only a good one is kept. Every engine context
+// shares it (it never changes once read). One thread, like the engine.
+struct ReadTuning {
+    std::string file;
+    FileStamp stamp;
+    std::shared_ptr<const nlohmann::json> values;
+};
+ReadTuning& LastTuning() {
+    static ReadTuning kept;
+    return kept;
+}
+}  // namespace
+
 int Configure::LoadTuning() {
+    std::string file = Resources::FullPath(kTuningResource);
+    FileStamp stamp;
+    bool stamped = ReadFileStamp(file, stamp);
+    ReadTuning& kept = LastTuning();
+    if (stamped && kept.values && kept.file == file && kept.stamp == stamp)
+        return ApplyTuning(*kept.values, kTuningResource);
+    kept = {};
     auto text = Resources::LoadText(kTuningResource);
     if (!text) {
         Debug::LogError(Format("Configure: no %s; every tuning value keeps its code default", kTuningResource));
         return static_cast<int>(TuningFields().size());
     }
-    auto values = nlohmann::json::parse(*text, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
+    auto values = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
+    if (values->is_discarded() || !values->is_object()) {
         Debug::LogError(
             Format("Configure: %s is not a JSON object; every tuning value keeps its code default", kTuningResource));
         return static_cast<int>(TuningFields().size());
     }
-    return ApplyTuning(values, kTuningResource);
+    if (stamped) kept = {std::move(file), stamp, values};
+    return ApplyTuning(*values, kTuningResource);
 }
 
 int Configure::ApplyTuning(const nlohmann::json& values, const std::string& origin) {

@@ -14,6 +14,14 @@
 
 namespace pondara {
 
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
 FileReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
     bytes.clear();
     // Non-blocking, so that opening a named pipe with no writer returns at once.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "level/configure.h"
 #include "platform/engine.h"
@@ -77,6 +82,58 @@ TEST(Configure, MissingOrWrongValuesKeepTheCodeDefaultAndAreLogged) {
     EXPECT_EQ(none.LoadTuning(), 46);
     EXPECT_TRUE(Debug::HasLine("Configure: no Config/configure.json"));
     EXPECT_EQ(none.maxLevel, 83);
+    Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
+}
+
+// Each level start reads the file again only when it changed: never the values of an older file.
+TEST(Configure, TuningReadAgainIsTheFileAsItIsNow) {
+    namespace fs = std::filesystem;
+    test::TempDir root;
+    fs::create_directories(root.file("Config"));
+    const std::string file = root.file("Config/configure.json");
+    Resources::SetRoot(root.path());
+    std::ifstream in(std::string(PONDARA_DEFAULT_DATA_DIR) + "/Config/configure.json");
+    const auto shipped = nlohmann::json::parse(in);
+    auto with = [&](int score) {
+        auto values = shipped;
+        values["scoreItem"] = score;
+        return values.dump();
+    };
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+    auto stamp = fs::file_time_type::clock::now();
+    auto writeAt = [&](const std::string& text) {
+        write(text);
+        stamp += std::chrono::seconds(2);  // past any file system's time step
+        fs::last_write_time(file, stamp);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int fallbacks;
+        int scoreItem;
+        const char* logged;
+    };
+    const std::vector<Step> steps = {
+        {"first read", [&] { writeAt(with(20)); }, 0, 20, nullptr},
+        {"unchanged", [] {}, 0, 20, nullptr},
+        {"a value changed, same size", [&] { writeAt(with(30)); }, 0, 30, nullptr},
+        {"a field gone", [&] { writeAt(R"({"scoreItem": 40})"); }, 45, 40, "has no \"swapTime\""},
+        {"not JSON", [&] { writeAt("{"); }, 46, 0, "is not a JSON object"},
+        {"good again", [&] { writeAt(with(50)); }, 0, 50, nullptr},
+        {"removed", [&] { fs::remove(file); }, 46, 0, "Configure: no Config/configure.json"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Debug::ClearLines();
+        Configure c;
+        EXPECT_EQ(c.LoadTuning(), step.fallbacks);
+        EXPECT_EQ(c.scoreItem, step.scoreItem);
+        if (step.logged)
+            EXPECT_TRUE(Debug::HasLine(step.logged));
+        else
+            EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines()[0];
+    }
     Resources::SetRoot(PONDARA_DEFAULT_DATA_DIR);
 }
 
