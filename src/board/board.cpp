@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sprite_renderer.h"
+#include "platform/template_pool.h"
 #include "platform/templates.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -122,7 +123,7 @@ void Board::GenerateBoard() {
     nodes.clear();
     for (int i = 0; i < rows_; ++i) {
         for (int j = 0; j < columns_; ++j) {
-            GameObject* cell = Templates::Instantiate(Templates::Load(Configure::NodePrefab()), &transform());
+            GameObject* cell = TemplatePool::Instantiate(Templates::Load(Configure::NodePrefab()), &transform());
             if (!cell) cell = GameObject::Create("Node", &transform());
             cell->name = "Node " + std::to_string(NodeOrder(i, j));
             cell->transform().localPosition = {};
@@ -151,7 +152,7 @@ T LayerAt(const std::vector<T>& layer, size_t order, T fallback) {
 
 // A layer object of a cell: an instance of the template under the cell, named and placed.
 GameObject* MakeLayer(Board& board, Node& node, const std::string& templatePath, const char* name) {
-    GameObject* go = Templates::Instantiate(Templates::Load(templatePath), &node.transform());
+    GameObject* go = TemplatePool::Instantiate(Templates::Load(templatePath), &node.transform());
     if (!go) return nullptr;
     go->name = name;
     go->transform().localPosition = board.NodeLocalPosition(node.i, node.j);

@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/node.h"
 #include "level/configure.h"
+#include "platform/template_pool.h"
 #include "platform/templates.h"
 
 namespace pondara {
@@ -85,7 +86,7 @@ void Tile::SetBorderRight() {
 }
 
 void Tile::PlaceBorder(const std::string& folder, const std::string& name, Vec3 offset) {
-    GameObject* piece = Templates::Instantiate(Templates::Load(folder + name), &transform());
+    GameObject* piece = TemplatePool::Instantiate(Templates::Load(folder + name), &transform());
     if (!piece) return;
     piece->name = name;
     piece->transform().SetPosition(transform().position() + offset);

@@ -164,5 +164,47 @@ TEST_F(BoardTest, ABoardMadeOfTheLastGamesPiecesIsTheBoardANewGameMakes) {
     }
 }
 
+// Cells, floors, their borders and the obstacle layers are kept too, and the next board may use
+// them in other places and roles (a floor that had a border on one board has none on the next):
+// it must be the board a game with nothing kept makes.
+TEST_F(BoardTest, ABoardMadeOfTheLastGamesCellsAndLayersIsTheBoardANewGameMakes) {
+    struct Case {
+        const char* last;  // the game whose board is left
+        const char* next;
+    };
+    const std::vector<Case> cases = {
+        {"hole", "island"},
+        {"island", "hole"},
+        {"waffles", "cage_in_line"},
+        {"cage_in_line", "waffles"},
+        {"collectibles", "pass_through"},
+        {"pass_through", "collectibles"},
+    };
+    const Prefab* cellTemplate = Templates::Load(Configure::NodePrefab());
+    ASSERT_NE(cellTemplate, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + " then " + c.next);
+        SetUp();
+        TemplatePool::Clear();
+        ASSERT_NE(Play(c.next), nullptr);
+        const std::string fresh = DescribePiece(*board->gameObject());
+
+        SetUp();
+        TemplatePool::Clear();
+        ASSERT_NE(Play(c.last), nullptr);
+        // The last game ends mid-turn, its pieces popping and falling through the layers.
+        board->lockSwap = true;
+        for (Node* n : board->nodes)
+            if (n && n->i == 2 && n->item) n->item->Destroy(true);
+        Advance(0.15);
+        SetUp();
+        const int cellsKept = TemplatePool::KeptCount(cellTemplate);
+        EXPECT_GT(cellsKept, 0) << "the last board's cells are kept";
+        ASSERT_NE(Play(c.next), nullptr);
+        EXPECT_LT(TemplatePool::KeptCount(cellTemplate), cellsKept) << "and taken";
+        EXPECT_EQ(DescribePiece(*board->gameObject()), fresh);
+    }
+}
+
 }  // namespace
 }  // namespace pondara::test
