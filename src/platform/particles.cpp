@@ -30,7 +30,7 @@ struct ParticleWorld {
     uint64_t seedBase = 0x5eed0f9a27c1ULL;
     uint64_t seedCount = 0;
 };
-ParticleWorld& W() { return ContextState<ParticleWorld>(); }
+[[gnu::always_inline]] inline ParticleWorld& W() { return ContextState<ParticleWorld>(); }
 
 uint64_t SplitMix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -203,9 +203,41 @@ void ParticleSystem::Spawn(Vec2 origin) {
     ages_.push_back({0.f, p.life});
 }
 
+void ParticleSystem::SpawnMany(Vec2 origin, int count) {
+    // What `count` calls of Spawn make when none of them meets the limit, in one go: one entry
+    // of undrawn draws, the same draws of the stream, one age group for them all.
+    undrawn_.push_back(
+        {particles_.size(), static_cast<size_t>(count), random_, angle, speed, size, rotation, spin, radius});
+    particles_.reserve(particles_.size() + static_cast<size_t>(count));
+    const int before = radius > 0 ? 4 : 2;
+    const auto moved = static_cast<uint32_t>(pendingSteps_.size());
+    float longest = 0;
+    for (int i = 0; i < count; ++i) {
+        Particle p;
+        p.position = origin;
+        random_.Skip(before);
+        p.life = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
+        random_.Skip(3);
+        p.moved = moved;
+        longest = std::max(longest, p.life);
+        particles_.push_back(p);
+    }
+    for (auto& g : ages_)
+        if (g.age == 0.f) {
+            g.longestLife = std::max(g.longestLife, longest);
+            return;
+        }
+    ages_.push_back({0.f, longest});
+}
+
 void ParticleSystem::Emit(int count) {
-    Vec2 origin = transform().position().xy();
-    for (int i = 0; i < count; ++i) Spawn(origin);
+    if (count > 0) {
+        Vec2 origin = transform().position().xy();
+        if (static_cast<size_t>(maxParticles) >= particles_.size() + static_cast<size_t>(count))
+            SpawnMany(origin, count);
+        else
+            for (int i = 0; i < count; ++i) Spawn(origin);
+    }
     // The settings stay as they are for one emission; the next may come with others.
     emissionOpen_ = false;
     if (count > 0) Engine::MarkChanged();
@@ -336,7 +368,7 @@ struct Pools {
     std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> idle;
     std::vector<Ref<PooledEffect>> active;
 };
-Pools& P() { return ContextState<Pools>(); }
+[[gnu::always_inline]] inline Pools& P() { return ContextState<Pools>(); }
 
 // Without particles or auto tweens an effect has nothing that ends it; it stays this long.
 constexpr float kFallbackLifetime = 2.f;

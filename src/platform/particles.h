@@ -85,6 +85,7 @@ public:
 
 private:
     void Spawn(Vec2 origin);
+    void SpawnMany(Vec2 origin, int count);
     // Replays the pending steps on every particle and drops those that died meanwhile.
     void CatchUp();
     // Makes the draws of the particles born since the last look.

@@ -47,7 +47,7 @@ struct PhysicsState {
     uint64_t nextId = 1;
 };
 
-PhysicsState& P() { return ContextState<PhysicsState>(); }
+[[gnu::always_inline]] inline PhysicsState& P() { return ContextState<PhysicsState>(); }
 
 b2World& World() {
     if (!P().world) P().world = std::make_unique<b2World>(b2Vec2(P().gravity.x, P().gravity.y));
@@ -604,7 +604,9 @@ void SyncTransforms() {
 }
 
 void Step(float dt) {
-    if (P().bodies.empty() && P().colliders.empty() && P().pendingExits.empty() && P().touching.empty()) return;
+    // Most games have no bodies at all: a fixed step is then one look at the state.
+    PhysicsState& p = P();
+    if (p.bodies.empty() && p.colliders.empty() && p.pendingExits.empty() && p.touching.empty()) return;
     SyncTransforms();
     for (auto& ref : P().bodies)
         if (Rigidbody2D* rb = ref.get()) PhysicsAccess::ApplyPendingMoves(*rb);

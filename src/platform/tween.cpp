@@ -180,6 +180,42 @@ struct TweenSystem {
         if (ended) Finish(t, true);
     }
 
+    // Back to a new tween's state, field by field: most of an ended tween is already empty, and
+    // building a whole fresh one to move over it cost more than the tween's last step.
+    static void Empty(Tween& t) {
+        static const Tween fresh;
+        t.target_.reset();
+        t.hasTarget_ = fresh.hasTarget_;
+        t.duration_ = fresh.duration_;
+        t.delay_ = fresh.delay_;
+        t.durationUs_ = fresh.durationUs_;
+        t.delayUs_ = fresh.delayUs_;
+        t.elapsed_ = fresh.elapsed_;
+        t.loops_ = fresh.loops_;
+        t.loopsDone_ = fresh.loopsDone_;
+        t.loopType_ = fresh.loopType_;
+        t.ease_ = fresh.ease_;
+        t.started_ = fresh.started_;
+        t.finished_ = fresh.finished_;
+        t.completeOnKill_ = fresh.completeOnKill_;
+        if (!t.id_.empty()) std::string().swap(t.id_);
+        t.uid_ = fresh.uid_;
+        t.built_ = fresh.built_;
+        t.object_ = fresh.object_;
+        t.from_ = fresh.from_;
+        t.to_ = fresh.to_;
+        Drop(t.captureStart);
+        Drop(t.apply_);
+        Drop(t.onStart_);
+        Drop(t.onUpdate_);
+        Drop(t.onComplete_);
+        Drop(t.onLoopIncrement_);
+    }
+    template <class F>
+    static void Drop(F& f) {
+        if (f) f = nullptr;
+    }
+
     // When a tween that runs out ends, counted from its creation (microseconds).
     static int64_t EndsAt(const Tween& t) { return t.delayUs_ + t.durationUs_ * std::max(1, t.loops_); }
 };
@@ -401,7 +437,7 @@ void Tweens::Update(int64_t microseconds) {
             continue;
         }
         // Emptied now, as freeing it would: what its callbacks hold goes at the same moment.
-        *all[i] = Tween{};
+        TweenSystem::Empty(*all[i]);
         if (sys.spare.size() < TweenSystem::kMostSpare) sys.spare.push_back(std::move(all[i]));
     }
     all.resize(kept);

@@ -97,6 +97,8 @@ public:
 private:
     friend class Tweens;
     friend struct TweenSystem;
+    // An ended tween is kept for the next one: TweenSystem::Empty resets each field below (and
+    // captureStart), so a new field needs a line there too.
     Ref<Object> target_;
     bool hasTarget_ = false;
     float duration_ = 0;

@@ -343,6 +343,65 @@ TEST_F(EffectsTest, ParticlesReadNowAndThenEqualParticlesReadEveryFrame) {
     }
 }
 
+// A burst is made in one go when it fits under the limit; it must be the very particles that
+// emitting them one by one makes, and live exactly as long.
+TEST_F(EffectsTest, ABurstInOneGoEqualsItsParticlesEmittedOneByOne) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        int count;
+        int framesBefore;  // simulated (and not looked at) before the emission
+    } cases[] = {
+        {"under the limit", R"({"rate": 0, "duration": 5, "lifetime": [0.2, 0.9], "speed": [1, 3]})", 9, 0},
+        {"on a disc", R"({"rate": 0, "duration": 5, "lifetime": [0.3, 0.6], "radius": 0.4, "spin": [-9, 9]})", 6, 0},
+        {"exactly the limit", R"({"rate": 0, "duration": 5, "lifetime": [0.3, 0.8], "maxParticles": 7})", 7, 0},
+        {"over the limit", R"({"rate": 0, "duration": 5, "lifetime": [0.3, 0.8], "maxParticles": 5})", 8, 0},
+        {"after others flew", R"({"burst": 3, "rate": 0, "duration": 5, "lifetime": [0.1, 1.5]})", 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        auto make = [&] {
+            Effects::SeedRandom(91);
+            GameObject* go = GameObject::Create("Emitter");
+            go->transform().localPosition = {3, -1, 0};
+            auto* ps = go->AddComponent<ParticleSystem>();
+            ps->Load(nlohmann::json::parse(c.settings));
+            ps->Play();
+            return ps;
+        };
+        ParticleSystem* whole = make();
+        ParticleSystem* single = make();
+        for (int f = 0; f < c.framesBefore; ++f) Engine::Tick(kFrame);
+        whole->Emit(c.count);
+        for (int i = 0; i < c.count; ++i) single->Emit(1);
+        bool died = false;
+        for (int frame = 0; frame < 120; ++frame) {
+            ASSERT_EQ(whole->isAlive(), single->isAlive()) << "frame " << frame;
+            if (frame % 9 == 0 || !whole->isAlive()) {
+                const auto& got = whole->particles();
+                const auto& want = single->particles();
+                ASSERT_EQ(got.size(), want.size()) << "frame " << frame;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].position, want[i].position) << "frame " << frame << " particle " << i;
+                    EXPECT_EQ(got[i].velocity, want[i].velocity);
+                    EXPECT_EQ(got[i].life, want[i].life);
+                    EXPECT_EQ(got[i].startSize, want[i].startSize);
+                    EXPECT_EQ(got[i].rotation, want[i].rotation);
+                }
+            }
+            whole->Stop();
+            single->Stop();
+            if (!whole->isAlive()) {
+                died = true;
+                break;
+            }
+            Engine::Tick(kFrame);
+        }
+        EXPECT_TRUE(died);
+    }
+}
+
 // A pooled effect goes back to its pool when its last particle dies, whether or not anything
 // looked at the particles on the way.
 TEST_F(EffectsTest, APooledEffectReturnsAtTheSameFrameWhetherItsParticlesAreReadOrNot) {

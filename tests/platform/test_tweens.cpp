@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/time.h"
@@ -64,17 +66,31 @@ TEST_F(TweenTest, KillByTargetAndByIdWithAndWithoutCompletion) {
 
 TEST_F(TweenTest, ATweenMadeAfterOthersEndedCarriesNothingOfTheirs) {
     int oldCalls = 0;
-    Tweens::Scale(go, {2, 2, 1}, 0.1f)
-        .SetId("old")
-        .SetDelay(0.05f)
-        .SetLoops(3, LoopType::Yoyo)
-        .SetEase(Ease::Linear)
-        .OnStart([&] { ++oldCalls; })
-        .OnUpdate([&] { ++oldCalls; })
-        .OnComplete([&] { ++oldCalls; });
+    // What the callbacks hold is let go when the tween is emptied, whichever callback holds it.
+    std::vector<std::weak_ptr<int>> held;
+    auto hold = [&held] {
+        auto p = std::make_shared<int>(0);
+        held.push_back(p);
+        return p;
+    };
+    Tween& old = Tweens::Scale(go, {2, 2, 1}, 0.1f)
+                     .SetId("old")
+                     .SetDelay(0.05f)
+                     .SetLoops(3, LoopType::Yoyo)
+                     .SetEase(Ease::Linear)
+                     .OnStart([&, p = hold()] { ++oldCalls; })
+                     .OnUpdate([&, p = hold()] { ++oldCalls; })
+                     .OnComplete([&, p = hold()] { ++oldCalls; });
+    old.captureStart = [p = hold()] {};
+    Tweens::Custom(go, 0.02f, [p = hold()](float, float) {});
     Tweens::Kill("old");
     Engine::Tick(0.01);
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(held[i].expired()) << "callback " << i;
+    EXPECT_FALSE(held[4].expired());
+    Engine::Tick(0.01);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    EXPECT_TRUE(held[4].expired());
     int seenBefore = oldCalls;
 
     // A plain callback tween on the same object: it moves nothing by itself.
