@@ -91,12 +91,6 @@ void Board::Start() {
 
 // ---------------------------------------------------------------- grid and geometry
 
-Node* Board::GetNode(int row, int column) const {
-    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
-    size_t index = static_cast<size_t>(row * columns_ + column);
-    return index < nodes.size() ? nodes[index] : nullptr;
-}
-
 std::vector<Item*> Board::GetListItems() const {
     std::vector<Item*> items;
     items.reserve(nodes.size());

@@ -82,7 +82,11 @@ public:
 
     // ---- grid
     int NodeOrder(int i, int j) const { return i * columns() + j; }
-    Node* GetNode(int row, int column) const;
+    Node* GetNode(int row, int column) const {
+        if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return nullptr;
+        size_t index = static_cast<size_t>(row * columns_ + column);
+        return index < nodes.size() ? nodes[index] : nullptr;
+    }
     static float NodeSize() { return 0.96f; }
     std::vector<Item*> GetListItems() const;
     int rows() const { return rows_; }

@@ -130,7 +130,9 @@ void Board::DestroyRockCandy(Item* item) {
 
 int Board::MarshmallowOnBoard() const {
     int n = 0;
-    for (Item* p : GetListItems()) n += p->IsMarshmallow() ? 1 : 0;
+    // Asked for every new piece of a refill: counted in place, no list made.
+    for (const Node* cell : nodes)
+        if (const Item* p = cell ? cell->item.get() : nullptr) n += p->IsMarshmallow() ? 1 : 0;
     return n;
 }
 

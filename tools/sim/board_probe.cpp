@@ -24,21 +24,18 @@ const char* PieceName(const Item* p) { return p ? ToString(p->type) : "nothing";
 
 bool NoFloor(const Node* n) { return !n->tile || n->tile->NoTile(); }
 
-// The first resting piece among the shown objects of the tree whose cell does not hold it, or "".
-std::string StrayPiece(const GameObject& o) {
-    if (!o.activeSelf()) return {};
+// The first resting piece among the shown objects of the tree whose cell does not hold it, or
+// null. Walked after every move, so nothing is made for the pieces that are fine.
+const Item* StrayPiece(const GameObject& o) {
     if (const Item* p = o.GetComponent<Item>(); p && !p->destroying && !p->dropping) {
         const Node* n = p->node.get();
-        if (!n) return Format("a resting %s has no cell", PieceName(p));
-        if (n->item.get() != p)
-            return Format("a resting %s names cell %s, which holds a %s", PieceName(p), Cell(n).c_str(),
-                          PieceName(n->item.get()));
+        if (!n || n->item.get() != p) return p;
     }
     for (const auto& child : o.children()) {
         if (!child->activeSelf()) continue;  // most of a piece's colour children
-        if (std::string problem = StrayPiece(*child); !problem.empty()) return problem;
+        if (const Item* p = StrayPiece(*child)) return p;
     }
-    return {};
+    return nullptr;
 }
 
 }  // namespace
@@ -121,7 +118,13 @@ std::string CheckRestingBoard(const Board& b) {
                               Cell(n).c_str());
         }
     // Pieces that their cell does not know about.
-    return b.gameObject() ? StrayPiece(*b.gameObject()) : std::string();
+    const GameObject* root = b.gameObject();
+    const Item* stray = root && root->activeSelf() ? StrayPiece(*root) : nullptr;
+    if (!stray) return {};
+    const Node* n = stray->node.get();
+    if (!n) return Format("a resting %s has no cell", PieceName(stray));
+    return Format("a resting %s names cell %s, which holds a %s", PieceName(stray), Cell(n).c_str(),
+                  PieceName(n->item.get()));
 }
 
 std::vector<Swap> NeighbourSwaps(const BoardGrid& g) {
