@@ -1,14 +1,42 @@
-// Drawing the frame's items with SDL's renderer: pictures (whole, tinted, turned, mirrored or
-// partly filled), solid colours and texts.
+// Drawing the frame's items: pictures (whole, tinted, turned, mirrored or partly filled), solid
+// colours and texts. A software view draws pictures and solid colours with our own loops
+// (platform/blit.h); texts and filled shapes, and every item of a GPU view, go through SDL's
+// renderer.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
+#include "platform/application.h"
+#include "platform/blit.h"
 #include "platform/graphics_frame.h"
 
-namespace pondara::GraphicsFrame {
+namespace pondara {
+
+bool GraphicsInternal::OwnPictures() {
+    const GraphicsFrame::GraphicsState& g = GraphicsFrame::G();
+    if (g.kind != GraphicsFrame::TargetKind::Surface || !g.surface || SDL_MUSTLOCK(g.surface)) return false;
+    // <prefix>BLIT=sdl draws through SDL's software blitters instead, to compare; read once per
+    // view made.
+    static const SDL_Surface* readFor = nullptr;
+    static bool sdl = false;
+    if (readFor != g.surface) {
+        const char* v = Application::Environment("BLIT");
+        sdl = v && std::string_view(v) == "sdl";
+        readFor = g.surface;
+    }
+    if (sdl) return false;
+    Uint32 f = g.surface->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+}
+
+namespace GraphicsFrame {
 
 namespace {
+
+SDL_Texture* TextureOf(SDL_Renderer* r, const GraphicsInternal::TextureRef& ref) {
+    return ref.texture ? ref.texture : ref.picture ? ref.picture->Texture(r) : nullptr;
+}
 
 // Fill geometry turned about the rect's centre and handed to SDL as triangles.
 void DrawGeometry(SDL_Renderer* r, SDL_Texture* texture, const DrawCommand& c, Color color) {
@@ -99,7 +127,8 @@ void DrawSprite(SDL_Renderer* r, const Item& it, size_t index) {
         }
         return;
     }
-    SDL_Texture* tex = it.tex.texture;
+    SDL_Texture* tex = TextureOf(r, it.tex);
+    if (!tex) return;
     if (c.fill != FillMethod::None) {
         // Geometry carries the tint in its vertex colours.
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -134,6 +163,74 @@ void DrawSprite(SDL_Renderer* r, const Item& it, size_t index) {
         SDL_RenderCopyExF(r, tex, nullptr, &dst, c.angle, nullptr, flip);
 }
 
+Blit::Box BoxOf(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+Blit::Source SourceOf(const GraphicsInternal::Picture& p) { return {p.pixels.data(), p.width, p.height, p.width}; }
+Blit::Tint TintOf(const Color& c) { return Blit::TintOf(c.r, c.g, c.b, c.a); }
+
+// An item drawn by our own loops onto the software view; false for what SDL draws (texts,
+// filled shapes).
+bool DrawOwn(SDL_Renderer* r, const Blit::Target& view, const Item& it, size_t index, const SDL_Rect& clip) {
+    const DrawCommand& c = it.q.command;
+    if (it.q.text >= 0 || c.fill != FillMethod::None) return false;
+    const Blit::Box box = BoxOf(clip);
+    const Sprite& s = *c.sprite;
+    if (s.isSolid) {
+        if (c.angle != 0.f) return false;
+        Blit::Tint t = Blit::TintOf(s.solidColor.r * c.tint.r, s.solidColor.g * c.tint.g, s.solidColor.b * c.tint.b,
+                                    s.solidColor.a * c.tint.a);
+        // The pixels whose centres the rect covers.
+        Rect q = c.screen;
+        int x0 = static_cast<int>(std::ceil(q.x - 0.5f)), y0 = static_cast<int>(std::ceil(q.y - 0.5f));
+        int x1 = static_cast<int>(std::ceil(q.x + q.w - 0.5f)), y1 = static_cast<int>(std::ceil(q.y + q.h - 0.5f));
+        Blit::Fill(view, {x0, y0, x1 - x0, y1 - y0}, box,
+                   uint32_t(t.a) << 24 | uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b);
+        return true;
+    }
+    const GraphicsInternal::Picture* picture = it.tex.picture;
+    if (!picture) return false;
+    int w = it.tex.width, h = it.tex.height;
+    if (DrawnFromTurnedCopy(it)) {
+        int fade = GraphicsInternal::BakedFade(c.tint);
+        TurnedLookups& l = Lookups();
+        if (!l.looked[index]) {
+            l.copies[index] = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
+            if (int64_t dropped = GraphicsInternal::TurnedTextureStats().dropped; dropped != l.dropped) {
+                std::fill(l.looked.begin(), l.looked.end(), false);
+                l.dropped = dropped;
+            }
+            l.looked[index] = true;
+        }
+        const GraphicsInternal::TurnedTexture& t = l.copies[index];
+        if (t.picture) {
+            // A baked fade is in the copy's pixels (and only white tints are baked).
+            Blit::Tint tint = fade == 255 ? TintOf(c.tint) : Blit::Tint{};
+            int x = static_cast<int>(GraphicsInternal::RoundToLong(c.screen.x)) - (t.width - w) / 2;
+            int y = static_cast<int>(GraphicsInternal::RoundToLong(c.screen.y)) - (t.height - h) / 2;
+            Blit::Blend(SourceOf(*t.picture), view, x, y, box, tint);
+            return true;
+        }
+    }
+    Blit::Tint tint = TintOf(c.tint);
+    if (it.sized) {
+        // On whole pixels, 1:1.
+        int x = static_cast<int>(GraphicsInternal::RoundToLong(c.screen.x));
+        int y = static_cast<int>(GraphicsInternal::RoundToLong(c.screen.y));
+        if (c.angle == 0.f && !c.flipX) {
+            if (it.tex.opaque && tint.White())
+                Blit::Copy(SourceOf(*picture), view, x, y, box);
+            else
+                Blit::Blend(SourceOf(*picture), view, x, y, box, tint);
+        } else {
+            Blit::BlendPlaced(SourceOf(*picture), view, {float(x), float(y), float(w), float(h), c.angle, c.flipX}, box,
+                              tint);
+        }
+        return true;
+    }
+    Blit::BlendPlaced(SourceOf(*picture), view, {c.screen.x, c.screen.y, c.screen.w, c.screen.h, c.angle, c.flipX}, box,
+                      tint);
+    return true;
+}
+
 void ClearRect(SDL_Renderer* r, const SDL_Rect& rect, const Color& bg) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
@@ -155,20 +252,39 @@ void DrawRegions(SDL_Renderer* r, std::span<const Item> items, const std::vector
     lookups.copies.assign(items.size(), {});
     lookups.looked.assign(items.size(), false);
     lookups.dropped = GraphicsInternal::TurnedTextureStats().dropped;
+    const bool own = GraphicsInternal::OwnPictures();
+    Blit::Target view;
+    if (own) {
+        SDL_Surface* s = G().surface;
+        view = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+        // What SDL was asked to draw lands first.
+        SDL_RenderFlush(r);
+    }
     for (const SDL_Rect& area : rects) {
-        SDL_RenderSetClipRect(r, &area);
-        if (background) ClearRect(r, area, *background);
+        if (background && own) {
+            Blit::Fill(view, BoxOf(area), BoxOf(area),
+                       0xFF000000u | uint32_t(Byte(background->r)) << 16 | uint32_t(Byte(background->g)) << 8 |
+                           Byte(background->b));
+        } else if (background) {
+            SDL_RenderSetClipRect(r, &area);
+            ClearRect(r, area, *background);
+        }
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             if (Empty(Intersect(it.bounds, area))) continue;
             const DrawCommand& c = it.q.command;
             SDL_Rect clip = c.clip ? Intersect(area, RoundRect(c.clipRect)) : area;
             if (Empty(clip)) continue;
+            if (own && DrawOwn(r, view, it, i, clip)) continue;
             SDL_RenderSetClipRect(r, &clip);
             DrawItem(r, it, i, texts);
+            // Our own loops draw next: SDL's drawing must be in the pixels by then.
+            if (own) SDL_RenderFlush(r);
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
 }
 
-}  // namespace pondara::GraphicsFrame
+}  // namespace GraphicsFrame
+
+}  // namespace pondara

@@ -128,7 +128,7 @@ bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& scr
         if (r.h < 0) r.y += r.h, r.h = -r.h;
         if (!c.sprite->isSolid) {
             it.tex = GraphicsInternal::SpriteTexture(*c.sprite, r.w, r.h, &it.sized);
-            if (!it.tex.texture) return false;
+            if (!it.tex) return false;
             // SDL recomputes the source of a clipped, scaled copy and may sample it differently;
             // turned and mirrored copies go through a whole intermediate picture first.
             it.clipSafe = it.sized || c.angle != 0.f || c.flipX || c.fill != FillMethod::None;

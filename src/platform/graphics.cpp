@@ -135,7 +135,7 @@ void RenderPhase() {
     g.lastHeader = hash.header;
     // A picture drawn from a draft or a size bucket may get its own texture on a later frame.
     g.sharpenPending = false;
-    for (const Item& it : items) g.sharpenPending = g.sharpenPending || (it.tex.texture && !it.sized && it.q.text < 0);
+    for (const Item& it : items) g.sharpenPending = g.sharpenPending || (it.tex && !it.sized && it.q.text < 0);
     g.lastRecords.clear();
     g.lastRecords.reserve(items.size());
     for (const Item& it : items) g.lastRecords.push_back({it.hash, it.bounds, it.key});

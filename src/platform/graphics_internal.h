@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -24,11 +25,37 @@ inline long RoundToLong(float v) {
     return t;
 }
 
+// A picture's pixels as a software view draws them: ARGB8888, premultiplied, row after row. The
+// view's own loops draw it (platform/blit.h); SDL gets a texture of it only for what those do
+// not draw (filled shapes), made when first asked for.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool opaque = false;
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture();
+    SDL_Texture* Texture(SDL_Renderer* r) const;
+
+private:
+    mutable SDL_Texture* texture_ = nullptr;
+};
+
+// Whether pictures are kept as our own pixels and drawn by our loops (a software view of ARGB
+// or XRGB pixels); otherwise they are SDL textures.
+bool OwnPictures();
+
+// A picture ready to draw: an SDL texture, or our own pixels (see OwnPictures).
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     uint64_t serial = 0;  // tells textures apart, also when SDL reuses an address
     bool opaque = false;  // no transparent pixel: can be copied without blending
+    const Picture* picture = nullptr;
+    explicit operator bool() const { return texture || picture; }
+    // Tells pictures apart while they live (tests).
+    const void* Handle() const { return texture ? static_cast<const void*>(texture) : picture; }
 };
 uint64_t NextTextureSerial();
 
@@ -65,9 +92,12 @@ void ReleaseTextTextures();
 // centred on the picture's centre, and blends; the caller sets its tint. A `fade` below 255 is
 // baked into the copy's alpha (then drawn unfaded): SDL blends a faded picture several times
 // slower than one whose fade is in its own pixels. Upright copies are kept only faded.
+// The copy is of the same kind as its source: a texture, or our own pixels.
 struct TurnedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    const Picture* picture = nullptr;
+    explicit operator bool() const { return texture || picture; }
 };
 TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, int h, float angle, bool flipX,
                             int fade = 255);
@@ -76,6 +106,9 @@ TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, in
 // bw × bh box centred on the same point: ARGB8888, not premultiplied, bilinear.
 void TurnPixels(const uint32_t* premultiplied, int w, int h, double degrees, bool flipX, int fade, uint32_t* out,
                 int bw, int bh);
+// The same, its output premultiplied (as our own pictures are).
+void TurnPixelsPremultiplied(const uint32_t* premultiplied, int w, int h, double degrees, bool flipX, int fade,
+                             uint32_t* out, int bw, int bh);
 // Whether a picture of w × h gets turned copies (bigger ones are turned as they are drawn), and
 // the angle step a turn of a w × h picture is drawn at: turns of the same step give the same
 // copy. A degree, or a few for pictures so small that no corner moves by half a pixel.

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/blit.h"
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
 #include "platform/log.h"
@@ -224,6 +225,27 @@ void ClearCache() {
 
 namespace GraphicsInternal {
 
+Picture::~Picture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+SDL_Texture* Picture::Texture(SDL_Renderer* r) const {
+    if (texture_ || !r) return texture_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < width; ++x) row[x] = Blit::Unpremultiply(pixels[size_t(y) * size_t(width) + size_t(x)]);
+    }
+    texture_ = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (texture_) {
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    return texture_;
+}
+
 namespace {
 constexpr int kBucketStep = 32;
 constexpr int kMaxBucket = 2048;
@@ -247,6 +269,7 @@ struct KeyHash {
 struct Entry {
     Key key;
     TextureRef ref;
+    std::shared_ptr<Picture> picture;  // what ref.picture points at
     size_t bytes = 0;
     int64_t usedFrame = 0;
     int64_t madeFrame = 0;
@@ -284,7 +307,7 @@ void Evict() {
         --it;
         if (it->usedFrame == c.frame) continue;
         ForgetTurnedPictures(it->ref.serial);
-        SDL_DestroyTexture(it->ref.texture);
+        if (it->ref.texture) SDL_DestroyTexture(it->ref.texture);
         c.bytes -= it->bytes;
         c.index.erase(it->key);
         it = c.lru.erase(it);
@@ -318,7 +341,7 @@ void Drop(const Key& key) {
     auto it = c.index.find(key);
     if (it == c.index.end()) return;
     ForgetTurnedPictures(it->second->ref.serial);
-    SDL_DestroyTexture(it->second->ref.texture);
+    if (it->second->ref.texture) SDL_DestroyTexture(it->second->ref.texture);
     c.bytes -= it->second->bytes;
     c.lru.erase(it->second);
     c.index.erase(it);
@@ -382,6 +405,25 @@ bool Opaque(SDL_Surface* s) {
     return true;
 }
 
+// Our own premultiplied copy of an ARGB8888 surface; null when it can not be read.
+std::shared_ptr<Picture> OwnCopy(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->width = s->w, p->height = s->h;
+    p->pixels.resize(size_t(s->w) * size_t(s->h));
+    uint32_t all = 0xFF000000u;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        uint32_t* out = p->pixels.data() + size_t(y) * size_t(s->w);
+        for (int x = 0; x < s->w; ++x) {
+            all &= row[x];
+            out[x] = Blit::Premultiply(row[x]);
+        }
+    }
+    p->opaque = (all >> 24) == 0xFF;
+    return p;
+}
+
 // `exact`: the texture is made w × h; otherwise the picture at the size w × h fits (SVG size
 // buckets) or its own size (PNG).
 TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) {
@@ -389,20 +431,23 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) 
     SDL_Renderer* renderer = Graphics::Renderer();
     if (!renderer || c.failed.count(sprite.id)) return {};
     SDL_Surface* surface = exact ? ExactPicture(sprite, w, h) : ToArgb(Decode(sprite, w, h));
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (!texture) {
+    // A software view draws our own copy; the surface goes as soon as it is read.
+    std::shared_ptr<Picture> own = surface && OwnPictures() ? OwnCopy(surface) : nullptr;
+    SDL_Texture* texture = surface && !own ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!texture && !own) {
         c.failed.insert(sprite.id);
         Debug::LogError(Format("Picture \"%s\" could not be drawn: %s", sprite.path.c_str(), SDL_GetError()));
         if (surface) SDL_FreeSurface(surface);
         return {};
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Entry e{key,
-            {texture, surface->w, surface->h, NextTextureSerial(), Opaque(surface)},
-            static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4,
-            c.frame,
-            c.frame};
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    Entry e{
+        key,     {texture, surface->w, surface->h, NextTextureSerial(), own ? own->opaque : Opaque(surface), own.get()},
+        own,     static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4,
+        c.frame, c.frame};
     SDL_FreeSurface(surface);
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
@@ -431,8 +476,8 @@ TextureRef ExactOrDraft(const Sprite& sprite, const Key& key, int w, int h, Budg
         c.lastUpgradeFrame = c.frame;
         budget.count++;
         TextureRef full = Make(sprite, key, w, h, true);
-        if (full.texture) Drop(draftKey);
-        return full.texture ? full : Find(draftKey);
+        if (full) Drop(draftKey);
+        return full ? full : Find(draftKey);
     }
     double estimate = static_cast<double>(area) * c.nsPerPixel / 1e6;
     if (c.frameRasterMs + estimate <= kFrameRasterBudgetMs) {
@@ -490,11 +535,11 @@ TextureRef BucketTexture(const Sprite& sprite, float drawnPx) {
     if (sprite.isSolid || !Graphics::Renderer()) return {};
     if (!sprite.isSvg) {
         TextureRef ref = Find({sprite.id, 0});
-        return ref.texture ? ref : Make(sprite, {sprite.id, 0}, 0, 0, false);
+        return ref ? ref : Make(sprite, {sprite.id, 0}, 0, 0, false);
     }
     int bucket = SvgBucket(drawnPx);
     Key key{sprite.id, static_cast<uint32_t>(bucket) | (1u << 31)};
-    if (auto found = Find(key); found.texture) return found;
+    if (auto found = Find(key); found) return found;
     int w, h;
     BucketSize(sprite, bucket, w, h);
     return Make(sprite, key, w, h, false);
@@ -509,13 +554,13 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
     if (!sprite.isSvg) {
         // A PNG is decoded and uploaded once, at its own size, and scaled when drawn.
         ref = Find({sprite.id, 0});
-        if (!ref.texture) ref = Make(sprite, {sprite.id, 0}, 0, 0, false);
+        if (!ref) ref = Make(sprite, {sprite.id, 0}, 0, 0, false);
     } else if (ew > kMaxBucket || eh > kMaxBucket) {
         ref = BucketTexture(sprite, std::max(drawnW, drawnH));
     } else {
         Key key{sprite.id, static_cast<uint32_t>(ew) << 16 | static_cast<uint32_t>(eh)};
         ref = Find(key);
-        if (!ref.texture) {
+        if (!ref) {
             auto& c = Cache();
             // A picture's first window starts when it is first drawn, not at frame 0.
             Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
@@ -525,27 +570,28 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
                 c.missedNow.push_back(key);
                 ref = StandIn(b, ew, eh);
             }
-            if (!ref.texture && b.count < exactSizesPerWindow) {
+            if (!ref && b.count < exactSizesPerWindow) {
                 ref = ExactOrDraft(sprite, key, ew, eh, b);
                 if (ref.width == ew && ref.height == eh) b.recent = key;
-            } else if (!ref.texture) {
+            } else if (!ref) {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
                 float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a)
                                     : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
                 ref = BucketTexture(sprite, need);
-                if (ref.texture) b.recent = {sprite.id, static_cast<uint32_t>(SvgBucket(need)) | (1u << 31)};
+                if (ref) b.recent = {sprite.id, static_cast<uint32_t>(SvgBucket(need)) | (1u << 31)};
             }
         }
     }
-    if (exact) *exact = ref.texture && ref.width == ew && ref.height == eh;
+    if (exact) *exact = ref && ref.width == ew && ref.height == eh;
     return ref;
 }
 
 void ReleaseSpriteTextures() {
     auto& c = Cache();
     ReleaseTurnedTextures();
-    for (auto& e : c.lru) SDL_DestroyTexture(e.ref.texture);
+    for (auto& e : c.lru)
+        if (e.ref.texture) SDL_DestroyTexture(e.ref.texture);
     c.lru.clear();
     c.index.clear();
     c.bytes = 0;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct Entry {
     Key key;
     TurnedTexture turned;
     size_t bytes = 0;
+    std::shared_ptr<Picture> picture;  // what turned.picture points at
 };
 struct TurnedCache {
     std::list<Entry> lru;  // front: most recently used
@@ -75,7 +77,7 @@ TurnedCache& Cache() {
 
 void Drop(std::list<Entry>::iterator it) {
     auto& c = Cache();
-    SDL_DestroyTexture(it->turned.texture);
+    if (it->turned.texture) SDL_DestroyTexture(it->turned.texture);
     c.dropped++;
     c.bytes -= it->bytes;
     c.index.erase(it->key);
@@ -148,8 +150,10 @@ const std::array<uint32_t, 256> kUnpremultiply = [] {
 }();
 }  // namespace
 
-void TurnPixels(const Uint32* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
-                int bh) {
+namespace {
+template <bool PremultipliedOut>
+void Turn(const Uint32* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
+          int bh) {
     // Each pixel of the box takes its colour from where it was before the turn (clockwise on
     // screen, about the common centre), between the four pixels around that point; colours are
     // mixed premultiplied so that a transparent neighbour darkens nothing. The picture is read
@@ -189,6 +193,11 @@ void TurnPixels(const Uint32* premultiplied, int w, int h, double degrees, bool 
             uint64_t sum = p0[0] * w00 + p0[1] * w10 + p1[0] * w01 + p1[1] * w11 + 0x0080008000800080ull;
             uint32_t a = uint32_t(sum >> 56);
             if (a == 0) continue;
+            if constexpr (PremultipliedOut) {
+                auto faded8 = [faded](uint64_t c) { return (uint32_t(c & 0xFF) * faded + 127) / 255; };
+                row[x] = faded8(sum >> 56) << 24 | faded8(sum >> 40) << 16 | faded8(sum >> 24) << 8 | faded8(sum >> 8);
+                continue;
+            }
             uint32_t inv = kUnpremultiply[a];
             auto plain = [inv](uint64_t c) {
                 return std::min<uint32_t>(255, (uint32_t(c & 0xFF) * inv + 32768) >> 16);
@@ -197,15 +206,31 @@ void TurnPixels(const Uint32* premultiplied, int w, int h, double degrees, bool 
         }
     }
 }
+}  // namespace
+
+void TurnPixels(const Uint32* premultiplied, int w, int h, double degrees, bool flipX, int fade, Uint32* out, int bw,
+                int bh) {
+    Turn<false>(premultiplied, w, h, degrees, flipX, fade, out, bw, bh);
+}
+
+void TurnPixelsPremultiplied(const Uint32* premultiplied, int w, int h, double degrees, bool flipX, int fade,
+                             Uint32* out, int bw, int bh) {
+    Turn<true>(premultiplied, w, h, degrees, flipX, fade, out, bw, bh);
+}
 
 namespace {
 
 // Turned by our own hand rather than through SDL's renderer: SDL makes a whole rotated
 // intermediate picture and blits it, several times slower for a koi-sized picture.
-TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
+void BoxFor(const Key& key, int& bw, int& bh) {
     double rad = double(key.step) / kStepsPerDegree * 3.14159265358979323846 / 180.0;
     double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-    int bw = TurnedSide(key.w, key.w * cs + key.h * sn), bh = TurnedSide(key.h, key.w * sn + key.h * cs);
+    bw = TurnedSide(key.w, key.w * cs + key.h * sn), bh = TurnedSide(key.h, key.w * sn + key.h * cs);
+}
+
+TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
+    int bw, bh;
+    BoxFor(key, bw, bh);
     const SourcePixels* pixels = ReadSource(r, source, key.w, key.h);
     if (!pixels) return {};
     std::vector<Uint32> out(size_t(bw) * size_t(bh));
@@ -219,6 +244,19 @@ TurnedTexture Make(SDL_Renderer* r, const TextureRef& source, const Key& key) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return {t, bw, bh};
+}
+
+// A picture of our own is turned straight from its pixels, into one of our own.
+std::shared_ptr<Picture> MakeOwn(const Picture& source, const Key& key) {
+    if (source.width != key.w || source.height != key.h) return nullptr;
+    int bw, bh;
+    BoxFor(key, bw, bh);
+    auto p = std::make_shared<Picture>();
+    p->width = bw, p->height = bh;
+    p->pixels.resize(size_t(bw) * size_t(bh));
+    TurnPixelsPremultiplied(source.pixels.data(), key.w, key.h, double(key.step) / kStepsPerDegree, key.flip, key.fade,
+                            p->pixels.data(), bw, bh);
+    return p;
 }
 
 }  // namespace
@@ -249,17 +287,20 @@ TurnedTexture TurnedPicture(SDL_Renderer* r, const TextureRef& source, int w, in
     // visits few fades, so bigger ones are kept.
     bool upright = angle == 0.f && !flipX;
     bool keeps = upright && key.fade < 255 ? KeepsFadedCopies(w, h) : KeepsTurnedCopies(w, h);
-    if (!r || !source.texture || !keeps) return {};
+    if (!r || !source || !keeps) return {};
     if (auto found = c.index.find(key); found != c.index.end()) {
         c.hits++;
         c.lru.splice(c.lru.begin(), c.lru, found->second);
         return found->second->turned;
     }
     c.misses++;
-    TurnedTexture made = Make(r, source, key);
-    if (!made.texture) return {};
+    std::shared_ptr<Picture> own = source.picture ? MakeOwn(*source.picture, key) : nullptr;
+    TurnedTexture made = own              ? TurnedTexture{nullptr, own->width, own->height, own.get()}
+                         : source.texture ? Make(r, source, key)
+                                          : TurnedTexture{};
+    if (!made) return {};
     size_t bytes = size_t(made.width) * size_t(made.height) * 4;
-    c.lru.push_front({key, made, bytes});
+    c.lru.push_front({key, made, bytes, own});
     c.index[key] = c.lru.begin();
     c.bytes += bytes;
     Evict();

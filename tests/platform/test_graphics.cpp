@@ -373,7 +373,7 @@ TEST_F(GraphicsTest, SvgLoadsWithItsViewBoxAndRasterisesInSizeBuckets) {
     for (const Case& c : {Case{1, 32}, Case{32, 32}, Case{33, 64}, Case{86, 96}, Case{700, 704}, Case{5000, 2048}}) {
         EXPECT_EQ(GraphicsInternal::SvgBucket(c.drawnPx), c.bucket) << c.drawnPx;
         auto tex = GraphicsInternal::BucketTexture(*square, c.drawnPx);
-        ASSERT_NE(tex.texture, nullptr);
+        ASSERT_NE(tex.Handle(), nullptr);
         EXPECT_EQ(tex.width, c.bucket);
         EXPECT_EQ(tex.height, c.bucket);
     }
@@ -388,7 +388,7 @@ TEST_F(GraphicsTest, SvgLoadsWithItsViewBoxAndRasterisesInSizeBuckets) {
     EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
     auto p1 = GraphicsInternal::BucketTexture(*png, 10);
     auto p2 = GraphicsInternal::BucketTexture(*png, 500);
-    EXPECT_EQ(p1.texture, p2.texture);
+    EXPECT_EQ(p1.Handle(), p2.Handle());
     EXPECT_EQ(p1.width, 8);
 }
 
@@ -411,8 +411,8 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
     auto p1 = GraphicsInternal::SpriteTexture(*png, 40, 20, &exact);
     EXPECT_FALSE(exact);
     EXPECT_EQ(p1.width, 8);
-    EXPECT_EQ(GraphicsInternal::SpriteTexture(*png, 80, 40, &exact).texture, p1.texture);
-    EXPECT_TRUE(GraphicsInternal::SpriteTexture(*png, 8, 4, &exact).texture && exact);
+    EXPECT_EQ(GraphicsInternal::SpriteTexture(*png, 80, 40, &exact).Handle(), p1.Handle());
+    EXPECT_TRUE(GraphicsInternal::SpriteTexture(*png, 8, 4, &exact).Handle() && exact);
     // The same size again is the same texture, with no new rasterisation.
     int64_t before = GraphicsInternal::SvgRasterisations();
     auto again = GraphicsInternal::SpriteTexture(*square, 86, 86, &exact);
@@ -1023,7 +1023,7 @@ TEST_F(GraphicsTest, ABigNewPictureShowsFromADraftFirstThenSharp) {
     EXPECT_EQ(first.width, 350);
     // Asked again in the same frame: still the draft, no second rasterisation.
     int64_t made = GraphicsInternal::SvgRasterisations();
-    EXPECT_EQ(GraphicsInternal::SpriteTexture(*square, 700, 700, &exact).texture, first.texture);
+    EXPECT_EQ(GraphicsInternal::SpriteTexture(*square, 700, 700, &exact).Handle(), first.Handle());
     EXPECT_EQ(GraphicsInternal::SvgRasterisations(), made);
     GraphicsInternal::BeginTextureFrame();
     auto sharp = GraphicsInternal::SpriteTexture(*square, 700, 700, &exact);
