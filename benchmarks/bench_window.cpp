@@ -51,8 +51,8 @@ struct DummyWindow {
 }
 
 // Arguments: played (0: the level left alone, its board waiting for a move; 1: the greedy bot
-// plays it). Counters: frames drawn (not skipped as unchanged) per timed frame, allocations, and
-// the world poses that moved.
+// plays it). Counters: frames drawn (not skipped as unchanged) per timed frame, the share of the
+// window drawn again, allocations, and the world poses that moved.
 void BM_LevelFrameInWindow(benchmark::State& state) {
     std::string error;
     if (!PrepareProcess(error)) {
@@ -103,7 +103,7 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
     int64_t drawnBefore = Graphics::Stats().framesDrawn;
     uint64_t allocationsBefore = bench::AllocationCount();
     uint64_t untimedAllocations = 0;
-    double posesComputed = 0, poseNodes = 0;
+    double posesComputed = 0, poseNodes = 0, dirtyPixels = 0;
     for (auto _ : state) {
         if (played && pending.empty()) {
             uint64_t a = bench::AllocationCount();
@@ -114,7 +114,9 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
             untimedAllocations += bench::AllocationCount() - a;
         }
         if (!pending.empty() && !pending.back().Step()) pending.clear();
+        int64_t drawn = Graphics::Stats().framesDrawn;
         state.SetIterationTime(TimedFrame());
+        if (Graphics::Stats().framesDrawn != drawn) dirtyPixels += static_cast<double>(Graphics::Stats().lastDirtyArea);
         posesComputed += Graphics::Stats().posesComputed;
         poseNodes += Graphics::Stats().poseNodes;
     }
@@ -122,6 +124,8 @@ void BM_LevelFrameInWindow(benchmark::State& state) {
     state.counters["drawn_share"] = static_cast<double>(Graphics::Stats().framesDrawn - drawnBefore) / frames;
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocationsBefore - untimedAllocations) / frames;
+    // Pixels drawn again per timed frame, as a share of the window.
+    state.counters["dirty_share"] = dirtyPixels / frames / (540.0 * 960.0);
     state.counters["commands"] = Graphics::Stats().lastCommandCount;
     // How much of the world moves in a frame: world poses computed again, of those kept.
     state.counters["poses_moved"] = posesComputed / frames;

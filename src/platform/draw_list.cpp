@@ -170,18 +170,52 @@ void CollectFrame() {
     std::erase_if(g.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
+void PatchSortedOrder(std::span<const uint64_t> keyOf, std::vector<std::pair<uint64_t, uint32_t>>& order,
+                      std::vector<uint8_t>& seen) {
+    // Last frame's order, with each entry's new key: the commands that are still there, in the
+    // place they had, then the new ones. Mostly that is sorted already.
+    size_t n = keyOf.size();
+    seen.assign(n, 0);
+    size_t kept = 0;
+    for (const auto& entry : order) {
+        uint32_t i = entry.second;
+        if (i >= n || keyOf[i] == kHiddenKey || seen[i]) continue;
+        seen[i] = 1;
+        order[kept++] = {keyOf[i], i};
+    }
+    order.resize(kept);
+    for (uint32_t i = 0; i < n; ++i)
+        if (keyOf[i] != kHiddenKey && !seen[i]) order.emplace_back(keyOf[i], i);
+    // Insertion sort while few entries are out of place; a shuffled list is sorted whole.
+    size_t budget = order.size() * 2 + 32, moved = 0;
+    for (size_t j = 1; j < order.size(); ++j) {
+        if (!(order[j] < order[j - 1])) continue;
+        auto entry = order[j];
+        size_t k = j;
+        for (; k > 0 && entry < order[k - 1]; --k) order[k] = order[k - 1];
+        order[k] = entry;
+        moved += j - k;
+        if (moved > budget) {
+            std::sort(order.begin(), order.end());
+            return;
+        }
+    }
+}
+
 void SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts, const SDL_Rect& screen,
                  std::vector<Item>& items) {
-    // Sorted through small keys: layer, then order, then submission.
-    auto& keys = G().sortKeys;
-    keys.clear();
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        const DrawCommand& c = list[i].command;
-        if (!Visible(c)) continue;
-        uint64_t key = uint64_t(uint32_t(c.layer.index)) << 56 | uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24;
-        keys.emplace_back(key, i);  // equal keys keep submission order through the index
+    // Sorted through small keys: layer, then order, then submission (equal keys keep submission
+    // order through the index). The order is patched from the last frame's, which it mostly is.
+    auto& g = G();
+    g.submittedKeys.clear();
+    for (const Queued& q : list) {
+        const DrawCommand& c = q.command;
+        g.submittedKeys.push_back(Visible(c) ? uint64_t(uint32_t(c.layer.index)) << 56 |
+                                                   uint64_t(uint32_t(c.order) ^ 0x80000000u) << 24
+                                             : kHiddenKey);
     }
-    std::sort(keys.begin(), keys.end());
+    auto& keys = g.sortKeys;
+    PatchSortedOrder(g.submittedKeys, keys, g.sortSeen);
     GraphicsInternal::BeginTextureFrame();
     items.clear();
     for (const auto& key : keys) {

@@ -61,10 +61,9 @@ void EventSystem::SetWorldRaycaster(WorldRaycaster raycaster) { S().world = std:
 GameObject* EventSystem::RaycastUI(Vec2 px) {
     Canvas::FitAll();
     Graphics::WorldView view = Graphics::ComputeView();
-    std::vector<UiDrawEntry> list = UiCanvas::CollectDrawList(view);
+    const std::vector<UiDrawEntry>& list = UiCanvas::CollectHitTargets(view);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const UiDrawEntry& e = *it;
-        if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
         if (e.clip && !e.clipRect.Contains(px)) continue;
         if (e.graphic->HitTest(px, view)) return e.graphic->gameObject();
     }

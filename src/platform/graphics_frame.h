@@ -93,7 +93,9 @@ struct GraphicsState {
     int nextHookId = 1;
     // Kept from frame to frame so that a drawn frame allocates nothing for them.
     std::vector<Item> items;
-    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;  // the last frame's order, patched each frame
+    std::vector<uint64_t> submittedKeys;
+    std::vector<uint8_t> sortSeen;
     bool forceRedraw = true;
     bool drawnOnce = false;
     uint64_t lastHeader = 0;
@@ -190,6 +192,13 @@ inline bool DrawnFromTurnedCopy(const Item& it) {
 // Asks every world drawable (active scene, then the persistent one) and every render hook to
 // submit.
 void CollectFrame();
+// The sort key of a command that draws nothing.
+constexpr uint64_t kHiddenKey = UINT64_MAX;
+// Brings `order` (sort key and submission index, as sorted for an earlier frame) to the sorted
+// order of the commands whose keys `keyOf` holds by submission index, kHiddenKey for those left
+// out: the same order a full sort gives, at the cost of what changed. `seen` is scratch.
+void PatchSortedOrder(std::span<const uint64_t> keyOf, std::vector<std::pair<uint64_t, uint32_t>>& order,
+                      std::vector<uint8_t>& seen);
 // The visible commands, sorted back to front (layer, order, submission), with their textures
 // chosen and the pixels they may touch known.
 void SortedItems(const std::vector<Queued>& list, const std::vector<QueuedText>& texts, const SDL_Rect& screen,

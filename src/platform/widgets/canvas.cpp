@@ -54,8 +54,10 @@ uint8_t RoleOf(Component* c) {
     return role;
 }
 
+// `hitTargetsOnly`: only graphics a press can land on (raycast targets under no group that lets
+// presses through).
 void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::WorldView& view,
-             std::vector<UiDrawEntry>& out) {
+             std::vector<UiDrawEntry>& out, bool hitTargetsOnly) {
     if (!go.activeSelf()) return;
     bool graphics = false;
     for (size_t i = 0; i < go.components().size(); ++i) {
@@ -80,16 +82,19 @@ void Collect(GameObject& go, UiDrawEntry context, bool isRoot, const Graphics::W
             context.clip = true;
         }
     }
+    // A group that lets presses through does so for everything under it.
+    if (hitTargetsOnly && !context.blocksRaycasts) return;
     for (size_t i = 0; graphics && i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
         if (!(RoleOf(c) & kGraphic)) continue;
-        if (auto* g = ComponentCast<Graphic>(c); g && g->enabled()) {
+        if (auto* g = ComponentCast<Graphic>(c); g && g->enabled() && (!hitTargetsOnly || g->raycastTarget)) {
             UiDrawEntry e = context;
             e.graphic = g;
             out.push_back(e);
         }
     }
-    for (size_t i = 0; i < go.children().size(); ++i) Collect(*go.children()[i], context, false, view, out);
+    for (size_t i = 0; i < go.children().size(); ++i)
+        Collect(*go.children()[i], context, false, view, out, hitTargetsOnly);
 }
 
 // Canvases whose last layout met an object without a rectangle under another such object: there,
@@ -252,7 +257,7 @@ void Canvas::Load(const nlohmann::json& params) {
         if (auto* rt = GetComponent<RectTransform>()) rt->SetSizeDelta(referenceResolution);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+const std::vector<Canvas*>& Canvas::RootCanvases() {
     // Worked out again only when the hierarchy has changed, from the few canvases that exist
     // rather than by walking every object.
     static uint64_t foundAt = 0;
@@ -281,14 +286,19 @@ std::vector<Canvas*> Canvas::RootCanvases() {
         for (const Ranked& r : ranked) found.emplace_back(r.canvas);
         foundAt = Engine::hierarchyVersion();
     }
-    std::vector<Canvas*> out;
+    // A canvas destroyed on its own leaves the hierarchy as it was: its Ref reads null. The list
+    // handed out keeps its memory, so asking costs no allocation.
+    static std::vector<Canvas*>* live = new std::vector<Canvas*>();
+    live->clear();
     for (const auto& c : found)
-        if (Canvas* canvas = c.get()) out.push_back(canvas);
-    return out;
+        if (Canvas* canvas = c.get()) live->push_back(canvas);
+    return *live;
 }
 
 void Canvas::FitAll() {
-    for (Canvas* c : RootCanvases()) c->Fit();
+    // By index: a canvas fitting itself is not expected to change the list, but may ask for it.
+    const std::vector<Canvas*>& roots = RootCanvases();
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->Fit();
 }
 
 // ---------------------------------------------------------------- groups and masks
@@ -305,18 +315,43 @@ void RectMask2D::Awake() { RectTransform::Of(gameObject()); }
 
 namespace UiCanvas {
 
-std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
-    std::vector<UiDrawEntry> out;
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+namespace {
+
+void CollectInto(const Graphics::WorldView& view, bool hitTargetsOnly, std::vector<UiDrawEntry>& out) {
+    out.clear();
+    const std::vector<Canvas*>& roots = Canvas::RootCanvases();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Canvas* canvas = roots[i];
         UiDrawEntry context;
         context.layer = canvas->sortingLayer;
         context.order = canvas->sortingOrder;
-        Collect(*canvas->gameObject(), context, true, view, out);
+        Collect(*canvas->gameObject(), context, true, view, out, hitTargetsOnly);
     }
-    std::stable_sort(out.begin(), out.end(), [](const UiDrawEntry& a, const UiDrawEntry& b) {
+    auto before = [](const UiDrawEntry& a, const UiDrawEntry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.order < b.order;
-    });
+    };
+    // Mostly in order already (the canvases are, and few parts of them sort on their own).
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::stable_sort(out.begin(), out.end(), before);
+}
+
+// Kept from call to call, so that collecting allocates nothing once it has grown.
+std::vector<UiDrawEntry>& KeptList(int which) {
+    static auto* lists = new std::vector<UiDrawEntry>[2];
+    return lists[which];
+}
+
+}  // namespace
+
+std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view) {
+    std::vector<UiDrawEntry> out;
+    CollectInto(view, false, out);
+    return out;
+}
+
+const std::vector<UiDrawEntry>& CollectHitTargets(const Graphics::WorldView& view) {
+    std::vector<UiDrawEntry>& out = KeptList(1);
+    CollectInto(view, true, out);
     return out;
 }
 
@@ -326,7 +361,9 @@ void SubmitAll() {
     if (!Graphics::HasTarget()) return;
     Canvas::FitAll();
     const Graphics::WorldView& view = Graphics::CurrentView();
-    for (const UiDrawEntry& e : CollectDrawList(view)) e.graphic->SubmitDraw(view, e);
+    std::vector<UiDrawEntry>& list = KeptList(0);
+    CollectInto(view, false, list);
+    for (const UiDrawEntry& e : list) e.graphic->SubmitDraw(view, e);
 }
 
 }  // namespace UiCanvas

@@ -58,8 +58,9 @@ public:
 
     // Every active root canvas refits (before hit tests and drawing).
     static void FitAll();
-    // Active root canvases, persistent scene first, each in hierarchy order.
-    static std::vector<Canvas*> RootCanvases();
+    // Active root canvases, persistent scene first, each in hierarchy order. The list is kept
+    // (not copied): it holds until the next call.
+    static const std::vector<Canvas*>& RootCanvases();
 
 private:
     // `ownRect`: whether `go` has a rectangle; `deepHolder` is set when an object without one holds
@@ -101,6 +102,9 @@ struct UiDrawEntry {
 namespace UiCanvas {
 // Active, enabled graphics of every canvas, back to front (sorting layer, order, hierarchy).
 std::vector<UiDrawEntry> CollectDrawList(const Graphics::WorldView& view);
+// Of them, those a press can land on (raycast targets under no group that lets presses through),
+// in the same order. The list is kept: it holds until the next call.
+const std::vector<UiDrawEntry>& CollectHitTargets(const Graphics::WorldView& view);
 // Fits the canvases and submits every graphic (the drawing hook).
 void SubmitAll();
 }  // namespace UiCanvas
