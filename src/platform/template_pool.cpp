@@ -1,6 +1,7 @@
 #include "platform/template_pool.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/engine_context.h"
@@ -19,6 +20,9 @@ constexpr size_t kMostKept = 256;
 struct Shelf {
     std::shared_ptr<const TemplateNode> tree;  // what the kept copies were made from
     std::vector<std::unique_ptr<GameObject>> kept;
+    // Of the template, worked out once instead of for every copy taken.
+    std::string cloneName;
+    bool startsActive = true;
 };
 
 struct Pools {
@@ -45,7 +49,8 @@ bool PutBack(const TemplateNode& node, GameObject& go, bool active, bool extraCo
     }
     ObjectReuse::DropComponentsAfter(go, node.parts.size());
     ObjectReuse::StartOver(go, active);
-    go.tag = node.tag ? *node.tag : std::string("Untagged");
+    const char* tag = node.tag ? node.tag->c_str() : "Untagged";
+    if (go.tag != tag) go.tag = tag;
     go.layer = 0;
     Transform& t = go.transform();
     t.localPosition = node.position ? JsonVec3(*node.position, Vec3{}) : Vec3{};
@@ -83,6 +88,8 @@ GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
         // The template was read again: what was kept is of the old one.
         shelf.kept.clear();
         shelf.tree = prefab->tree;
+        shelf.cloneName = prefab->name + "(Clone)";
+        shelf.startsActive = StartsActive(*prefab);
     }
     if (shelf.kept.empty()) {
         GameObject* go = Templates::Instantiate(prefab, parent);
@@ -93,9 +100,9 @@ GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
     shelf.kept.pop_back();
     // As a new copy is made: under its parent, inactive and named, then woken as a whole.
     GameObject* go = ObjectReuse::Attach(std::move(owned), parent);
-    go->name = prefab->name + "(Clone)";
+    go->name = shelf.cloneName;
     Routines::StopInactive();
-    go->SetActive(StartsActive(*prefab));
+    go->SetActive(shelf.startsActive);
     return go;
 }
 

@@ -160,6 +160,14 @@ TEST_F(Playthrough, InvariantChecksCatchEachKindOfBrokenBoard) {
         {"a counter below zero", [](Board& b) { b.flyingItems = -1; }, "flyingItems"},
         {"a negative target", [](Board& b) { b.target1Left = -2; }, "target 1 is below zero"},
         {"a cell that forgot its piece", [](Board& b) { b.GetNode(4, 4)->item = nullptr; }, "names cell (4, 4)"},
+        {"a second piece its cell does not hold",
+         [](Board& b) {
+             Node* n = b.GetNode(4, 4);
+             Item* held = n->item.get();
+             n->InstantiateItem(ITEM_TYPE::COOKIE_3);
+             n->item = held;
+         },
+         "a resting COOKIE_3 names cell (4, 4), which holds a"},
         {"a piece that names the wrong cell", [](Board& b) { b.GetNode(4, 4)->item->node = b.GetNode(0, 0); },
          "whose node is (0, 0)"},
         {"a piece resting on no floor", [](Board& b) { b.GetNode(4, 4)->tile->type = TILE_TYPE::PASS_THROUGH; },

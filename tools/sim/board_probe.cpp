@@ -27,12 +27,16 @@ bool NoFloor(const Node* n) { return !n->tile || n->tile->NoTile(); }
 // The first resting piece among the shown objects of the tree whose cell does not hold it, or
 // null. Walked after every move, so nothing is made for the pieces that are fine.
 const Item* StrayPiece(const GameObject& o) {
-    if (const Item* p = o.GetComponent<Item>(); p && !p->destroying && !p->dropping) {
-        const Node* n = p->node.get();
-        if (!n || n->item.get() != p) return p;
+    if (const Item* p = o.GetComponent<Item>()) {
+        if (!p->destroying && !p->dropping) {
+            const Node* n = p->node.get();
+            if (!n || n->item.get() != p) return p;
+        }
+        // Below a piece are its own pictures: the board only ever puts pieces under cells.
+        return nullptr;
     }
     for (const auto& child : o.children()) {
-        if (!child->activeSelf()) continue;  // most of a piece's colour children
+        if (!child->activeSelf()) continue;
         if (const Item* p = StrayPiece(*child)) return p;
     }
     return nullptr;
