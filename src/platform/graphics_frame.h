@@ -78,6 +78,7 @@ struct GraphicsState {
     TargetKind kind = TargetKind::None;
     int headlessW = 720, headlessH = 1280;
     SDL_Surface* surface = nullptr;      // the game view's pixels (Surface targets)
+    bool viewIsWindow = false;           // `surface` is the window's own (SDL's, not freed here)
     SDL_Window* window = nullptr;        // not owned
     SDL_Texture* viewTexture = nullptr;  // the game view (Accelerated targets)
     SDL_Rect viewport{0, 0, 0, 0};       // where the view sits in the window

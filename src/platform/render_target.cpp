@@ -33,8 +33,9 @@ void ReleaseRenderer() {
     g.viewTexture = nullptr;
     if (g.renderer) SDL_DestroyRenderer(g.renderer);
     g.renderer = nullptr;
-    if (g.surface) SDL_FreeSurface(g.surface);
+    if (g.surface && !g.viewIsWindow) SDL_FreeSurface(g.surface);
     g.surface = nullptr;
+    g.viewIsWindow = false;
     g.window = nullptr;
     g.kind = TargetKind::None;
     g.drawnOnce = false;
@@ -42,16 +43,18 @@ void ReleaseRenderer() {
     g.lastRecords.clear();
 }
 
-// A software renderer drawing into a fresh surface of the view's size.
-bool MakeViewSurface(int w, int h, Uint32 format) {
+// A software renderer drawing into `into` (the window's own surface), or else into a fresh
+// surface of the view's size.
+bool MakeViewSurface(int w, int h, Uint32 format, SDL_Surface* into = nullptr) {
     auto& g = G();
     if (g.renderer) {
         ReleaseTextures();
         SDL_DestroyRenderer(g.renderer);
         g.renderer = nullptr;
     }
-    if (g.surface) SDL_FreeSurface(g.surface);
-    g.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, format);
+    if (g.surface && !g.viewIsWindow) SDL_FreeSurface(g.surface);
+    g.viewIsWindow = into != nullptr;
+    g.surface = into ? into : SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, format);
     g.renderer = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
     if (!g.renderer) return false;
     SDL_SetSurfaceBlendMode(g.surface, SDL_BLENDMODE_NONE);
@@ -61,12 +64,36 @@ bool MakeViewSurface(int w, int h, Uint32 format) {
     return true;
 }
 
+bool ComputeLetterbox();
+
+// The window's surface. SDL makes it again after a resize, freeing the old one the moment it is
+// asked for: a view drawn straight into the old one is made again at once, before anything is
+// drawn into freed pixels.
+SDL_Surface* WindowSurface() {
+    auto& g = G();
+    SDL_Surface* ws = SDL_GetWindowSurface(g.window);
+    static bool remaking = false;
+    if (g.viewIsWindow && ws != g.surface && !remaking) {
+        if (g.renderer) {
+            ReleaseTextures();
+            SDL_DestroyRenderer(g.renderer);
+            g.renderer = nullptr;
+        }
+        g.surface = nullptr;
+        g.viewIsWindow = false;
+        remaking = true;
+        ComputeLetterbox();
+        remaking = false;
+    }
+    return ws;
+}
+
 void WindowPixels(int& w, int& h) {
     auto& g = G();
     w = h = 1;
     if (g.kind == TargetKind::Accelerated && g.renderer)
         SDL_GetRendererOutputSize(g.renderer, &w, &h);
-    else if (SDL_Surface* ws = SDL_GetWindowSurface(g.window))
+    else if (SDL_Surface* ws = WindowSurface())
         w = ws->w, h = ws->h;
     else
         SDL_GetWindowSize(g.window, &w, &h);
@@ -98,12 +125,15 @@ bool ComputeLetterbox() {
         SDL_SetTextureBlendMode(g.viewTexture, SDL_BLENDMODE_NONE);
         return true;
     }
-    if (!sizeChanged && g.surface) return true;
-    // The view in the window's own pixel format, so that showing it is a plain copy.
-    SDL_Surface* ws = SDL_GetWindowSurface(g.window);
+    SDL_Surface* ws = WindowSurface();
+    // A view as big as the window is drawn straight into the window's surface: showing it is
+    // then only telling the display what changed, with no copy. Otherwise the view is a surface
+    // of its own in the window's pixel format, so that showing it is a plain copy.
     Uint32 format = ws ? ws->format->format : Uint32(SDL_PIXELFORMAT_RGB888);
-    if (SDL_BITSPERPIXEL(format) != 32) format = SDL_PIXELFORMAT_RGB888;
-    if (!MakeViewSurface(vw, vh, format)) {
+    if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_RGB888;
+    bool direct = ws && ws->w == vw && ws->h == vh && ws->format->format == format;
+    if (g.surface && (direct ? g.surface == ws : !sizeChanged && !g.viewIsWindow)) return true;
+    if (!MakeViewSurface(vw, vh, format, direct ? ws : nullptr)) {
         Debug::LogError(Format("Can not make the game view (%dx%d): %s", vw, vh, SDL_GetError()));
         return false;
     }
@@ -125,8 +155,18 @@ void Present(const std::vector<SDL_Rect>& rects) {
     }
     SDL_RenderFlush(r);
     if (!g.window) return;
-    SDL_Surface* ws = SDL_GetWindowSurface(g.window);
-    if (!ws) return;
+    if (g.viewIsWindow) {
+        // Drawn in place. After a resize SDL refuses until the surface is asked for again,
+        // which the resize's event does.
+        if (g.presentAll)
+            SDL_UpdateWindowSurface(g.window);
+        else if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(g.window, rects.data(), static_cast<int>(rects.size()));
+        g.presentAll = false;
+        return;
+    }
+    SDL_Surface* ws = WindowSurface();
+    if (!ws || g.viewIsWindow) return;
     if (g.presentAll) {
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         SDL_Rect at = g.viewport;

@@ -3,15 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/graphics_internal.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/sprite_renderer.h"
 #include "platform/window.h"
 
 namespace pondara {
@@ -229,6 +234,67 @@ TEST_F(GameWindowTest, F12SavesTheGameViewIntoTheDataFolder) {
     // A second one in the same second gets its own name.
     Key(SDL_KEYDOWN, SDLK_F12);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// A view exactly as big as the window is drawn into the window's own pixels; a resize that
+// letterboxes it, or makes the window surface again, moves it to the right place.
+TEST_F(GameWindowTest, AViewAsBigAsTheWindowIsDrawnInPlaceThroughResizes) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 8;  // 60 pixels a unit in 540 x 960
+    camera->backgroundColor = Color::Rgb(0, 200, 0);
+    camera->transform().localPosition = {0, 0, -10};
+    GameObject* box = GameObject::Create("Box");
+    auto* sprite = box->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Solid(Color::Rgb(220, 0, 0));
+    sprite->size = {2, 2};
+    SDL_Window* sdl = window_->sdlWindow();
+    // What the window shows at (x, y), in window pixels.
+    auto shown = [&](int x, int y) {
+        SDL_Surface* ws = SDL_GetWindowSurface(sdl);
+        Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(ws->pixels) + y * ws->pitch + x * 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(p, ws->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    const std::array<int, 3> red{220, 0, 0}, green{0, 200, 0}, black{0, 0, 0};
+    struct Step {
+        int w, h;      // the window's size
+        int left;      // where the view starts in it
+        float move;    // the box moves by this many units before the frame
+        bool inPlace;  // drawn into the window's own surface
+    };
+    const Step steps[] = {{540, 960, 0, 0, true},      {540, 960, 0, 1, true}, {1000, 960, 230, 0, false},
+                          {1000, 960, 230, -1, false}, {540, 960, 0, 1, true}, {360, 640, 0, 1, true}};
+    float x = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " box at " << x + s.move);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl, &w, &h);
+        if (w != s.w || h != s.h) {
+            SDL_SetWindowSize(sdl, s.w, s.h);
+            window_->PumpEvents();
+        }
+        x += s.move;
+        box->transform().localPosition = {x, 0, 0};
+        ASSERT_TRUE(window_->RunFrame());
+        EXPECT_EQ(GraphicsInternal::ViewSurface() == SDL_GetWindowSurface(sdl), s.inPlace);
+        float unit = float(s.h) / 16;
+        int cx = s.left + int(float(s.w - 2 * s.left) / 2 + x * unit), cy = s.h / 2;
+        EXPECT_EQ(shown(cx, cy), red);
+        EXPECT_EQ(shown(cx - int(1.5f * unit), cy), green);  // where the box was, or beside it
+        EXPECT_EQ(shown(cx + int(1.5f * unit), cy), green);
+        if (s.left > 0) {
+            EXPECT_EQ(shown(s.left / 2, cy), black);
+        }
+        // What a frame drew in part is what a whole one draws.
+        SDL_Surface* ws = SDL_GetWindowSurface(sdl);
+        std::vector<uint8_t> partial(static_cast<const uint8_t*>(ws->pixels),
+                                     static_cast<const uint8_t*>(ws->pixels) + size_t(ws->pitch) * size_t(ws->h));
+        Graphics::ForceRedraw();
+        ASSERT_TRUE(window_->RunFrame());
+        ws = SDL_GetWindowSurface(sdl);
+        EXPECT_TRUE(std::equal(partial.begin(), partial.end(), static_cast<const uint8_t*>(ws->pixels)));
+    }
 }
 
 TEST_F(GameWindowTest, FramesAreNotDrawnAgainWhileNothingChanges) {
