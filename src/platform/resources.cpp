@@ -16,7 +16,7 @@ std::string& RootStorage() {
 // Art and music are the largest resources; nothing shipped comes near this.
 constexpr size_t kMaxResourceBytes = 64 * 1024 * 1024;
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& full) {
+std::optional<std::string> ReadText(const std::string& full) {
     std::string bytes, error;
     auto status = ReadWholeFile(full, kMaxResourceBytes, bytes, error);
     if (status == FileReadStatus::Missing) return std::nullopt;
@@ -24,7 +24,13 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& full) {
         Debug::LogError("Resources: " + error);
         return std::nullopt;
     }
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+// Copied in one go: art is megabytes, and a level is read again for every game.
+std::vector<uint8_t> AsBytes(const std::string& text) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
+    return std::vector<uint8_t>(begin, begin + text.size());
 }
 
 bool HasExtension(std::string_view path) {
@@ -41,27 +47,28 @@ void SetRoot(std::string dir) {
 const std::string& Root() { return RootStorage(); }
 std::string FullPath(std::string_view path) { return RootStorage() + "/" + std::string(path); }
 
-std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path) {
+namespace {
+// The file at `path`, or at `path` with the first extension that has one when it names none.
+std::optional<std::string> FindText(std::string_view path) {
     if (path.empty()) return std::nullopt;
-    if (auto bytes = ReadFile(FullPath(path))) return bytes;
+    if (auto text = ReadText(FullPath(path))) return text;
     if (!HasExtension(path)) {
         for (const char* ext : {".json", ".txt"})
-            if (auto bytes = ReadFile(FullPath(path) + ext)) return bytes;
+            if (auto text = ReadText(FullPath(path) + ext)) return text;
     }
     return std::nullopt;
 }
+}  // namespace
 
-std::optional<std::string> LoadText(std::string_view path) {
-    auto bytes = LoadBytes(path);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path) {
+    auto text = FindText(path);
+    if (!text) return std::nullopt;
+    return AsBytes(*text);
 }
 
-std::optional<std::string> LoadFileText(const std::string& fullPath) {
-    auto bytes = ReadFile(fullPath);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
+std::optional<std::string> LoadText(std::string_view path) { return FindText(path); }
+
+std::optional<std::string> LoadFileText(const std::string& fullPath) { return ReadText(fullPath); }
 
 bool Exists(std::string_view path) {
     for (std::string candidate : {FullPath(path), FullPath(path) + ".json", FullPath(path) + ".txt"}) {
