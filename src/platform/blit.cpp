@@ -1,6 +1,7 @@
 // Premultiplied pictures over a 32-bit view: source + destination × (1 − source alpha), each
 // channel rounded to the nearest level. SSE2 does four pixels at a time; the browser build
-// (no SSE) takes the plain loops, which give the same pixels.
+// (no SSE) takes the plain loops, which give the same pixels 1:1 and the same within a level
+// scaled.
 #include "platform/blit.h"
 
 #include <algorithm>
@@ -132,6 +133,51 @@ void FillRow(uint32_t c, uint32_t* d, int n) {
 inline uint64_t SpreadBR(uint32_t p) { return uint64_t(p & 0xFF) | uint64_t(p & 0xFF0000) << 16; }
 inline uint64_t SpreadGA(uint32_t p) { return uint64_t((p >> 8) & 0xFF) | uint64_t((p >> 8) & 0xFF0000) << 16; }
 
+// The four pixels around a sample point mixed by its fractions (16 bits each), tinted.
+inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy, bool white,
+                         Tint tint) {
+    // Tinted before rounding: one rounding, not two.
+    auto tinted = [](uint32_t eighths, uint32_t t) { return (eighths * t + 32640) / 65280; };
+#if defined(__SSE2__)
+    // Each channel of two neighbours side by side in 16 bits, weighed by one multiply-add: first
+    // along the rows (weights summing to 2^14), then between them.
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](uint32_t a, uint32_t b) {
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero),
+                                  _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero));
+    };
+    uint32_t wx = fx >> 2, wy = fy >> 2;
+    __m128i across = _mm_set1_epi32(int(wx << 16 | (16384 - wx)));
+    __m128i top = _mm_srli_epi32(_mm_madd_epi16(pair(p00, p10), across), 7);
+    __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(pair(p01, p11), across), 7);
+    __m128i mixed = _mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)),
+                                   _mm_set1_epi32(int(wy << 16 | (16384 - wy))));  // channels × 2^21
+    if (white) {
+        __m128i c = _mm_srli_epi32(_mm_add_epi32(mixed, _mm_set1_epi32(1 << 20)), 21);
+        c = _mm_packs_epi32(c, zero);
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, zero)));
+    }
+    alignas(16) uint32_t c[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), _mm_srli_epi32(_mm_add_epi32(mixed, _mm_set1_epi32(1 << 12)), 13));
+    return tinted(c[0], tint.b) | tinted(c[1], tint.g) << 8 | tinted(c[2], tint.r) << 16 | tinted(c[3], tint.a) << 24;
+#else
+    uint64_t w11 = uint64_t(fx) * fy >> 16, w10 = uint64_t(fx) * (65536 - fy) >> 16,
+             w01 = uint64_t(65536 - fx) * fy >> 16;
+    uint64_t w00 = 65536 - w10 - w01 - w11;
+    uint64_t br = SpreadBR(p00) * w00 + SpreadBR(p10) * w10 + SpreadBR(p01) * w01 + SpreadBR(p11) * w11;
+    uint64_t ga = SpreadGA(p00) * w00 + SpreadGA(p10) * w10 + SpreadGA(p01) * w01 + SpreadGA(p11) * w11;
+    if (white) {
+        constexpr uint64_t kHalf = 0x0000800000008000ull;
+        br += kHalf, ga += kHalf;
+        return uint32_t((br >> 16) & 0xFF) | uint32_t((ga >> 16) & 0xFF) << 8 | uint32_t((br >> 48) & 0xFF) << 16 |
+               uint32_t((ga >> 48) & 0xFF) << 24;
+    }
+    auto lane = [](uint64_t v) { return uint32_t(v & 0xFFFFFFFFu) >> 8; };
+    return tinted(lane(br), tint.b) | tinted(lane(ga), tint.g) << 8 | tinted(lane(br >> 32), tint.r) << 16 |
+           tinted(lane(ga >> 32), tint.a) << 24;
+#endif
+}
+
 // Bilinear over the picture's pixels, sample positions in 16.16 fixed point (pixel centres at
 // whole numbers). Upright pictures are clamped to their edge pixels; turned ones are read
 // through a frame of clear pixels, so that their edges come out smooth.
@@ -150,7 +196,6 @@ void PlacedRows(const Source& src, const Target& dst, const Box& area, int64_t u
     };
     const int64_t lowU = -(int64_t(1) << 16), lowV = -(int64_t(1) << 16);
     const int64_t highU = int64_t(sw) << 16, highV = int64_t(sh) << 16;
-    constexpr uint64_t kHalf = 0x0000800000008000ull;
     for (int y = 0; y < area.h; ++y) {
         int64_t u = u0 + duy * y, v = v0 + dvy * y;
         uint32_t* row = dst.pixels + size_t(area.y + y) * size_t(dst.stride) + size_t(area.x);
@@ -158,26 +203,9 @@ void PlacedRows(const Source& src, const Target& dst, const Box& area, int64_t u
             if constexpr (!Clamped)
                 if (u <= lowU || v <= lowV || u >= highU || v >= highV) continue;
             int x0 = int(u >> 16), y0 = int(v >> 16);
-            uint64_t fx = uint64_t(u) & 0xFFFF, fy = uint64_t(v) & 0xFFFF;
-            uint64_t w11 = fx * fy >> 16, w10 = fx * (65536 - fy) >> 16, w01 = (65536 - fx) * fy >> 16;
-            uint64_t w00 = 65536 - w10 - w01 - w11;
             uint32_t p00 = tap(x0, y0), p10 = tap(x0 + 1, y0), p01 = tap(x0, y0 + 1), p11 = tap(x0 + 1, y0 + 1);
             if ((p00 | p10 | p01 | p11) == 0) continue;
-            uint64_t br = SpreadBR(p00) * w00 + SpreadBR(p10) * w10 + SpreadBR(p01) * w01 + SpreadBR(p11) * w11;
-            uint64_t ga = SpreadGA(p00) * w00 + SpreadGA(p10) * w10 + SpreadGA(p01) * w01 + SpreadGA(p11) * w11;
-            uint32_t s;
-            if (white) {
-                br += kHalf, ga += kHalf;
-                s = uint32_t((br >> 16) & 0xFF) | uint32_t((ga >> 16) & 0xFF) << 8 | uint32_t((br >> 48) & 0xFF) << 16 |
-                    uint32_t((ga >> 48) & 0xFF) << 24;
-            } else {
-                // Tinted before rounding: one rounding, not two.
-                auto tinted = [](uint64_t lane, uint32_t t) {
-                    return ((uint32_t(lane & 0xFFFFFFFFu) >> 8) * t + 32640) / 65280;
-                };
-                s = tinted(br, tint.b) | tinted(ga, tint.g) << 8 | tinted(br >> 32, tint.r) << 16 |
-                    tinted(ga >> 32, tint.a) << 24;
-            }
+            uint32_t s = Bilinear(p00, p10, p01, p11, uint32_t(u) & 0xFFFF, uint32_t(v) & 0xFFFF, white, tint);
             uint32_t a = s >> 24;
             if (a == 255)
                 row[x] = s;
