@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +33,9 @@ inline uint32_t Div255(uint32_t x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
+
+// A tint factor (0-255) as a 16-bit fraction: x × t257 / 2^16 is x × t / 255.
+inline uint32_t t257(uint32_t t) { return t * 257; }
 
 // Premultiplied `s` over `d`, two channels to a multiplication.
 inline uint32_t Over(uint32_t s, uint32_t d) {
@@ -215,6 +219,101 @@ void PlacedRows(const Source& src, const Target& dst, const Box& area, int64_t u
     }
 }
 
+#if defined(__SSE2__)
+// Upright pictures, scaled: each view row mixes the two picture rows it falls between once,
+// over the span of picture pixels it reads (16 bits a channel), then each view pixel mixes the
+// two mixed pixels it falls between. Same weights (14 bits) and rounding as Bilinear.
+void UprightRows(const Source& src, const Target& dst, const Box& area, int64_t u0, int64_t v0, int64_t dux,
+                 int64_t dvy, Tint tint) {
+    struct Column {
+        int x0, x1;   // within the span
+        int weights;  // (16384 - w) | w << 16
+    };
+    static std::vector<Column> columns;
+    static std::vector<uint64_t> mixed;
+    const int sw = src.width, sh = src.height;
+    columns.resize(size_t(area.w));
+    int lo = sw, hi = 0;
+    for (int x = 0; x < area.w; ++x) {
+        int64_t u = u0 + dux * x;
+        int x0 = int(u >> 16), x1 = x0 + 1, w = int((uint32_t(u) & 0xFFFF) >> 2);
+        if (x0 < 0) x0 = x1 = 0, w = 0;
+        if (x1 > sw - 1) x0 = x1 = sw - 1, w = 0;
+        columns[size_t(x)] = {x0, x1, (16384 - w) | w << 16};
+        lo = std::min(lo, x0), hi = std::max(hi, x1);
+    }
+    for (Column& c : columns) c.x0 -= lo, c.x1 -= lo;
+    const int span = hi - lo + 1;
+    mixed.resize(size_t(span) + 1);
+    const bool white = tint.White();
+    const __m128i zero = _mm_setzero_si128();
+    const short tb = short(t257(tint.b)), tg = short(t257(tint.g)), tr = short(t257(tint.r)), ta = short(t257(tint.a));
+    const __m128i tint257 = _mm_setr_epi16(tb, tg, tr, ta, tb, tg, tr, ta);
+    for (int y = 0; y < area.h; ++y) {
+        int64_t v = v0 + dvy * y;
+        int y0 = int(v >> 16), y1 = y0 + 1, w = int((uint32_t(v) & 0xFFFF) >> 2);
+        if (y0 < 0) y0 = y1 = 0, w = 0;
+        if (y1 > sh - 1) y0 = y1 = sh - 1, w = 0;
+        const uint32_t* top = src.pixels + size_t(y0) * size_t(src.stride) + size_t(lo);
+        const uint32_t* bottom = src.pixels + size_t(y1) * size_t(src.stride) + size_t(lo);
+        const __m128i down = _mm_set1_epi32((16384 - w) | w << 16);
+        for (int i = 0; i < span; i += 2) {
+            // Two pixels at a time; an odd last one reads its own pixel twice.
+            int j = std::min(i + 1, span - 1);
+            __m128i t = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(top[i])), _mm_cvtsi32_si128(int(top[j]))), zero);
+            __m128i b = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(bottom[i])), _mm_cvtsi32_si128(int(bottom[j]))), zero);
+            __m128i first = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), down), 7);
+            __m128i second = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), down), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&mixed[size_t(i)]), _mm_packs_epi32(first, second));
+        }
+        uint32_t* row = dst.pixels + size_t(area.y + y) * size_t(dst.stride) + size_t(area.x);
+        // The mixed pixel at a view column, each channel × 2^21 in 32 bits.
+        auto sample = [&](int x) {
+            const Column& c = columns[size_t(x)];
+            __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&mixed[size_t(c.x0)])),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&mixed[size_t(c.x1)])));
+            return _mm_madd_epi16(pairs, _mm_set1_epi32(c.weights));
+        };
+        // Two samples to bytes-in-16-bits, rounded (tinted: to eighths of a level, times the
+        // tint over 255, rounded).
+        auto finish = [&](__m128i first, __m128i second) {
+            if (white)
+                return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(first, _mm_set1_epi32(1 << 20)), 21),
+                                       _mm_srli_epi32(_mm_add_epi32(second, _mm_set1_epi32(1 << 20)), 21));
+            // Eighths less 32768 fit signed 16 bits: packed, then moved back.
+            const __m128i round = _mm_set1_epi32((1 << 12) - (32768 << 13));
+            __m128i e = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(first, round), 13),
+                                        _mm_srai_epi32(_mm_add_epi32(second, round), 13));
+            e = _mm_add_epi16(e, _mm_set1_epi16(short(-32768)));
+            __m128i px = _mm_mulhi_epu16(e, tint257);
+            return _mm_srli_epi16(_mm_add_epi16(px, _mm_set1_epi16(128)), 8);
+        };
+        int x = 0;
+        for (; x + 4 <= area.w; x += 4) {
+            __m128i sp = _mm_packus_epi16(finish(sample(x), sample(x + 1)), finish(sample(x + 2), sample(x + 3)));
+            __m128i a = _mm_srli_epi32(sp, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), sp);
+                continue;
+            }
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), Over4(sp, dp));
+        }
+        for (; x < area.w; ++x) {
+            uint32_t s = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(finish(sample(x), zero), zero)));
+            uint32_t alpha = s >> 24;
+            if (alpha == 255)
+                row[x] = s;
+            else if (alpha != 0)
+                row[x] = Over(s, row[x]);
+        }
+    }
+}
+#endif
+
 }  // namespace
 
 Tint TintOf(float r, float g, float b, float a) {
@@ -298,6 +397,12 @@ void BlendPlaced(const Source& src, const Target& dst, const Placement& at, cons
     int64_t dux = fixed(ux - u), dvx = fixed(vx - v), duy = fixed(uy - u), dvy = fixed(vy - v);
     int64_t ox = area.x - cover.x, oy = area.y - cover.y;
     int64_t u0 = fixed(u) + dux * ox + duy * oy, v0 = fixed(v) + dvx * ox + dvy * oy;
+#if defined(__SSE2__)
+    if (upright && dvx == 0 && duy == 0) {
+        UprightRows(src, dst, area, u0, v0, dux, dvy, tint);
+        return;
+    }
+#endif
     if (upright)
         PlacedRows<true>(src, dst, area, u0, v0, dux, dvx, duy, dvy, tint);
     else
