@@ -133,9 +133,11 @@ void RenderPhase() {
 
     g.stats.lastHash = hash.frame;
     g.lastHeader = hash.header;
-    // A picture drawn from a draft or a size bucket may get its own texture on a later frame.
+    // A picture drawn from a draft, a size bucket or scaled down from a bigger one may get its
+    // own texture on a later frame.
     g.sharpenPending = false;
-    for (const Item& it : items) g.sharpenPending = g.sharpenPending || (it.tex && !it.sized && it.q.text < 0);
+    for (const Item& it : items)
+        g.sharpenPending = g.sharpenPending || (it.tex && (!it.sized || it.tex.derived) && it.q.text < 0);
     g.lastRecords.clear();
     g.lastRecords.reserve(items.size());
     for (const Item& it : items) g.lastRecords.push_back({it.hash, it.bounds, it.key});

@@ -2,6 +2,7 @@
 // Shared by the drawing code's own files: texture caches for pictures and text.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ struct TextureRef {
     uint64_t serial = 0;  // tells textures apart, also when SDL reuses an address
     bool opaque = false;  // no transparent pixel: can be copied without blending
     const Picture* picture = nullptr;
+    bool derived = false;  // scaled down from a bigger picture; rasterised once it is held
     explicit operator bool() const { return texture || picture; }
     // Tells pictures apart while they live (tests).
     const void* Handle() const { return texture ? static_cast<const void*>(texture) : picture; }
@@ -76,6 +78,14 @@ void SetExactSizeBudget(int perWindow);
 // picture's last made texture stands in, scaled, when it is within 3/4 to 2 times that size (on
 // by default; tests that need every size exact at once turn it off).
 void SetStandInsForNewSizes(bool on);
+// A picture drawn smaller than one already rasterised in its own shape is made from that one,
+// averaged down, and rasterised only once it has been held on screen for a while (on by
+// default; tests that count rasterisations may turn it off). How many were made so.
+void SetDerivedPictures(bool on);
+int64_t Derivations();
+// `from` averaged down to w × h (no bigger than it): each pixel the mean of the area it covers.
+// Null when it can not be.
+std::shared_ptr<Picture> ShrinkPicture(const Picture& from, int w, int h);
 // What rasterising is taken to cost per pixel until it has been measured (tests pin it).
 void SetRasterCost(double nsPerPixel);
 int64_t TextureFrame();

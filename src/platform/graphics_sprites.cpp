@@ -256,6 +256,7 @@ constexpr size_t kTextureBudget = 24u << 20;
 // buckets, scaled, rather than rasterised again for every size.
 int exactSizesPerWindow = 4;
 bool standIns = true;
+bool derivedPictures = true;
 constexpr int64_t kWindowFrames = 30;
 
 struct Key {
@@ -273,11 +274,16 @@ struct Entry {
     size_t bytes = 0;
     int64_t usedFrame = 0;
     int64_t madeFrame = 0;
+    // Made by scaling down a bigger picture of the same sprite, not rasterised; since when it has
+    // been drawn in every frame (held that long, it is rasterised after all).
+    bool derived = false;
+    int64_t heldSince = 0;
 };
 struct Budget {
     int64_t windowStart = 0;
     int count = 0;
-    Key recent{0, 0};  // the picture's texture made last (exact or a bucket)
+    Key recent{0, 0};   // the picture's texture made last (exact or a bucket)
+    Key largest{0, 0};  // its biggest rasterised picture in its own aspect (our own pixels)
 };
 struct TextureCache {
     std::list<Entry> lru;  // front: most recently used
@@ -286,6 +292,7 @@ struct TextureCache {
     size_t bytes = 0;
     std::set<uint64_t> failed;  // sprites whose picture could not be made (logged once)
     int64_t rasterisations = 0;
+    int64_t derivations = 0;
     int64_t frame = 1;
     double frameRasterMs = 0;  // spent rasterising in this frame
     double nsPerPixel = 60;    // what rasterising has cost lately (the art's own average)
@@ -424,6 +431,25 @@ std::shared_ptr<Picture> OwnCopy(SDL_Surface* s) {
     return p;
 }
 
+constexpr uint32_t kDraftBit = 1u << 30;
+
+// Whether a w × h picture is the sprite's own shape (to the pixel its rounding may cost).
+bool OwnAspect(const Sprite& sprite, int w, int h) {
+    float a = sprite.aspect();
+    return std::fabs(float(w) - float(h) * a) <= 1.f || std::fabs(float(h) - float(w) / a) <= 1.f;
+}
+
+void NoteLargest(const Sprite& sprite, const Key& key, const Picture& made) {
+    auto& c = Cache();
+    if (!OwnAspect(sprite, made.width, made.height)) return;
+    Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
+    auto old = c.index.find(b.largest);
+    if (old != c.index.end() && old->second->picture &&
+        int64_t(old->second->picture->width) * old->second->picture->height >= int64_t(made.width) * made.height)
+        return;
+    b.largest = key;
+}
+
 // `exact`: the texture is made w × h; otherwise the picture at the size w × h fits (SVG size
 // buckets) or its own size (PNG).
 TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) {
@@ -452,6 +478,7 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) 
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
     c.bytes += e.bytes;
+    if (own && sprite.isSvg && !(key.size & kDraftBit)) NoteLargest(sprite, key, *own);
     Evict();
     return e.ref;
 }
@@ -464,7 +491,7 @@ constexpr int64_t kDraftArea = 128 * 1024;
 
 TextureRef ExactOrDraft(const Sprite& sprite, const Key& key, int w, int h, Budget& budget) {
     auto& c = Cache();
-    Key draftKey{key.id, key.size | (1u << 30)};
+    Key draftKey{key.id, key.size | kDraftBit};
     int64_t area = int64_t(w) * h;
     if (!sprite.isSvg || area < kDraftArea) {
         budget.count++;
@@ -501,6 +528,106 @@ TextureRef StandIn(const Budget& b, int w, int h) {
     return Find(b.recent);
 }
 
+// A picture that shrinks (a piece popping, a banner settling) or is squashed smaller is made from
+// its biggest rasterised picture, averaged down, instead of being rasterised again: rasterising
+// costs half a millisecond even for a tiny picture. Held on screen for a while, such a picture is
+// rasterised after all, so that what stays on screen is what rasterising gives. Null when there
+// is no bigger picture to make it from.
+constexpr int64_t kDerivedHoldFrames = 12;
+
+// For each pixel of a row (or column) of `out` pixels made from `in` (in >= out): the source
+// pixels it covers and how much of each, as a share of the whole.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weight;
+};
+Taps AreaTaps(int in, int out) {
+    Taps t;
+    double scale = double(in) / double(out);
+    for (int x = 0; x < out; ++x) {
+        double a = x * scale, b = (x + 1) * scale;
+        int i0 = static_cast<int>(a), i1 = std::min(in, static_cast<int>(std::ceil(b)));
+        t.first.push_back(i0);
+        t.count.push_back(i1 - i0);
+        for (int i = i0; i < i1; ++i)
+            t.weight.push_back(static_cast<float>((std::min(b, double(i + 1)) - std::max(a, double(i))) / scale));
+    }
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> ShrinkPicture(const Picture& from, int w, int h) {
+    if (w <= 0 || h <= 0 || w > from.width || h > from.height ||
+        from.pixels.size() != size_t(from.width) * size_t(from.height))
+        return nullptr;
+    // Premultiplied channels average as they are: each pixel is the mean of the area it covers.
+    Taps across = AreaTaps(from.width, w), down = AreaTaps(from.height, h);
+    std::vector<float> rows(size_t(w) * size_t(from.height) * 4);
+    for (int y = 0; y < from.height; ++y) {
+        const uint32_t* in = from.pixels.data() + size_t(y) * size_t(from.width);
+        float* out = rows.data() + size_t(y) * size_t(w) * 4;
+        for (int x = 0, k = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int n = 0; n < across.count[size_t(x)]; ++n, ++k) {
+                uint32_t p = in[across.first[size_t(x)] + n];
+                float wt = across.weight[size_t(k)];
+                for (int ch = 0; ch < 4; ++ch) acc[ch] += wt * float((p >> (ch * 8)) & 255u);
+            }
+            for (int ch = 0; ch < 4; ++ch) out[x * 4 + ch] = acc[ch];
+        }
+    }
+    auto pic = std::make_shared<Picture>();
+    pic->width = w, pic->height = h;
+    pic->pixels.resize(size_t(w) * size_t(h));
+    uint32_t all = 0xFF000000u;
+    std::vector<float> acc(size_t(w) * 4);
+    for (int y = 0, k = 0; y < h; ++y) {
+        uint32_t* out = pic->pixels.data() + size_t(y) * size_t(w);
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int n = 0; n < down.count[size_t(y)]; ++n, ++k) {
+            const float* row = rows.data() + size_t(down.first[size_t(y)] + n) * size_t(w) * 4;
+            float wt = down.weight[size_t(k)];
+            for (size_t i = 0; i < acc.size(); ++i) acc[i] += wt * row[i];
+        }
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                long v = RoundToLong(acc[size_t(x) * 4 + size_t(ch)]);
+                p |= uint32_t(std::clamp(v, 0L, 255L)) << (ch * 8);
+            }
+            out[x] = p;
+            all &= p;
+        }
+    }
+    pic->opaque = (all >> 24) == 0xFF;
+    return pic;
+}
+
+namespace {
+
+TextureRef Derived(const Sprite& sprite, const Key& key, int w, int h, const Budget& b) {
+    if (!derivedPictures || b.largest.id == 0) return {};
+    auto& c = Cache();
+    auto it = c.index.find(b.largest);
+    if (it == c.index.end() || !it->second->picture) return {};
+    const Picture& from = *it->second->picture;
+    if (from.width < w || from.height < h || (from.width == w && from.height == h)) return {};
+    std::shared_ptr<Picture> own = ShrinkPicture(from, w, h);
+    if (!own) return {};
+    Entry e{key,     {nullptr, w, h, NextTextureSerial(), own->opaque, own.get(), true},
+            own,     size_t(w) * size_t(h) * 4,
+            c.frame, c.frame};
+    e.derived = true;
+    e.heldSince = c.frame;
+    c.lru.push_front(e);
+    c.index[key] = c.lru.begin();
+    c.bytes += e.bytes;
+    c.derivations++;
+    Evict();
+    return e.ref;
+}
+
 // The long side `bucket`, the short one following the picture's aspect.
 void BucketSize(const Sprite& sprite, int bucket, int& w, int& h) {
     float a = sprite.aspect();
@@ -525,6 +652,8 @@ void BeginTextureFrame() {
 void SetRasterCost(double nsPerPixel) { Cache().nsPerPixel = nsPerPixel; }
 void SetExactSizeBudget(int perWindow) { exactSizesPerWindow = std::max(0, perWindow); }
 void SetStandInsForNewSizes(bool on) { standIns = on; }
+void SetDerivedPictures(bool on) { derivedPictures = on; }
+int64_t Derivations() { return Cache().derivations; }
 uint64_t NextTextureSerial() {
     static uint64_t next = 1;
     return next++;
@@ -559,14 +688,26 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
         ref = BucketTexture(sprite, std::max(drawnW, drawnH));
     } else {
         Key key{sprite.id, static_cast<uint32_t>(ew) << 16 | static_cast<uint32_t>(eh)};
-        ref = Find(key);
+        auto& c = Cache();
+        if (auto found = c.index.find(key); found != c.index.end() && found->second->derived) {
+            // Held in every frame for a while: a picture that stays, rasterised (one a frame).
+            Entry& e = *found->second;
+            if (e.usedFrame < c.frame - 1) e.heldSince = c.frame;
+            if (c.frame - e.heldSince >= kDerivedHoldFrames && c.lastUpgradeFrame != c.frame) {
+                c.lastUpgradeFrame = c.frame;
+                Drop(key);
+                ref = Make(sprite, key, ew, eh, true);
+            }
+        }
+        if (!ref) ref = Find(key);
         if (!ref) {
-            auto& c = Cache();
             // A picture's first window starts when it is first drawn, not at frame 0.
             Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
-            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0, b.recent};
+            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0, b.recent, b.largest};
+            ref = Derived(sprite, key, ew, eh, b);
+            if (ref) b.recent = key;
             // A size held for a second frame is made; until then a near texture stands in.
-            if (standIns && std::find(c.missedLast.begin(), c.missedLast.end(), key) == c.missedLast.end()) {
+            if (!ref && standIns && std::find(c.missedLast.begin(), c.missedLast.end(), key) == c.missedLast.end()) {
                 c.missedNow.push_back(key);
                 ref = StandIn(b, ew, eh);
             }

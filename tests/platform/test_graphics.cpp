@@ -52,6 +52,7 @@ protected:
         Sprites::ClearCache();
         Templates::ClearCache();
         Resources::SetRoot(oldRoot_);
+        GraphicsInternal::SetDerivedPictures(true);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -419,7 +420,9 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
     EXPECT_TRUE(exact);
     EXPECT_EQ(GraphicsInternal::SvgRasterisations(), before);
     (void)again;
-    // A picture growing frame by frame soon comes from size buckets instead.
+    // A picture growing frame by frame soon comes from size buckets instead (sizes below the
+    // biggest made would be averaged down from it: left out here).
+    GraphicsInternal::SetDerivedPictures(false);
     std::vector<bool> exacts;
     for (int px = 40; px < 60; ++px) {
         GraphicsInternal::BeginTextureFrame();
@@ -435,6 +438,8 @@ TEST_F(GraphicsTest, PicturesDrawnAtASteadySizeAreRasterisedAtExactlyThatSize) {
 // scaled: a size is rasterised only once it is held for a second drawn frame, or when no texture
 // near it is at hand.
 TEST_F(GraphicsTest, ASizeSeenForOneFrameIsDrawnFromTheLastTextureUntilItIsHeld) {
+    // Smaller sizes would be averaged down from a bigger picture instead: left out here.
+    GraphicsInternal::SetDerivedPictures(false);
     auto square = Sprites::Load("red_square");
     auto frame = [&](float w, float h) {
         GraphicsInternal::BeginTextureFrame();
@@ -479,6 +484,129 @@ TEST_F(GraphicsTest, ASizeSeenForOneFrameIsDrawnFromTheLastTextureUntilItIsHeld)
     EXPECT_TRUE(d.exact);
     EXPECT_EQ(d.made, 1);
     GraphicsInternal::SetStandInsForNewSizes(true);
+}
+
+// Averaging down: each pixel is the mean of the area it covers, in whole and in part.
+TEST(ShrinkPicture, EachPixelIsTheMeanOfTheAreaItCovers) {
+    constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kNone = 0;
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<uint32_t> in;
+        int outW, outH;
+        std::vector<uint32_t> out;  // empty: no picture
+    };
+    const Case cases[] = {
+        {"halved both ways",
+         4,
+         2,
+         {kWhite, kBlack, kNone, kNone, kWhite, kBlack, kNone, kNone},
+         2,
+         1,
+         {0xFF808080, kNone}},
+        // 3 → 2: each takes one pixel and half of the middle one.
+        {"a third off", 3, 1, {kWhite, 0xFF00FF00, kBlack}, 2, 1, {0xFFAAFFAA, 0xFF005500}},
+        {"half transparent", 2, 1, {0x80808080, kNone}, 1, 1, {0x40404040}},
+        {"the same size", 2, 1, {kWhite, kBlack}, 2, 1, {kWhite, kBlack}},
+        {"bigger", 2, 1, {kWhite, kBlack}, 3, 1, {}},
+        {"nothing", 2, 1, {kWhite, kBlack}, 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicsInternal::Picture from;
+        from.width = c.w, from.height = c.h, from.pixels = c.in;
+        auto out = GraphicsInternal::ShrinkPicture(from, c.outW, c.outH);
+        if (c.out.empty()) {
+            EXPECT_EQ(out, nullptr);
+            continue;
+        }
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->width, c.outW);
+        EXPECT_EQ(out->height, c.outH);
+        EXPECT_EQ(out->pixels, c.out);
+        EXPECT_EQ(out->opaque, std::all_of(c.out.begin(), c.out.end(), [](uint32_t p) { return p >> 24 == 255; }));
+    }
+}
+
+// A picture drawn smaller than one already rasterised in its shape (a piece popping, a banner
+// settling) is averaged down from it, looking all but the same as rasterising; held on screen,
+// it is rasterised after all. A bigger size, or one only an out-of-shape picture covers, is
+// rasterised as before.
+TEST_F(GraphicsTest, APictureDrawnSmallerIsAveragedDownFromABiggerOneUntilItIsHeld) {
+    auto wide = Sprites::Load("wide");  // 2 : 1, with rounded corners
+    ASSERT_TRUE(wide);
+    struct Drawn {
+        GraphicsInternal::TextureRef ref;
+        bool exact;
+        int64_t rasterised, derived;
+    };
+    auto frame = [&](float w, float h) {
+        GraphicsInternal::BeginTextureFrame();
+        int64_t r0 = GraphicsInternal::SvgRasterisations(), d0 = GraphicsInternal::Derivations();
+        bool exact = false;
+        auto t = GraphicsInternal::SpriteTexture(*wide, w, h, &exact);
+        return Drawn{t, exact, GraphicsInternal::SvgRasterisations() - r0, GraphicsInternal::Derivations() - d0};
+    };
+    // Out of its shape first: no source for smaller sizes.
+    Drawn squashed = frame(160, 40);
+    EXPECT_EQ(squashed.rasterised, 1);
+    frame(160, 40);
+    Drawn smaller = frame(120, 30);
+    EXPECT_EQ(smaller.derived, 0) << "only an out-of-shape picture covers it";
+    // In its shape: sizes below it come from it, at once, exactly sized, with no rasterisation.
+    Drawn big = frame(200, 100);
+    EXPECT_EQ(big.rasterised, 1);
+    for (auto [w, h] : {std::pair{90.f, 45.f}, {150.f, 60.f}, {37.f, 19.f}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        Drawn d = frame(w, h);
+        EXPECT_EQ(d.rasterised, 0);
+        EXPECT_EQ(d.derived, 1);
+        EXPECT_TRUE(d.exact);
+        EXPECT_TRUE(d.ref.derived);
+        ASSERT_TRUE(d.ref.picture);
+        EXPECT_EQ(d.ref.picture->width, int(w));
+        EXPECT_EQ(d.ref.picture->height, int(h));
+    }
+    // Bigger than anything made: rasterised.
+    Drawn bigger = frame(220, 110);
+    EXPECT_EQ(bigger.derived, 0);
+    // Held: rasterised once it has stayed, and then it looks all but the same as before.
+    Drawn first = frame(90, 45);
+    ASSERT_TRUE(first.ref.derived);
+    std::vector<uint32_t> averaged = first.ref.picture->pixels;
+    int64_t rasterised = 0;
+    Drawn d = first;
+    for (int i = 0; i < 40 && d.ref.derived; ++i) {
+        d = frame(90, 45);
+        rasterised += d.rasterised;
+    }
+    EXPECT_FALSE(d.ref.derived);
+    EXPECT_EQ(rasterised, 1);
+    EXPECT_TRUE(d.exact);
+    ASSERT_TRUE(d.ref.picture);
+    ASSERT_EQ(d.ref.picture->pixels.size(), averaged.size());
+    int64_t gap = 0;
+    int most = 0;
+    for (size_t i = 0; i < averaged.size(); ++i)
+        for (int shift : {0, 8, 16, 24}) {
+            int a = int(averaged[i] >> shift & 255), b = int(d.ref.picture->pixels[i] >> shift & 255);
+            gap += std::abs(a - b);
+            most = std::max(most, std::abs(a - b));
+        }
+    EXPECT_LT(double(gap) / double(averaged.size() * 4), 2.0) << "on average within 2 of 255";
+    EXPECT_LE(most, 64) << "edges may differ a little, nothing more";
+    // Drawn only now and then, a smaller size stays averaged down.
+    for (int i = 0; i < 30; ++i) {
+        Drawn now = frame(i % 2 ? 60.f : 50.f, i % 2 ? 30.f : 25.f);
+        EXPECT_EQ(now.rasterised, 0);
+    }
+    // Turned off, smaller sizes are rasterised as before.
+    for (int i = 0; i < 30; ++i) GraphicsInternal::BeginTextureFrame();
+    GraphicsInternal::SetDerivedPictures(false);
+    Drawn off = frame(70, 35);
+    frame(70, 35);
+    EXPECT_EQ(off.derived, 0);
+    GraphicsInternal::SetDerivedPictures(true);
 }
 
 // Render hooks may change the hooks while they run: a hook that removes itself, one removed by
