@@ -1,6 +1,7 @@
 #include "platform/templates.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -122,15 +123,13 @@ uint64_t& CheckRound() {
     return round;
 }
 
-// Size and modification time of `file`; false when it cannot be read.
+// Size and modification time of `file`; false when it cannot be read. One stat: every template a
+// game uses is looked at again after each reset.
 bool FileStamp(const std::string& file, int64_t& time, uint64_t& size) {
-    std::error_code error;
-    auto written = std::filesystem::last_write_time(file, error);
-    if (error) return false;
-    auto bytes = std::filesystem::file_size(file, error);
-    if (error) return false;
-    time = static_cast<int64_t>(written.time_since_epoch().count());
-    size = static_cast<uint64_t>(bytes);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+    size = static_cast<uint64_t>(st.st_size);
     return true;
 }
 
