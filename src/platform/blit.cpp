@@ -34,9 +34,6 @@ inline uint32_t Div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// A tint factor (0-255) as a 16-bit fraction: x × t257 / 2^16 is x × t / 255.
-inline uint32_t t257(uint32_t t) { return t * 257; }
-
 // Premultiplied `s` over `d`, two channels to a multiplication.
 inline uint32_t Over(uint32_t s, uint32_t d) {
     uint32_t ia = 255 - (s >> 24);
@@ -53,6 +50,9 @@ inline uint32_t Modulate(uint32_t s, Tint t) {
 }
 
 #if defined(__SSE2__)
+// A tint factor (0-255) as a 16-bit fraction: x × t257 / 2^16 is x × t / 255.
+inline uint32_t t257(uint32_t t) { return t * 257; }
+
 // The alpha of each of the two pixels spread to 16 bits a channel, in all four of its channels.
 inline __m128i Alphas(__m128i px16) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -132,10 +132,12 @@ void FillRow(uint32_t c, uint32_t* d, int n) {
     for (; i < n; ++i) d[i] = Over(c, d[i]);
 }
 
+#if !defined(__SSE2__)
 // Two channels of a pixel in 32 bits each (blue and red, or green and alpha), so that one
 // multiplication by a 16-bit weight weighs both.
 inline uint64_t SpreadBR(uint32_t p) { return uint64_t(p & 0xFF) | uint64_t(p & 0xFF0000) << 16; }
 inline uint64_t SpreadGA(uint32_t p) { return uint64_t((p >> 8) & 0xFF) | uint64_t((p >> 8) & 0xFF0000) << 16; }
+#endif
 
 // The four pixels around a sample point mixed by its fractions (16 bits each), tinted.
 inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy, bool white,
@@ -200,16 +202,42 @@ void PlacedRows(const Source& src, const Target& dst, const Box& area, int64_t u
     };
     const int64_t lowU = -(int64_t(1) << 16), lowV = -(int64_t(1) << 16);
     const int64_t highU = int64_t(sw) << 16, highV = int64_t(sh) << 16;
+    const size_t stride = size_t(src.stride);
+    auto sample = [&](int64_t u, int64_t v) -> uint32_t {
+        if constexpr (!Clamped)
+            if (u <= lowU || v <= lowV || u >= highU || v >= highV) return 0;
+        int x0 = int(u >> 16), y0 = int(v >> 16);
+        uint32_t p00, p10, p01, p11;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
+            // Inside: the four around it are there (the common case).
+            const uint32_t* p = src.pixels + size_t(y0) * stride + size_t(x0);
+            p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+        } else {
+            p00 = tap(x0, y0), p10 = tap(x0 + 1, y0), p01 = tap(x0, y0 + 1), p11 = tap(x0 + 1, y0 + 1);
+        }
+        if ((p00 | p10 | p01 | p11) == 0) return 0;
+        return Bilinear(p00, p10, p01, p11, uint32_t(u) & 0xFFFF, uint32_t(v) & 0xFFFF, white, tint);
+    };
     for (int y = 0; y < area.h; ++y) {
         int64_t u = u0 + duy * y, v = v0 + dvy * y;
         uint32_t* row = dst.pixels + size_t(area.y + y) * size_t(dst.stride) + size_t(area.x);
-        for (int x = 0; x < area.w; ++x, u += dux, v += dvx) {
-            if constexpr (!Clamped)
-                if (u <= lowU || v <= lowV || u >= highU || v >= highV) continue;
-            int x0 = int(u >> 16), y0 = int(v >> 16);
-            uint32_t p00 = tap(x0, y0), p10 = tap(x0 + 1, y0), p01 = tap(x0, y0 + 1), p11 = tap(x0 + 1, y0 + 1);
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            uint32_t s = Bilinear(p00, p10, p01, p11, uint32_t(u) & 0xFFFF, uint32_t(v) & 0xFFFF, white, tint);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= area.w; x += 4, u += 4 * dux, v += 4 * dvx) {
+            uint32_t s0 = sample(u, v), s1 = sample(u + dux, v + dvx), s2 = sample(u + 2 * dux, v + 2 * dvx),
+                     s3 = sample(u + 3 * dux, v + 3 * dvx);
+            if ((s0 | s1 | s2 | s3) == 0) continue;
+            __m128i sp = _mm_setr_epi32(int(s0), int(s1), int(s2), int(s3));
+            if ((s0 & s1 & s2 & s3) >> 24 == 255) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), sp);
+                continue;
+            }
+            __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), Over4(sp, dp));
+        }
+#endif
+        for (; x < area.w; ++x, u += dux, v += dvx) {
+            uint32_t s = sample(u, v);
             uint32_t a = s >> 24;
             if (a == 255)
                 row[x] = s;
