@@ -130,8 +130,10 @@ bool Prepare(Item& it, const std::vector<QueuedText>& texts, const SDL_Rect& scr
             it.tex = GraphicsInternal::SpriteTexture(*c.sprite, r.w, r.h, &it.sized);
             if (!it.tex) return false;
             // SDL recomputes the source of a clipped, scaled copy and may sample it differently;
-            // turned and mirrored copies go through a whole intermediate picture first.
-            it.clipSafe = it.sized || c.angle != 0.f || c.flipX || c.fill != FillMethod::None;
+            // turned and mirrored copies go through a whole intermediate picture first. Our own
+            // loops place every pixel from the picture's rect, not the clip.
+            it.clipSafe = it.sized || c.angle != 0.f || c.flipX || c.fill != FillMethod::None ||
+                          (it.tex.picture && GraphicsInternal::OwnPictures());
         }
         b = TurnedCover(r, c.angle, centre);
     }

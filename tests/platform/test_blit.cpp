@@ -164,6 +164,37 @@ TEST(Blit, PicturesDrawnOverAViewMatchSourceOverDestinationWithinALevel) {
     }
 }
 
+// A changed region redraws what lies under it cut to the region: the pixels must be those of
+// drawing the picture whole, however it is cut.
+TEST(Blit, APlacedPictureDrawnInPiecesIsThePictureDrawnWhole) {
+    const struct {
+        std::string name;
+        int pw, ph;
+        float tint[4];
+        Blit::Placement at;
+    } cases[] = {
+        {"scaled up", 5, 4, {1, 1, 1, 1}, {2.3f, 1.6f, 15.5f, 12.2f}},
+        {"scaled down, tinted", 40, 30, {0.5f, 1, 0.7f, 0.8f}, {3.1f, 2.2f, 14.4f, 11.7f}},
+        {"mirrored", 9, 7, {1, 1, 1, 1}, {2.5f, 2, 17, 12, 0, true}},
+        {"turned", 12, 8, {1, 1, 1, 1}, {5, 4, 12, 8, 30}},
+        {"turned, scaled and faded", 12, 8, {1, 1, 1, 0.6f}, {4.4f, 3.3f, 14, 10, -75, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pic = Picture(c.pw, c.ph, false);
+        Blit::Source src{pic.data(), c.pw, c.ph, c.pw};
+        Blit::Tint tint = Blit::TintOf(c.tint[0], c.tint[1], c.tint[2], c.tint[3]);
+        std::vector<uint32_t> whole = View(), pieces = View();
+        Blit::BlendPlaced(src, {whole.data(), kW, kH, kW}, c.at, {0, 0, kW, kH}, tint);
+        // Cut at odd places, in strips of every width from one pixel up.
+        for (int x = 0, w = 1; x < kW; x += w, ++w)
+            for (int y = 0, h = 3; y < kH; y += h, h = h % 5 + 1)
+                Blit::BlendPlaced(src, {pieces.data(), kW, kH, kW}, c.at, {x, y, w, h}, tint);
+        EXPECT_EQ(pieces, whole);
+        EXPECT_NE(whole, View()) << "something is drawn";
+    }
+}
+
 TEST(Blit, SolidFillsReplaceOrBlendOnlyInsideTheirRectAndClip) {
     struct FillCase {
         std::string name;
