@@ -282,8 +282,10 @@ struct Entry {
 struct Budget {
     int64_t windowStart = 0;
     int count = 0;
-    Key recent{0, 0};   // the picture's texture made last (exact or a bucket)
-    Key largest{0, 0};  // its biggest rasterised picture in its own aspect (our own pixels)
+    Key recent{0, 0};  // the picture's texture made last (exact or a bucket)
+    // Its last few rasterised pictures in its own aspect (our own pixels), to make smaller
+    // sizes from.
+    std::vector<Key> sources;
 };
 struct TextureCache {
     std::list<Entry> lru;  // front: most recently used
@@ -439,15 +441,15 @@ bool OwnAspect(const Sprite& sprite, int w, int h) {
     return std::fabs(float(w) - float(h) * a) <= 1.f || std::fabs(float(h) - float(w) / a) <= 1.f;
 }
 
-void NoteLargest(const Sprite& sprite, const Key& key, const Picture& made) {
+constexpr size_t kSourcesKept = 4;
+
+void NoteSource(const Sprite& sprite, const Key& key, const Picture& made) {
     auto& c = Cache();
     if (!OwnAspect(sprite, made.width, made.height)) return;
     Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
-    auto old = c.index.find(b.largest);
-    if (old != c.index.end() && old->second->picture &&
-        int64_t(old->second->picture->width) * old->second->picture->height >= int64_t(made.width) * made.height)
-        return;
-    b.largest = key;
+    std::erase_if(b.sources, [&](const Key& k) { return k == key || !c.index.count(k); });
+    if (b.sources.size() >= kSourcesKept) b.sources.erase(b.sources.begin());
+    b.sources.push_back(key);
 }
 
 // `exact`: the texture is made w × h; otherwise the picture at the size w × h fits (SVG size
@@ -478,7 +480,7 @@ TextureRef Make(const Sprite& sprite, const Key& key, int w, int h, bool exact) 
     c.lru.push_front(e);
     c.index[key] = c.lru.begin();
     c.bytes += e.bytes;
-    if (own && sprite.isSvg && !(key.size & kDraftBit)) NoteLargest(sprite, key, *own);
+    if (own && sprite.isSvg && !(key.size & kDraftBit)) NoteSource(sprite, key, *own);
     Evict();
     return e.ref;
 }
@@ -607,13 +609,19 @@ std::shared_ptr<Picture> ShrinkPicture(const Picture& from, int w, int h) {
 namespace {
 
 TextureRef Derived(const Sprite& sprite, const Key& key, int w, int h, const Budget& b) {
-    if (!derivedPictures || b.largest.id == 0) return {};
+    if (!derivedPictures) return {};
     auto& c = Cache();
-    auto it = c.index.find(b.largest);
-    if (it == c.index.end() || !it->second->picture) return {};
-    const Picture& from = *it->second->picture;
-    if (from.width < w || from.height < h || (from.width == w && from.height == h)) return {};
-    std::shared_ptr<Picture> own = ShrinkPicture(from, w, h);
+    // The smallest that covers it: averaging down costs what the source holds.
+    const Picture* from = nullptr;
+    for (const Key& k : b.sources) {
+        auto it = c.index.find(k);
+        if (it == c.index.end() || !it->second->picture) continue;
+        const Picture& p = *it->second->picture;
+        if (p.width < w || p.height < h || (p.width == w && p.height == h)) continue;
+        if (!from || int64_t(p.width) * p.height < int64_t(from->width) * from->height) from = &p;
+    }
+    if (!from) return {};
+    std::shared_ptr<Picture> own = ShrinkPicture(*from, w, h);
     if (!own) return {};
     Entry e{key,     {nullptr, w, h, NextTextureSerial(), own->opaque, own.get(), true},
             own,     size_t(w) * size_t(h) * 4,
@@ -703,24 +711,31 @@ TextureRef SpriteTexture(const Sprite& sprite, float drawnW, float drawnH, bool*
         if (!ref) {
             // A picture's first window starts when it is first drawn, not at frame 0.
             Budget& b = c.budgets.try_emplace(sprite.id, Budget{c.frame, 0}).first->second;
-            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0, b.recent, b.largest};
-            ref = Derived(sprite, key, ew, eh, b);
-            if (ref) b.recent = key;
+            if (c.frame - b.windowStart >= kWindowFrames) b = {c.frame, 0, b.recent, std::move(b.sources)};
             // A size held for a second frame is made; until then a near texture stands in.
-            if (!ref && standIns && std::find(c.missedLast.begin(), c.missedLast.end(), key) == c.missedLast.end()) {
+            if (standIns && std::find(c.missedLast.begin(), c.missedLast.end(), key) == c.missedLast.end()) {
                 c.missedNow.push_back(key);
                 ref = StandIn(b, ew, eh);
             }
+            // Where a picture would be rasterised, one smaller than a picture at hand is made from it.
             if (!ref && b.count < exactSizesPerWindow) {
-                ref = ExactOrDraft(sprite, key, ew, eh, b);
+                ref = Derived(sprite, key, ew, eh, b);
+                if (!ref) ref = ExactOrDraft(sprite, key, ew, eh, b);
                 if (ref.width == ew && ref.height == eh) b.recent = key;
             } else if (!ref) {
                 // Several sizes already: the size bucket that covers this one, drawn scaled.
                 float a = sprite.aspect();
                 float need = a >= 1 ? std::max(std::fabs(drawnW), std::fabs(drawnH) * a)
                                     : std::max(std::fabs(drawnH), std::fabs(drawnW) / a);
-                ref = BucketTexture(sprite, need);
-                if (ref) b.recent = {sprite.id, static_cast<uint32_t>(SvgBucket(need)) | (1u << 31)};
+                Key bucket{sprite.id, static_cast<uint32_t>(SvgBucket(need)) | (1u << 31)};
+                ref = Find(bucket);
+                if (!ref) ref = Derived(sprite, key, ew, eh, b);
+                if (ref && ref.derived) {
+                    b.recent = key;
+                } else {
+                    if (!ref) ref = BucketTexture(sprite, need);
+                    if (ref) b.recent = bucket;
+                }
             }
         }
     }

@@ -596,9 +596,14 @@ TEST_F(GraphicsTest, APictureDrawnSmallerIsAveragedDownFromABiggerOneUntilItIsHe
     EXPECT_LT(double(gap) / double(averaged.size() * 4), 2.0) << "on average within 2 of 255";
     EXPECT_LE(most, 64) << "edges may differ a little, nothing more";
     // Drawn only now and then, a smaller size stays averaged down.
-    for (int i = 0; i < 30; ++i) {
-        Drawn now = frame(i % 2 ? 60.f : 50.f, i % 2 ? 30.f : 25.f);
-        EXPECT_EQ(now.rasterised, 0);
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3) {
+            GraphicsInternal::BeginTextureFrame();
+            continue;
+        }
+        Drawn now = frame(50, 25);
+        EXPECT_EQ(now.rasterised, 0) << "frame " << i;
+        EXPECT_TRUE(now.ref.derived);
     }
     // Turned off, smaller sizes are rasterised as before.
     for (int i = 0; i < 30; ++i) GraphicsInternal::BeginTextureFrame();
