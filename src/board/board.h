@@ -2,6 +2,7 @@
 // The match-3 board of a level scene: the grid, its generation, the touch input, the turn cycle,
 // falling and refilling, special pieces, obstacles, targets, hints and the end of the level.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,9 @@ private:
     std::vector<std::vector<Item*>> passLists_;
     std::vector<Ref<Item>> passPieces_;
     std::vector<int> passCells_;
+    // The pass grid's row runs, row by row, and which rows changed since they were found.
+    std::vector<RunList> passRowRuns_;
+    std::vector<uint8_t> passRowStale_;
     int rows_ = 0;
     Vec3 clippedAt_{1e9f, 0, 0};
     int columns_ = 0;

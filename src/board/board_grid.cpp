@@ -172,6 +172,34 @@ void FindRuns(const BoardGrid& g, FIND_DIRECTION direction, int matches, RunList
     }
 }
 
+void FindRowRuns(const BoardGrid& g, int row, int matches, RunList& runs) {
+    if (row < 0 || row >= g.rows()) return;
+    const int columns = g.columns();
+    constexpr int kOut = INT32_MIN;
+    // The colour cell (row, j) joins runs with, as FindRuns keys it.
+    auto key = [&](int j) {
+        const int k = g.Index(row, j);
+        const GridCell& c = g[k];
+        return c.exists && !c.destroying && g.Matchable(k) ? c.color : kOut;
+    };
+    for (int x = 0; x < columns;) {
+        const int colour = key(x);
+        int last = x;
+        if (colour != kOut)
+            while (last + 1 < columns && key(last + 1) == colour) ++last;
+        if (colour != kOut && last - x + 1 >= matches) {
+            // Once for each of its cells: the cell, then towards the start, then the rest.
+            for (int at = x; at <= last; ++at) {
+                runs.cells_.push_back(g.Index(row, at));
+                for (int y = at - 1; y >= x; --y) runs.cells_.push_back(g.Index(row, y));
+                for (int y = at + 1; y <= last; ++y) runs.cells_.push_back(g.Index(row, y));
+                runs.ends_.push_back(static_cast<int>(runs.cells_.size()));
+            }
+        }
+        x = last + 1;
+    }
+}
+
 void FindRunsAround(const BoardGrid& g, int a, int b, RunList& runs) {
     runs.Clear();
     thread_local std::vector<int> cells, line, run;

@@ -105,6 +105,7 @@ public:
 
 private:
     friend void FindRuns(const BoardGrid&, FIND_DIRECTION, int, RunList&);
+    friend void FindRowRuns(const BoardGrid&, int, int, RunList&);
     std::vector<int> cells_;
     std::vector<int> ends_;
 };
@@ -118,6 +119,9 @@ void RunThrough(const BoardGrid& grid, int k, FIND_DIRECTION direction, int matc
 // For every cell in row-major order the run through it, when it has `matches` or more: a run is
 // listed once for each of its cells.
 void FindRuns(const BoardGrid& grid, FIND_DIRECTION direction, int matches, RunList& runs);
+// Appends the runs of row `row` as FindRuns(grid, ROW, matches) lists them: that list is these,
+// row after row. A caller that changed a few cells looks at their rows again, not the board.
+void FindRowRuns(const BoardGrid& grid, int row, int matches, RunList& runs);
 RunList FindRuns(const BoardGrid& grid, FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3);
 // FindRuns(grid) for a grid whose every run holds `a` or `b`, as after exchanging two
 // neighbouring pieces of a grid without runs: only the lines through the two cells are searched.

@@ -101,6 +101,7 @@ size_t Board::DestroyStandingRuns() {
     // marks of a later run see the earlier runs' pieces as being destroyed, as on the board.
     BoardGrid& grid = passGrid_;
     grid.Read(*this);
+    passRowStale_.assign(static_cast<size_t>(grid.rows()), 1);
     FindRuns(grid, FIND_DIRECTION::NONE, 3, passRuns_);
     const size_t count = passRuns_.size();
     // The lists keep their room from pass to pass.
@@ -121,7 +122,10 @@ size_t Board::DestroyStandingRuns() {
         for (const auto& p : passPieces_)
             if (Item* piece = p.get()) piece->Destroy(false);
         passPieces_.clear();
-        for (int cell : passCells_) grid.ReadCell(*this, cell);
+        for (int cell : passCells_) {
+            grid.ReadCell(*this, cell);
+            if (cell >= 0 && cell < grid.size()) passRowStale_[static_cast<size_t>(grid.Row(cell))] = 1;
+        }
     }
     return count;
 }
@@ -131,13 +135,30 @@ void Board::ResolveMatchList(BoardGrid& grid, const std::vector<Item*>& list, si
     if (list.size() == 3 && listCount >= 4) {
         thread_local RunList found, rows;
         thread_local std::vector<int> cells;
-        FindRuns(grid, FIND_DIRECTION::ROW, 3, found);
         rows.Clear();
-        for (size_t k = 0; k < found.size(); ++k) {
-            cells.clear();
-            for (const int* cell = found.begin(k); cell != found.end(k); ++cell)
-                cells.push_back(PieceCell(*this, *cell));
-            rows.Add(cells);
+        auto take = [&](const RunList& runs) {
+            for (size_t k = 0; k < runs.size(); ++k) {
+                cells.clear();
+                for (const int* cell = runs.begin(k); cell != runs.end(k); ++cell)
+                    cells.push_back(PieceCell(*this, *cell));
+                rows.Add(cells);
+            }
+        };
+        if (&grid == &passGrid_ && passRowStale_.size() == static_cast<size_t>(grid.rows())) {
+            // Between two lists of a pass only the last list's cells changed: the other rows'
+            // runs are the ones found before.
+            passRowRuns_.resize(passRowStale_.size());
+            for (size_t i = 0; i < passRowRuns_.size(); ++i) {
+                if (passRowStale_[i]) {
+                    passRowRuns_[i].Clear();
+                    FindRowRuns(grid, static_cast<int>(i), 3, passRowRuns_[i]);
+                    passRowStale_[i] = 0;
+                }
+                take(passRowRuns_[i]);
+            }
+        } else {
+            FindRuns(grid, FIND_DIRECTION::ROW, 3, found);
+            take(found);
         }
         MarkCrossings(grid, rows);
         if (!rows.empty()) TakeMarks(*this, grid, rows.begin(0), rows.end(rows.size() - 1));

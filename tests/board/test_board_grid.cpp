@@ -187,6 +187,41 @@ TEST(BoardGrid, AfterASwapOnACalmBoardTheLinesThroughTheTwoCellsHoldEveryRun) {
     EXPECT_GT(longRuns, 50);
 }
 
+TEST(BoardGrid, RowRunsRowAfterRowAreTheRowRunsOfTheBoard) {
+    // Random boards of few colours with holes, obstacles and pieces being destroyed, so that rows
+    // hold several runs, long ones and runs cut by a piece that joins none.
+    const char* tokens[] = {"1", "1", "1", "2", "2", "1c", "2b", "R", "#", "1!", "."};
+    std::mt19937 rng(20261226);
+    int rowsWithRuns = 0, rowsWithTwo = 0;
+    for (int board = 0; board < 400; ++board) {
+        std::string picture;
+        const int rows = 1 + static_cast<int>(rng() % 7), columns = 1 + static_cast<int>(rng() % 9);
+        for (int i = 0; i < rows; ++i) {
+            if (i) picture += " / ";
+            for (int j = 0; j < columns; ++j) picture += std::string(j ? " " : "") + tokens[rng() % 11];
+        }
+        BoardGrid g = Picture(picture);
+        for (int matches : {3, 4}) {
+            RunList byRows, row;
+            for (int i = -1; i <= g.rows(); ++i) {  // rows off the board add nothing
+                row.Clear();
+                FindRowRuns(g, i, matches, row);
+                for (size_t k = 0; k < row.size(); ++k) byRows.Add(row.Run(k));
+                // A run is listed once per cell: more entries than the first run's cells, two runs.
+                if (matches == 3 && !row.empty()) {
+                    ++rowsWithRuns;
+                    rowsWithTwo += static_cast<int>(row.size()) > row.length(0) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(Listed(g, byRows), Listed(g, FindRuns(g, FIND_DIRECTION::ROW, matches)))
+                << picture << ", runs of " << matches;
+        }
+    }
+    // The sample is only worth something if its rows hold runs, some of them two.
+    EXPECT_GT(rowsWithRuns, 100);
+    EXPECT_GT(rowsWithTwo, 10);
+}
+
 // The marks written into `next`, as "ij:TYPE".
 Strings Marks(const BoardGrid& g) {
     Strings out;
