@@ -1,6 +1,8 @@
 // The backdrop of a software view: the picture of its lower items, kept so that an area that
 // changes above them is restored by one plain copy.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/graphics_frame.h"
 
@@ -13,13 +15,29 @@ namespace {
 constexpr int kWindowFrames = 120;
 int windowFrames = kWindowFrames;
 
+// Row by row: both are the view's size and format, so this is all a plain blit would do, without
+// its per-call set-up (a frame of bubbles restores a few dozen small rects).
 void Copy(SDL_Surface* from, SDL_Surface* to, const std::vector<SDL_Rect>& rects) {
-    // The renderer leaves its last clip on the view surface; a blit must not be cut by it.
-    SDL_SetClipRect(to, nullptr);
-    for (const SDL_Rect& r : rects) {
-        SDL_Rect src = r, dst = r;
-        SDL_BlitSurface(from, &src, to, &dst);
+    if (from->w != to->w || from->h != to->h || from->format->format != to->format->format ||
+        from->format->BytesPerPixel != 4)
+        return;
+    bool lockFrom = SDL_MUSTLOCK(from), lockTo = SDL_MUSTLOCK(to);
+    if (lockFrom && SDL_LockSurface(from) != 0) return;
+    if (lockTo && SDL_LockSurface(to) != 0) {
+        if (lockFrom) SDL_UnlockSurface(from);
+        return;
     }
+    const SDL_Rect whole{0, 0, to->w, to->h};
+    for (const SDL_Rect& area : rects) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&area, &whole, &r)) continue;
+        const auto* src =
+            static_cast<const uint8_t*>(from->pixels) + size_t(r.y) * size_t(from->pitch) + size_t(r.x) * 4;
+        auto* dst = static_cast<uint8_t*>(to->pixels) + size_t(r.y) * size_t(to->pitch) + size_t(r.x) * 4;
+        for (int y = 0; y < r.h; ++y, src += from->pitch, dst += to->pitch) std::memcpy(dst, src, size_t(r.w) * 4);
+    }
+    if (lockTo) SDL_UnlockSurface(to);
+    if (lockFrom) SDL_UnlockSurface(from);
 }
 
 }  // namespace
