@@ -264,13 +264,22 @@ std::shared_ptr<Picture> MakeOwn(const Picture& source, const Key& key) {
 bool KeepsTurnedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostPixels; }
 bool KeepsFadedCopies(int w, int h) { return w > 0 && h > 0 && int64_t(w) * h <= kMostFadedPixels; }
 
+namespace {
+int Byte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// The alpha bytes of the sixteenths 1/16 … 15/16; asked of every faded item in every frame.
+const std::array<bool, 256> kSixteenths = [] {
+    std::array<bool, 256> t{};
+    for (int k = 1; k < 16; ++k) t[size_t(Byte(k / 16.f))] = true;
+    return t;
+}();
+}  // namespace
+
 int BakedFade(const Color& tint) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    if (byte(tint.r) != 255 || byte(tint.g) != 255 || byte(tint.b) != 255) return 255;
-    int a = byte(tint.a);
-    for (int k = 1; k < 16; ++k)
-        if (a == byte(k / 16.f)) return a;
-    return 255;
+    if (tint.r < 1.f || tint.g < 1.f || tint.b < 1.f) {
+        if (Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255) return 255;
+    }
+    int a = Byte(tint.a);
+    return kSixteenths[size_t(a)] ? a : 255;
 }
 
 int TurnedStep(float angle, int w, int h) {
