@@ -16,11 +16,14 @@ struct Hasher {
         h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
         h *= 0xff51afd7ed558ccdull;
     }
-    void Float(float f) {
+    static uint32_t Bits(float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        Word(bits);
+        return bits;
     }
+    void Float(float f) { Word(Bits(f)); }
+    // Two at a time: half the mixing steps for the same bits.
+    void Floats(float a, float b) { Word(uint64_t(Bits(a)) << 32 | Bits(b)); }
     void Bytes(const std::string& s) {
         Word(s.size());
         for (size_t i = 0; i < s.size(); i += 8) {
@@ -96,12 +99,11 @@ uint64_t RawHash(const std::vector<Queued>& list, const std::vector<QueuedText>&
         const DrawCommand& c = q.command;
         h.Word(c.sprite ? c.sprite->id : 0);
         if (c.sprite && c.sprite->isSolid) h.Colour(c.sprite->solidColor);
-        h.Float(c.screen.x), h.Float(c.screen.y), h.Float(c.screen.w), h.Float(c.screen.h), h.Float(c.angle);
-        h.Colour(c.tint);
-        h.Float(c.fillAmount);
+        h.Floats(c.screen.x, c.screen.y), h.Floats(c.screen.w, c.screen.h), h.Floats(c.angle, c.fillAmount);
+        h.Floats(c.tint.r, c.tint.g), h.Floats(c.tint.b, c.tint.a);
         h.Word(uint64_t(c.layer.index) | uint64_t(uint32_t(c.order)) << 8 | uint64_t(c.flipX) << 40 |
                uint64_t(c.fill) << 41 | uint64_t(c.clip) << 44);
-        if (c.clip) h.Float(c.clipRect.x), h.Float(c.clipRect.y), h.Float(c.clipRect.w), h.Float(c.clipRect.h);
+        if (c.clip) h.Floats(c.clipRect.x, c.clipRect.y), h.Floats(c.clipRect.w, c.clipRect.h);
         if (q.text >= 0) {
             const QueuedText& t = texts[static_cast<size_t>(q.text)];
             h.Bytes(t.utf8);
