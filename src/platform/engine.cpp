@@ -58,7 +58,6 @@ struct EngineState {
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Timer> timers;
     int64_t fixedAccumulator = 0;
-    bool changed = true;
     int speedUp = 1;
 };
 
@@ -116,6 +115,7 @@ void RunSystems(EnginePhase phase) {
 const bool Time::bound_ = EngineContext::Bind(Time::now_) && EngineContext::Bind(Time::delta_) &&
                           EngineContext::Bind(Time::fixedDelta_) && EngineContext::Bind(Time::fixedNow_) &&
                           EngineContext::Bind(Time::frameCount_) && EngineContext::Bind(Time::inFixedStep_);
+const bool Engine::bound_ = EngineContext::Bind(Engine::changed_);
 
 namespace {
 // Above this many newcomers at once, one walk of the scenes is cheaper than finding each a place.
@@ -420,7 +420,7 @@ void Engine::Tick(double dtSeconds) {
     int64_t dt = std::max<int64_t>(0, Time::ToMicroseconds(dtSeconds));
     // Read once: a frame that changes the speed-up takes effect from the next Tick.
     int frames = E().speedUp;
-    E().changed = false;
+    changed_ = false;
     for (int k = 1; k <= frames; ++k) TickOnce(dt, k == frames);
 }
 
@@ -481,9 +481,6 @@ void Engine::RemoveSystem(int id) {
     for (size_t p = 0; p < kPhases; ++p)
         if (std::erase_if(sys.systems[p], [id](const System& s) { return s.id == id; })) Retire(sys, p);
 }
-
-bool Engine::frameChanged() { return E().changed; }
-void Engine::MarkChanged() { E().changed = true; }
 
 void Engine::QueueDestroy(Object* object) { E().destroyQueue.emplace_back(object); }
 
@@ -643,6 +640,7 @@ void Engine::Reset() {
     Time::fixedNow_ = 0;
     Time::frameCount_ = 0;
     E().speedUp = 1;
+    changed_ = true;
     Input::Reset();
     EventSystem::Reset();
     EventSystem::SetWorldRaycaster(nullptr);

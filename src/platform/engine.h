@@ -33,8 +33,9 @@ public:
     static int AddSystem(EnginePhase phase, std::function<void()> run);
     static void RemoveSystem(int id);
     // Whether something happened in the last frame that changes what is on screen.
-    static bool frameChanged();
-    static void MarkChanged();
+    static bool frameChanged() { return changed_; }
+    // Called by everything that moves or redraws, many times a frame: a plain store.
+    static void MarkChanged() { changed_ = true; }
 
     // Installs the engine's frame systems, in this order: input and pointer events at frame
     // start, physics in the fixed steps, particles after Update, then drawing (world drawables,
@@ -89,6 +90,9 @@ private:
     // Read on every active check: a plain variable, not behind the engine state's accessor.
     static inline uint64_t hierarchyVersion_ = 1;
     static inline uint64_t activityVersion_ = 1;
+    // This game's: bound to the engine contexts.
+    static inline bool changed_ = true;
+    static const bool bound_;
     static void TickOnce(int64_t dt, bool draw);
     static void NotifyDestroy(GameObject& go, bool wasActive);
     struct Lists;  // the upkeep of the lists the passes and the starts work from

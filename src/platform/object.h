@@ -382,23 +382,34 @@ struct ObjectReuse {
     static void SetKeptFor(GameObject& go, const Prefab* prefab) { go.keptFor_ = prefab; }
 };
 
+namespace ComponentTypes {
+// The first look of `T` at a dynamic type (or a component not yet attached): out of line, so that
+// the usual look stays small enough to inline.
 template <class T>
-T* ComponentCast(Component* c) {
-    if (!c) return nullptr;
+[[gnu::noinline]] T* FirstCast(Component* c) {
     int index = c->typeIndex();
     if (index < 0) return dynamic_cast<T*>(c);
-    auto& offsets = ComponentTypes::OffsetsFor<T>();
-    if (static_cast<size_t>(index) >= offsets.size())
-        offsets.resize(static_cast<size_t>(index) + 1, ComponentTypes::kUnknown);
+    auto& offsets = OffsetsFor<T>();
+    if (static_cast<size_t>(index) >= offsets.size()) offsets.resize(static_cast<size_t>(index) + 1, kUnknown);
     std::ptrdiff_t& offset = offsets[static_cast<size_t>(index)];
-    if (offset == ComponentTypes::kUnknown) {
-        T* t = dynamic_cast<T*>(c);
-        // Within one dynamic type the subobject sits at a fixed offset.
-        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentTypes::kNot;
-        return t;
+    T* t = dynamic_cast<T*>(c);
+    // Within one dynamic type the subobject sits at a fixed offset.
+    offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot;
+    return t;
+}
+}  // namespace ComponentTypes
+
+template <class T>
+inline T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    auto index = static_cast<size_t>(c->typeIndex());  // a negative index is beyond every table
+    const auto& offsets = ComponentTypes::OffsetsFor<T>();
+    if (index < offsets.size()) [[likely]] {
+        std::ptrdiff_t offset = offsets[index];
+        if (offset == ComponentTypes::kNot) return nullptr;
+        if (offset != ComponentTypes::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
-    if (offset == ComponentTypes::kNot) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    return ComponentTypes::FirstCast<T>(c);
 }
 
 // Components that templates can name in their data, by type name.

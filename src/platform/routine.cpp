@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <iterator>
 
 #include "platform/engine_context.h"
 #include "platform/log.h"
@@ -122,12 +123,12 @@ void RunPass(std::vector<std::weak_ptr<RoutineState>>& list, Due due) {
             continue;
         }
         if (!due(*state)) {
-            keep.push_back(current[i]);
+            keep.push_back(std::move(current[i]));
             continue;
         }
         Resume(*state);
     }
-    list.insert(list.begin(), keep.begin(), keep.end());
+    list.insert(list.begin(), std::make_move_iterator(keep.begin()), std::make_move_iterator(keep.end()));
     current.clear();
     keep.clear();
     if (!nested) s.passBusy = false;
