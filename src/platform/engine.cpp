@@ -77,7 +77,7 @@ struct Systems {
     int nextSystemId = 1;
 };
 
-Systems& Sys() {
+[[gnu::always_inline]] inline Systems& Sys() {
     static Systems s;
     return s;
 }
@@ -616,7 +616,6 @@ void Engine::Init() {
         Input::BeginFrame();
         EventSystem::Process();
     });
-    Physics2D::Install();
     Effects::Install();
     Graphics::Install();
     Graphics::AddRenderHook([] { UiCanvas::SubmitAll(); });

@@ -38,8 +38,8 @@ public:
     static void MarkChanged() { changed_ = true; }
 
     // Installs the engine's frame systems, in this order: input and pointer events at frame
-    // start, physics in the fixed steps, particles after Update, then drawing (world drawables,
-    // then the widget canvases). Safe to call more than once.
+    // start, particles after Update, then drawing (world drawables, then the widget canvases).
+    // Physics joins the fixed steps with the first body or collider. Safe to call more than once.
     static void Init();
     // Clears every scene, object, routine, tween and timer, resets the clock, and forgets what
     // the engine holds between scenes: input, pointer gestures, the world raycaster, physics

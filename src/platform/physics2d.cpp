@@ -54,8 +54,10 @@ b2World& World() {
     return *P().world;
 }
 
+// Added with the first body or collider, not before: a game without physics then pays nothing
+// in its fixed steps (a headless clock runs several a frame). The engine's systems serve every
+// game.
 void EnsureSystem() {
-    // The engine's systems serve every game.
     static int systemId = 0;
     if (systemId == 0)
         systemId = Engine::AddSystem(EnginePhase::FixedStep, [] { Physics2D::Step(Time::fixedDeltaTime()); });
@@ -624,8 +626,6 @@ Collider2D* OverlapPoint(Vec2 worldPoint, int layerMask) {
 }
 
 std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, int layerMask) { return CollidersAt(worldPoint, layerMask); }
-
-void Install() { EnsureSystem(); }
 
 void Reset() {
     for (auto& ref : P().bodies)

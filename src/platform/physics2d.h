@@ -147,14 +147,13 @@ Vec2 gravity();
 Collider2D* OverlapPoint(Vec2 worldPoint, int layerMask = -1);
 std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, int layerMask = -1);
 
-// The engine runs this in every fixed step; tests may call it directly.
+// The engine runs this in every fixed step from the first body or collider on (a game without
+// physics has no such system); tests may call it directly.
 void Step(float dt);
 // Brings bodies up to date with transforms changed by code (queries do it by themselves).
 void SyncTransforms();
 // Drops the world and every body in it (components keep working and rebuild theirs).
 void Reset();
-// Runs Step in every fixed step of the engine (idempotent; Engine::Init calls it).
-void Install();
 // Bodies in the world (tests).
 int BodyCount();
 }  // namespace Physics2D
