@@ -100,14 +100,9 @@ build_sqlite() {
     cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$prefix/include/"
 }
 
-build_libraries() {
-    mkdir -p "$cache/build" "$prefix/lib" "$prefix/include"
-    local t0=$SECONDS
+build_sdl_chain() {
     log "building SDL2"
     cmake_dep sdl2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-    log "building freetype"
-    cmake_dep freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     # SDL2_image decodes PNG with its bundled stb_image and SVG with its bundled nanosvg.
     log "building SDL2_image"
     cmake_dep sdl2_image "$(src_of libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
@@ -118,8 +113,12 @@ build_libraries() {
         -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
         -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=ON -DSDL2MIXER_FLAC_DRFLAC=ON -DSDL2MIXER_FLAC_LIBFLAC=OFF \
         -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF
-    log "building SDL2_ttf"
-    cmake_dep sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+}
+
+build_others() {
+    log "building freetype"
+    cmake_dep freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     log "building Box2D"
     cmake_dep box2d "$(src_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
     log "building nlohmann-json"
@@ -128,6 +127,23 @@ build_libraries() {
     cmake_dep googletest "$(src_of googletest)" -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions
     log "building SQLite"
     build_sqlite
+}
+
+build_libraries() {
+    mkdir -p "$cache/build" "$prefix/lib" "$prefix/include"
+    local t0=$SECONDS
+    # SDL2's configuration runs some 150 checks, each a whole emcc compile and link on one core:
+    # the other libraries are built beside it meanwhile. SDL2_ttf needs both SDL2 and freetype.
+    build_sdl_chain &
+    local sdl=$!
+    build_others &
+    local others=$!
+    local failed=0
+    wait "$sdl" || failed=1
+    wait "$others" || failed=1
+    [ $failed -eq 0 ] || { echo "build-web: building the libraries failed" >&2; exit 1; }
+    log "building SDL2_ttf"
+    cmake_dep sdl2_ttf "$(src_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
     log "libraries built in $((SECONDS - t0)) s"
 }
 
