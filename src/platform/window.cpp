@@ -43,7 +43,7 @@ double IdleWait(int quietFrames, double untilDue, double period) {
 
 double RestingPeriod(double sinceActivity, double period) {
     constexpr double kRestAfterSeconds = 3;  // longer than a cascade after a swap
-    constexpr double kRestingPeriod = 1.0 / 30;
+    constexpr double kRestingPeriod = 1.0 / 24;
     return sinceActivity >= kRestAfterSeconds ? std::max(period, kRestingPeriod) : period;
 }
 

@@ -20,7 +20,7 @@ namespace pondara {
 double IdleWait(int quietFrames, double untilDue, double period);
 
 // The frame period of a window left alone: `sinceActivity` seconds after the last input (or
-// scene change) it ticks at most 30 times a second. What still moves by itself then (koi
+// scene change) it ticks at most 24 times a second, a film's rate. What still moves by itself then (koi
 // wandering, bubbles, a glow) moves in steps the eye takes for the same motion, and each frame
 // saved is one less picture shown to the display server. Input brings the full rate back at once.
 double RestingPeriod(double sinceActivity, double period);

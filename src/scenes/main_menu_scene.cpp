@@ -162,7 +162,7 @@ void BuildTank() {
         p->radius = 0.15f;
         p->layer = Layers::Effect;
         p->order = -5;
-        p->stepRate = 30;  // a bubble rises 2 to 4 px a step: smooth to the eye at half the redraws
+        p->stepRate = 24;  // a step each frame of a window at rest: a bubble rises 3 to 5 px a step
     }
 }
 

@@ -351,17 +351,17 @@ TEST(FramePacerTest, AnIdleWindowTicksTenTimesASecondUnlessSomethingIsDue) {
 namespace pondara {
 namespace {
 
-TEST(FramePacerTest, AWindowLeftAloneTicksThirtyTimesASecondAndInputBringsTheFullRateBack) {
-    const double T60 = 1.0 / 60, T30 = 1.0 / 30, T20 = 1.0 / 20;
+TEST(FramePacerTest, AWindowLeftAloneTicksTwentyFourTimesASecondAndInputBringsTheFullRateBack) {
+    const double T60 = 1.0 / 60, T24 = 1.0 / 24, T20 = 1.0 / 20;
     struct Case {
         double sinceActivity, period, expected;
     };
     const Case cases[] = {
         {0.0, T60, T60},    // just touched
         {2.9, T60, T60},    // a cascade may still be running
-        {3.0, T60, T30},    // left alone
-        {600.0, T60, T30},  // long alone: still 30, never slower (the idle mode does that)
-        {10.0, T20, T20},   // a window capped below 30 keeps its own rate
+        {3.0, T60, T24},    // left alone
+        {600.0, T60, T24},  // long alone: still 24, never slower (the idle mode does that)
+        {10.0, T20, T20},   // a window capped below 24 keeps its own rate
         {0.0, T20, T20},
     };
     for (const auto& c : cases)
