@@ -573,6 +573,7 @@ std::shared_ptr<Picture> ShrinkPicture(const Picture& from, int w, int h) {
             float acc[4] = {0, 0, 0, 0};
             for (int n = 0; n < across.count[size_t(x)]; ++n, ++k) {
                 uint32_t p = in[across.first[size_t(x)] + n];
+                if (!p) continue;  // clear: adds nothing (pictures are mostly clear around their shape)
                 float wt = across.weight[size_t(k)];
                 for (int ch = 0; ch < 4; ++ch) acc[ch] += wt * float((p >> (ch * 8)) & 255u);
             }
