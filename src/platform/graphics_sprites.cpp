@@ -301,6 +301,9 @@ struct TextureCache {
     int64_t lastUpgradeFrame = 0;
     // Exact sizes not in the cache asked for in this drawn frame, and in the one before.
     std::vector<Key> missedNow, missedLast;
+    // Pictures dropped in this frame: an item of it may still draw one (a picture standing in for
+    // another size, then replaced by its rasterised self), so they go when the next frame starts.
+    std::vector<std::shared_ptr<Picture>> dropped;
 };
 TextureCache& Cache() {
     // Lives for the whole process (never destroyed, so what it holds stays reachable at exit).
@@ -351,6 +354,7 @@ void Drop(const Key& key) {
     if (it == c.index.end()) return;
     ForgetTurnedPictures(it->second->ref.serial);
     if (it->second->ref.texture) SDL_DestroyTexture(it->second->ref.texture);
+    if (it->second->picture) c.dropped.push_back(std::move(it->second->picture));
     c.bytes -= it->second->bytes;
     c.lru.erase(it->second);
     c.index.erase(it);
@@ -655,6 +659,7 @@ void BeginTextureFrame() {
     auto& c = Cache();
     c.frame++;
     c.frameRasterMs = 0;
+    c.dropped.clear();
     c.missedLast.swap(c.missedNow);
     c.missedNow.clear();
 }
@@ -751,6 +756,7 @@ void ReleaseSpriteTextures() {
         if (e.ref.texture) SDL_DestroyTexture(e.ref.texture);
     c.lru.clear();
     c.index.clear();
+    c.dropped.clear();
     c.bytes = 0;
     c.failed.clear();
     c.budgets.clear();

@@ -605,6 +605,18 @@ TEST_F(GraphicsTest, APictureDrawnSmallerIsAveragedDownFromABiggerOneUntilItIsHe
         EXPECT_EQ(now.rasterised, 0) << "frame " << i;
         EXPECT_TRUE(now.ref.derived);
     }
+    // Standing in for new sizes in the same frames in which it is held, until it is rasterised
+    // in one of them: what stood in stays whole for the rest of that frame.
+    for (int i = 0; i < 40; ++i) {
+        GraphicsInternal::BeginTextureFrame();
+        bool exact = true;
+        auto standIn = GraphicsInternal::SpriteTexture(*wide, float(42 + i % 3), float(42 + i % 3) / 2, &exact);
+        auto held = GraphicsInternal::SpriteTexture(*wide, 40, 20);
+        ASSERT_TRUE(standIn.picture && held.picture);
+        if (exact) continue;  // no stand-in this frame
+        EXPECT_EQ(standIn.picture->pixels.size(), size_t(standIn.width) * size_t(standIn.height));
+        EXPECT_NE(standIn.picture->pixels[size_t(standIn.width) * size_t(standIn.height / 2) + 20], 0u);
+    }
     // Turned off, smaller sizes are rasterised as before.
     for (int i = 0; i < 30; ++i) GraphicsInternal::BeginTextureFrame();
     GraphicsInternal::SetDerivedPictures(false);
