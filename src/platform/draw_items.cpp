@@ -83,16 +83,12 @@ TurnedLookups& Lookups() {
     return *l;
 }
 
-// A turned or mirrored picture drawn 1:1 on the software renderer, from the kept turned copies:
-// placed so that its centre is where the turned picture's centre would be. False when it can
-// not be.
-bool DrawTurned(SDL_Renderer* r, const Item& it, size_t index) {
-    const DrawCommand& c = it.q.command;
-    int w = it.tex.width, h = it.tex.height;
-    int fade = GraphicsInternal::BakedFade(c.tint);
+const GraphicsInternal::TurnedTexture& TurnedCopyOf(SDL_Renderer* r, const Item& it, size_t index, int fade) {
     TurnedLookups& l = Lookups();
     if (!l.looked[index]) {
-        l.copies[index] = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
+        const DrawCommand& c = it.q.command;
+        l.copies[index] =
+            GraphicsInternal::TurnedPicture(r, it.tex, it.tex.width, it.tex.height, c.angle, c.flipX, fade);
         // A copy made for this item may have pushed out one looked up for another.
         if (int64_t dropped = GraphicsInternal::TurnedTextureStats().dropped; dropped != l.dropped) {
             std::fill(l.looked.begin(), l.looked.end(), false);
@@ -100,7 +96,17 @@ bool DrawTurned(SDL_Renderer* r, const Item& it, size_t index) {
         }
         l.looked[index] = true;
     }
-    GraphicsInternal::TurnedTexture t = l.copies[index];
+    return l.copies[index];
+}
+
+// A turned or mirrored picture drawn 1:1 on the software renderer, from the kept turned copies:
+// placed so that its centre is where the turned picture's centre would be. False when it can
+// not be.
+bool DrawTurned(SDL_Renderer* r, const Item& it, size_t index) {
+    const DrawCommand& c = it.q.command;
+    int w = it.tex.width, h = it.tex.height;
+    int fade = GraphicsInternal::BakedFade(c.tint);
+    GraphicsInternal::TurnedTexture t = TurnedCopyOf(r, it, index, fade);
     if (!t.texture) return false;
     SDL_SetTextureColorMod(t.texture, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
     SDL_SetTextureAlphaMod(t.texture, fade == 255 ? Byte(c.tint.a) : 255);
@@ -191,16 +197,7 @@ bool DrawOwn(SDL_Renderer* r, const Blit::Target& view, const Item& it, size_t i
     int w = it.tex.width, h = it.tex.height;
     if (DrawnFromTurnedCopy(it)) {
         int fade = GraphicsInternal::BakedFade(c.tint);
-        TurnedLookups& l = Lookups();
-        if (!l.looked[index]) {
-            l.copies[index] = GraphicsInternal::TurnedPicture(r, it.tex, w, h, c.angle, c.flipX, fade);
-            if (int64_t dropped = GraphicsInternal::TurnedTextureStats().dropped; dropped != l.dropped) {
-                std::fill(l.looked.begin(), l.looked.end(), false);
-                l.dropped = dropped;
-            }
-            l.looked[index] = true;
-        }
-        const GraphicsInternal::TurnedTexture& t = l.copies[index];
+        const GraphicsInternal::TurnedTexture& t = TurnedCopyOf(r, it, index, fade);
         if (t.picture) {
             // A baked fade is in the copy's pixels (and only white tints are baked).
             Blit::Tint tint = fade == 255 ? TintOf(c.tint) : Blit::Tint{};
